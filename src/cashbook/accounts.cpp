@@ -69,10 +69,10 @@ int64_t highestAccountKey(db::Database& db) {
     return top;
 }
 
-AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
-    db::Cursor& a = s.at(kAccounts);
-    db::Cursor& q = s.at(kQuickKeys);
-    db::Database& db = s.db();
+namespace {
+
+// Rows without an account number leave the list; new rows are numbered above the highest of it.
+void numberNewRows(db::Cursor& a, int64_t& pimaxno) {
     a.scan([](db::Cursor& r) {
         if (cp950::trim(r.str("itemno")).empty()) r.deleteRow();
         return true;
@@ -87,89 +87,88 @@ AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno) {
         return true;
     });
     pimaxno = std::max(pimaxno, top);
+}
 
-    AccountSave out;
-    db::WriteTransaction tx(db);
-    if (!tx.begin()) {
-        out.say = "W存檔不成功請重存!";
-        return out;
+// Under the write lock: a number another station stored since this window opened stays with its
+// row, and the rows of this save that took it get new ones above every number.
+void renumberTaken(db::Database& db, int64_t& pimaxno) {
+    const int64_t storedTop = highestAccountKey(db);
+    std::vector<int64_t> again;
+    db.query(
+        R"(SELECT "_recno"
+           FROM "COSTI" AS c
+           WHERE "_del" = 0 AND EXISTS (SELECT 1 FROM "COSTI" AS o WHERE o."_del" = 0
+                   AND o."pkno" = c."pkno" AND o."_recno" < c."_recno")
+           ORDER BY "_recno")",
+        {}, [&](const db::RowReader& r) {
+            again.push_back(r.int64(0));
+            return true;
+        });
+    int64_t next = std::max(storedTop, pimaxno);
+    for (int64_t recno : again)
+        db.execute(R"(UPDATE "COSTI" SET "pkno" = ? WHERE "_recno" = ?)", {++next, recno});
+    pimaxno = std::max(pimaxno, next);
+}
+
+// The quick keys made anew from COSTI as it stands now, rows of other stations included.
+bool rebuildQuickKeys(db::Database& db, db::Cursor& q) {
+    if (!q.requery()) return false;
+    std::vector<QuickKey> accounts;
+    db.query(
+        R"(SELECT "itemno", "itemname", "ctmno"
+           FROM "COSTI"
+           WHERE "_del" = 0
+           ORDER BY "itemno", "_recno")",
+        {}, [&](const db::RowReader& r) {
+            accounts.push_back({r.text(0), r.text(1), r.text(2)});
+            return true;
+        });
+    q.scan([](db::Cursor& r) {
+        r.deleteRow();
+        return true;
+    });
+    int64_t n = 0;
+    for (const QuickRow& row : quickKeyRows(accounts)) {
+        q.appendBlank();
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::string sfx = std::to_string(slot + 1);
+            const QuickKey& k = row[static_cast<size_t>(slot)];
+            if (!k.itemno.empty()) q.replace("itemno" + sfx, db::Value(k.itemno));
+            if (!k.itemname.empty()) q.replace("itemname" + sfx, db::Value(k.itemname));
+            if (!k.ctmno.empty()) q.replace("ctmno" + sfx, db::Value(k.ctmno));
+        }
+        q.replace("pkno", db::Value(++n));
     }
+    return q.commit(true, true).ok;
+}
+
+}  // namespace
+
+core::Reply saveAccounts(db::DataSession& s, int64_t& pimaxno) {
+    db::Cursor& a = s.at(kAccounts);
+    db::Cursor& q = s.at(kQuickKeys);
+    db::Database& db = s.db();
+    numberNewRows(a, pimaxno);
+
+    const core::Outcome failed = core::Outcome::warning("存檔不成功請重存!");
+    db::WriteTransaction tx(db);
+    if (!tx.begin()) return core::Reply::no(failed);
     bool ok = true;
     try {
         ok = a.commit(true, true).ok;
-        // Under the write lock: a number another station stored since this window opened stays
-        // with its row, and the rows of this save that took it get new ones above every number.
-        if (ok) {
-            int64_t storedTop = 0;
-            db.query(R"(SELECT COALESCE(MAX("pkno"), 0) FROM "COSTI" WHERE "_del" = 0)", {},
-                     [&](const db::RowReader& r) {
-                         storedTop = r.int64(0);
-                         return false;
-                     });
-            std::vector<int64_t> again;
-            db.query(
-                R"(SELECT "_recno"
-                   FROM "COSTI" AS c
-                   WHERE "_del" = 0 AND EXISTS (SELECT 1 FROM "COSTI" AS o WHERE o."_del" = 0
-                           AND o."pkno" = c."pkno" AND o."_recno" < c."_recno")
-                   ORDER BY "_recno")",
-                {}, [&](const db::RowReader& r) {
-                    again.push_back(r.int64(0));
-                    return true;
-                });
-            int64_t next = std::max(storedTop, pimaxno);
-            for (int64_t recno : again)
-                db.execute(R"(UPDATE "COSTI" SET "pkno" = ? WHERE "_recno" = ?)", {++next, recno});
-            pimaxno = std::max(pimaxno, next);
-        }
-        if (ok) {
-            // The quick keys follow COSTI as it stands now, rows of other stations included.
-            ok = q.requery();
-            std::vector<QuickKey> accounts;
-            if (ok)
-                db.query(
-                    R"(SELECT "itemno", "itemname", "ctmno"
-                       FROM "COSTI"
-                       WHERE "_del" = 0
-                       ORDER BY "itemno", "_recno")",
-                    {}, [&](const db::RowReader& r) {
-                        accounts.push_back({r.text(0), r.text(1), r.text(2)});
-                        return true;
-                    });
-            if (ok) {
-                q.scan([](db::Cursor& r) {
-                    r.deleteRow();
-                    return true;
-                });
-                int64_t n = 0;
-                for (const QuickRow& row : quickKeyRows(accounts)) {
-                    q.appendBlank();
-                    for (int slot = 0; slot < 3; ++slot) {
-                        const std::string sfx = std::to_string(slot + 1);
-                        const QuickKey& k = row[static_cast<size_t>(slot)];
-                        if (!k.itemno.empty()) q.replace("itemno" + sfx, db::Value(k.itemno));
-                        if (!k.itemname.empty()) q.replace("itemname" + sfx, db::Value(k.itemname));
-                        if (!k.ctmno.empty()) q.replace("ctmno" + sfx, db::Value(k.ctmno));
-                    }
-                    q.replace("pkno", db::Value(++n));
-                }
-                ok = q.commit(true, true).ok;
-            }
-        }
+        if (ok) renumberTaken(db, pimaxno);
+        if (ok) ok = rebuildQuickKeys(db, q);
     } catch (const std::exception&) {
         ok = false;
     }
     if (ok) {
         tx.commit();
-        out.ok = true;
-        out.say = "S存檔完畢!";
-    } else {
-        tx.rollback();
-        q.revert(true);  // the quick keys are made anew by the next save
-        q.requery();
-        out.say = "W存檔不成功請重存!";
+        return core::Reply::yes(core::Outcome::info("存檔完畢!"));
     }
-    return out;
+    tx.rollback();
+    q.revert(true);  // the quick keys are made anew by the next save
+    q.requery();
+    return core::Reply::no(failed);
 }
 
 }  // namespace hd::cashbook

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::cashbook {
@@ -31,16 +32,13 @@ void openAccountTables(db::DataSession& s);
 // The highest row number of COSTI (0 when it has none): where the window starts handing out.
 int64_t highestAccountKey(db::Database& db);
 
-struct AccountSave {
-    bool ok = false;
-    std::string say;  // "S存檔完畢!" or "W存檔不成功請重存!"
-};
 // The save: rows whose code is blank go; rows without a number take the next ones above the
 // highest in the buffer; then, in one write transaction, the accounts are written (forced: the
 // last station to save wins over a row both changed), rows of this save whose number another
 // station stored meanwhile take numbers above every stored one, and COSTI3 is laid out again from
 // the accounts as stored. `pimaxno` is kept at or above every number given. A refused save keeps the
-// typed rows in the buffer; the quick keys' buffer is put back.
-AccountSave saveAccounts(db::DataSession& s, int64_t& pimaxno);
+// typed rows in the buffer; the quick keys' buffer is put back. Says "存檔完畢!", or the warning
+// "存檔不成功請重存!" when the save is refused.
+core::Reply saveAccounts(db::DataSession& s, int64_t& pimaxno);
 
 }  // namespace hd::cashbook

@@ -19,6 +19,7 @@
 #include "ui/forms/cmdmenu2.h"
 #include "ui/forms/function_bar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/xbrowse.h"
 
 namespace hd::cashbook {
@@ -258,8 +259,8 @@ void Costi::saveClick() {
     if (pcondflag != 3) return;
     commitPendingInput();
     if (cells->takeRefusal()) return;  // a member not on file: its cell has said so
-    const AccountSave r = saveAccounts(session(), pimaxno);
-    core::msgbox(r.say);
+    const core::Reply r = saveAccounts(session(), pimaxno);
+    ui::showOutcome(r.said);
     if (!r.ok) {
         // The typed rows stay, and the window editing, for another try.
         refreshGrid();

@@ -403,16 +403,13 @@ core::Outcome pointsShortage(SaleDesk& desk) {
     return settlePoints(desk, false);
 }
 
-SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
-    db::Database& db = d.db();
-    db::Cursor& h = d.outp();
-    SaveResult r;
-    r.tradeno = h.str("tradeno");
-    auto at = [&](std::string_view point) {
-        if (probe) probe(point);
-    };
+namespace {
 
-    // ---- the buffers completed
+// ---- the save's steps
+
+// The buffers completed for the save: the refusal of 5/108 '1' when the points stop it there.
+core::Outcome completeBuffers(SaleDesk& d, GoodsRows& goods) {
+    db::Cursor& h = d.outp();
     const int taxmark = taxmarkOf(d.boxes.taxKind);
     stampHeader(d);
     spreadLines(d);
@@ -420,28 +417,38 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
     h.replace("exrate", Decimal(1));
     h.replace("moneypay", moneypay(paymentsOf(h), h.num("tamount")));
     h.replace("taxmark", Decimal(taxmark));
-    if (const core::Outcome stop = settlePoints(d, true)) {
-        r.outcome = SaveResult::Outcome::Stopped;
-        r.said = stop;
-        r.code = std::string(kSaveWrites, '0');
-        d.say(stop);
-        return r;
-    }
-    GoodsRows goods(db);
+    if (const core::Outcome stop = settlePoints(d, true)) return stop;
     completeLines(d, goods);
     if (settings::einvoiceWizard()) einvoiceFields(d);
     if (taxmark == 1) h.replace("tax", addedTax(1, h.num("amount"), h.num("taxrate"), d.dec.amount));
     h.replace("tamount", h.num("amount") + h.num("tax"));
-    const Plan plan = planOf(d, in, goods);
+    return {};
+}
 
-    // ---- one transaction
-    db::Cursor* tickets = d.session().cursor("opitemt_v");
-    std::vector<db::Cursor*> cursors = {&h, &d.items()};
-    if (tickets) cursors.push_back(tickets);
+// How the save's transaction went: the commits, the write under way when it stopped, whether the
+// writes of `also` began, and a refusal met under the lock.
+struct Written {
+    std::vector<db::CommitResult> results;
     int stage = 3;  // the write under way: GOODS, DGOODS, MINDATA, TICKET, CTM
     bool alsoRan = false;
     std::string refusal;
-    const auto results = d.session().saveTogether(cursors, true, {false, true, true}, [&] {
+};
+
+// One transaction: the sale's own rows, and under the same write lock the stock, the visit rows,
+// the tickets, the member and the visits billed into the sale.
+Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const SaveProbe& probe, SaveResult& r) {
+    db::Database& db = d.db();
+    auto at = [&](std::string_view point) {
+        if (probe) probe(point);
+    };
+    db::Cursor* tickets = d.session().cursor("opitemt_v");
+    std::vector<db::Cursor*> cursors = {&d.outp(), &d.items()};
+    if (tickets) cursors.push_back(tickets);
+    Written w;
+    int& stage = w.stage;
+    bool& alsoRan = w.alsoRan;
+    std::string& refusal = w.refusal;
+    w.results = d.session().saveTogether(cursors, true, {false, true, true}, [&] {
         alsoRan = true;
         at("written");
         if (in.inside) {
@@ -470,31 +477,27 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         if (!refusal.empty()) throw std::runtime_error(refusal);
         stage = kSaveWrites;
     });
-    bool ok = true;
-    std::exception_ptr cause;
-    for (const db::CommitResult& c : results)
-        if (!c.ok) {
-            ok = false;
-            if (r.error.empty()) r.error = c.error;
-            if (!cause) cause = c.cause;
-        }
-    // The save code: the sale's own rows as their commits went, then the writes of `also` up to the
-    // one that failed.
-    r.code.assign(kSaveWrites, '1');
-    if (!ok && alsoRan) {
-        for (int i = stage; i < kSaveWrites; ++i) r.code[static_cast<size_t>(i)] = '0';
-        if (stage == kSaveWrites) r.code.assign(kSaveWrites, '0');  // the commit itself failed
+    return w;
+}
+
+// The save code: the sale's own rows as their commits went, then the writes of `also` up to the
+// one that failed.
+std::string saveCode(const Written& w, bool ok) {
+    std::string code(kSaveWrites, '1');
+    if (!ok && w.alsoRan) {
+        for (int i = w.stage; i < kSaveWrites; ++i) code[static_cast<size_t>(i)] = '0';
+        if (w.stage == kSaveWrites) code.assign(kSaveWrites, '0');  // the commit itself failed
     } else if (!ok) {
-        for (size_t i = 0; i < r.code.size(); ++i)
-            r.code[i] = i < 3 && i < results.size() && results[i].ok && results[i].attempted ? '1' : '0';
+        for (size_t i = 0; i < code.size(); ++i)
+            code[i] = i < 3 && i < w.results.size() && w.results[i].ok && w.results[i].attempted ? '1' : '0';
     }
-    if (ok) {
-        at("committed");
-        r.outcome = SaveResult::Outcome::Saved;
-        d.ptradeno = r.tradeno;
-        d.billed.clear();  // stored with the sale: nothing of them waits any more
-        return r;
-    }
+    return code;
+}
+
+// A save that did not commit, nothing of it stored: what the cashier is told, and the log.
+void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::exception_ptr& cause) {
+    db::Database& db = d.db();
+    const std::string& refusal = w.refusal;
     r.midkey.clear();
     r.tickets.clear();
     if (!refusal.empty()) {
@@ -515,6 +518,40 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
     d.say(r.said);
+}
+
+}  // namespace
+
+SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
+    SaveResult r;
+    r.tradeno = d.outp().str("tradeno");
+    GoodsRows goods(d.db());
+    if (const core::Outcome stop = completeBuffers(d, goods)) {
+        r.outcome = SaveResult::Outcome::Stopped;
+        r.said = stop;
+        r.code = std::string(kSaveWrites, '0');
+        d.say(stop);
+        return r;
+    }
+    const Plan plan = planOf(d, in, goods);
+    const Written w = writeSale(d, in, plan, probe, r);
+    bool ok = true;
+    std::exception_ptr cause;
+    for (const db::CommitResult& c : w.results)
+        if (!c.ok) {
+            ok = false;
+            if (r.error.empty()) r.error = c.error;
+            if (!cause) cause = c.cause;
+        }
+    r.code = saveCode(w, ok);
+    if (ok) {
+        if (probe) probe("committed");
+        r.outcome = SaveResult::Outcome::Saved;
+        d.ptradeno = r.tradeno;
+        d.billed.clear();  // stored with the sale: nothing of them waits any more
+        return r;
+    }
+    sayFailure(d, r, w, cause);
     return r;
 }
 

@@ -256,197 +256,230 @@ DocContext readDocContext() {
     return c;
 }
 
-std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const DateRange& range,
-                    const std::string& goodsFrom, const std::string& goodsTo, const Progress& progress) {
-    Names names(s);
-    const db::SqlParams dates = {range.from.toIso(), range.to.toIso()};
+namespace {
+
+// One upload's rows as they are read: the session, the names beside codes, the site's context, and the
+// items made so far.
+struct DocWalk {
+    DocWalk(db::DataSession& session, const DocContext& context, const Progress& say)
+        : s(session), ctx(context), progress(say) {}
+    db::DataSession& s;
+    const DocContext& ctx;
+    const Progress& progress;
+    Names names{s};
+    const std::string company = jsonString(ctx.company), dept = jsonString(ctx.dept);
     std::vector<std::string> items;
-    auto walk = [&](const db::Sql& sql, const db::SqlParams& p,
-                    const std::function<std::string(db::Cursor&)>& one) {
+
+    // An item from each row `sql` selects.
+    void walk(const db::Sql& sql, const db::SqlParams& p,
+              const std::function<std::string(db::Cursor&)>& one) {
         WorkRows w(s, sql, p);
         w->goTop();
         w->scan([&](db::Cursor& r) {
             items.push_back(one(r));
             return true;
         });
-    };
-    const std::string company = jsonString(ctx.company), dept = jsonString(ctx.dept);
+    }
+    void say(const std::string& what) const {
+        if (progress) progress(what);
+    }
+};
+
+// Members and suppliers: each row's list as it stands, with the site's company and department.
+void masterItems(DocWalk& w, const db::Sql& sql, const db::SqlParams& dates, const char* list) {
+    w.walk(sql, dates, [&](db::Cursor& r) {
+        return item(&r, list, {{"titleno", w.company}, {"deptno", w.dept}}) + "}";
+    });
+}
+
+void goodsItems(DocWalk& w, const db::SqlParams& dates) {
+    w.walk(db::Sql(R"(SELECT *
+                      FROM "GOODS"
+                      WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
+                      ORDER BY "goodno")"),
+           dates, [&](db::Cursor& r) {
+               std::string desc = r.str("desc2");
+               std::erase(desc, '\r');
+               return item(&r, kGoods,
+                           {{"supname", jsonString(w.names.of("SUP", "supno", r.str("supno"), "supname"))},
+                            {"desc2", jsonString(trim(desc))},
+                            {"titleno", w.company},
+                            {"deptno", w.dept},
+                            {"taremk", "\"0\""}}) +
+                      "}";
+           });
+}
+
+// A sale's lines, each with its head's customer and branch.
+std::vector<std::string> saleLines(DocWalk& w, db::Cursor& h, const std::string& ctmname,
+                                   const std::string& stname) {
+    const std::string tradeno = h.str("tradeno");
+    const DocContext& ctx = w.ctx;
+    std::vector<std::string> lines;
+    WorkRows l(w.s, db::Sql(R"(SELECT *
+                          FROM "OPITEM"
+                          WHERE "_del" = 0 AND "tradeno" = ?
+                          ORDER BY "_recno")"),
+               {tradeno});
+    l->goTop();
+    l->scan([&](db::Cursor& r) {
+        const std::string goodno = r.str("goodno");
+        const Decimal amount = (r.num("tradeqty") * r.num("saleprice")).round(ctx.amountDecimals);
+        lines.push_back(item(&r, kSaleLine,
+                             {{"tradeno", jsonString(trim(tradeno))},
+                              {"ctmno", jsonString(trim(h.str("ctmno")))},
+                              {"ctmname", ctmname},
+                              {"stno", jsonString(trim(h.str("stno")))},
+                              {"stname", stname},
+                              {"titleno", jsonString(trim(ctx.company))},
+                              {"goodname2", jsonString(w.names.of("GOODS", "goodno", goodno, "goodname"))},
+                              {"mkdname", jsonString(w.names.of("GOODS", "goodno", goodno, "kindno"))},
+                              {"unit", jsonString(w.names.unitOf(r))},
+                              {"gamount", amount.round(4).toString(4)},
+                              {"tradedate", dateText(h.date("tradedate"), "")}}) +
+                        "}");
+        return true;
+    });
+    return lines;
+}
+
+void saleItems(DocWalk& w, const db::SqlParams& dates) {
+    const DocContext& ctx = w.ctx;
+    w.walk(db::Sql(R"(SELECT *
+                      FROM "OUTP"
+                      WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
+                      ORDER BY "tradeno")"),
+           dates, [&](db::Cursor& h) {
+               w.say("銷貨檔資料上傳中.." + h.str("tradeno"));
+               const std::string ctmname = jsonString(w.names.of("CTM", "ctmno", h.str("ctmno"), "ctmname"));
+               const std::string stname = jsonString(w.names.of("STOCK", "stno", h.str("stno"), "stname"));
+               const bool dona = !cp950::trim(h.str("loveid")).empty() && h.integer("prtmark") == 0;
+               std::string out = item(
+                   &h, kSaleHeader,
+                   {{"ctmname", ctmname},
+                    {"salesname", jsonString(w.names.of("SALES", "salesno", h.str("salesno"), "salesname"))},
+                    {"stname", stname},
+                    {"titleno", jsonString(trim(ctx.company))},
+                    {"psalesno", jsonString(trim(ctx.clerk))},
+                    {"psalesname", jsonString(w.names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
+                    {"deptno", jsonString(trim(ctx.dept))},
+                    {"dts", R"("jv")"},
+                    {"donamark", dona ? "1" : "0"}});
+               return withLines(std::move(out), saleLines(w, h, ctmname, stname));
+           });
+}
+
+// A purchase's head: its payment with full-width commas, its line count right-aligned in ten places.
+std::string purchaseHead(DocWalk& w, db::Cursor& h, const std::string& supname, long long lineCount) {
+    const DocContext& ctx = w.ctx;
+    std::string payment = trim(h.str("payment"));
+    for (size_t at; (at = payment.find(',')) != std::string::npos;) payment.replace(at, 1, "，");
+    std::string imaxno = std::to_string(lineCount);
+    imaxno = std::string(imaxno.size() < 10 ? 10 - imaxno.size() : 0, ' ') + imaxno;
+    return item(&h, kPurchaseHeader,
+                {{"supname", supname},
+                 {"stname", jsonString(w.names.of("STOCK", "stno", h.str("stno"), "stname"))},
+                 {"payment", jsonString(payment)},
+                 {"psalesno", jsonString(trim(ctx.clerk))},
+                 {"psalesname", jsonString(w.names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
+                 {"titleno", jsonString(trim(ctx.company))},
+                 {"deptno", jsonString(ctx.dept)},
+                 {"imaxno", imaxno}});
+}
+
+void purchaseItems(DocWalk& w, const db::SqlParams& dates) {
+    w.walk(db::Sql(R"(SELECT *
+                      FROM "INP"
+                      WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
+                      ORDER BY "tradeno")"),
+           dates, [&](db::Cursor& h) {
+               const std::string tradeno = h.str("tradeno");
+               w.say("進貨單資料上傳中.." + tradeno);
+               const std::string supname = jsonString(w.names.of("SUP", "supno", h.str("supno"), "supname"));
+               WorkRows l(w.s, db::Sql(R"(SELECT *
+                                     FROM "IPITEM"
+                                     WHERE "_del" = 0 AND "tradeno" = ?
+                                     ORDER BY "_recno")"),
+                          {tradeno});
+               std::string out = purchaseHead(w, h, supname, l->recCount());
+               std::vector<std::string> lines;
+               l->goTop();
+               l->scan([&](db::Cursor& r) {
+                   const std::string goodno = r.str("goodno");
+                   lines.push_back(
+                       item(&r, kPurchaseLine,
+                            {{"tradeno", jsonString(trim(tradeno))},
+                             {"supno", jsonString(trim(h.str("supno")))},
+                             {"supname", supname},
+                             {"tradedate", dateText(h.date("tradedate"), "")},
+                             {"goodname2", jsonString(w.names.of("GOODS", "goodno", goodno, "goodname"))},
+                             {"unit", jsonString(w.names.unitOf(r))},
+                             {"goodno2", jsonString(trim(goodno))}}) +
+                       "}");
+                   return true;
+               });
+               return withLines(std::move(out), lines);
+           });
+}
+
+void branchStockItems(DocWalk& w, const std::string& goodsFrom, const std::string& goodsTo) {
+    w.walk(db::Sql(R"(SELECT *
+                      FROM "DGOODS"
+                      WHERE "_del" = 0 AND "goodno" BETWEEN ? AND ?
+                      ORDER BY "goodno", "stno")"),
+           {goodsFrom, goodsTo}, [&](db::Cursor& r) {
+               const std::string goodno = r.str("goodno"), stno = r.str("stno");
+               w.say("庫存上傳中..." + goodno);
+               // The name at its field's full width; "" for a blank code or one without a name.
+               auto full = [&](const char* table, const char* key, const std::string& v, const char* field) {
+                   const std::string n = w.names.of(table, key, v, field);
+                   const int width = w.s.db().catalogue().table(table)->field(field)->width();
+                   return cp950::trim(v).empty() || n.empty() ? std::string() : cp950::pad(n, width);
+               };
+               return item(&r, kBranch,
+                           {{"stname", jsonString(full("STOCK", "stno", stno, "stname"))},
+                            {"goodname", jsonString(full("GOODS", "goodno", goodno, "goodname"))},
+                            {"goodstno", jsonString(trim(goodno) + trim(stno))}}) +
+                      "}";
+           });
+}
+
+}  // namespace
+
+std::string docJson(db::DataSession& s, DocKind k, const DocContext& ctx, const DateRange& range,
+                    const std::string& goodsFrom, const std::string& goodsTo, const Progress& progress) {
+    DocWalk w(s, ctx, progress);
+    const db::SqlParams dates = {range.from.toIso(), range.to.toIso()};
     switch (k) {
         case DocKind::Members:
-            walk(db::Sql(R"(SELECT *
-                            FROM "CTM"
-                            WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
-                            ORDER BY "ctmno")"),
-                 dates, [&](db::Cursor& r) {
-                     return item(&r, kMembers, {{"titleno", company}, {"deptno", dept}}) + "}";
-                 });
+            masterItems(w, db::Sql(R"(SELECT *
+                                      FROM "CTM"
+                                      WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
+                                      ORDER BY "ctmno")"),
+                        dates, kMembers);
             break;
         case DocKind::Goods:
-            walk(db::Sql(
-                     R"(SELECT *
-                        FROM "GOODS"
-                        WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
-                        ORDER BY "goodno")"),
-                 dates, [&](db::Cursor& r) {
-                     std::string desc = r.str("desc2");
-                     std::erase(desc, '\r');
-                     return item(
-                                &r, kGoods,
-                                {{"supname", jsonString(names.of("SUP", "supno", r.str("supno"), "supname"))},
-                                 {"desc2", jsonString(trim(desc))},
-                                 {"titleno", company},
-                                 {"deptno", dept},
-                                 {"taremk", "\"0\""}}) +
-                            "}";
-                 });
+            goodsItems(w, dates);
             break;
         case DocKind::Suppliers:
-            walk(db::Sql(R"(SELECT *
-                            FROM "SUP"
-                            WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
-                            ORDER BY "supno")"),
-                 dates, [&](db::Cursor& r) {
-                     return item(&r, kSuppliers, {{"titleno", company}, {"deptno", dept}}) + "}";
-                 });
+            masterItems(w, db::Sql(R"(SELECT *
+                                      FROM "SUP"
+                                      WHERE "_del" = 0 AND "datadate" BETWEEN ? AND ?
+                                      ORDER BY "supno")"),
+                        dates, kSuppliers);
             break;
         case DocKind::Sales:
-            walk(db::Sql(
-                     R"(SELECT *
-                        FROM "OUTP"
-                        WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
-                        ORDER BY "tradeno")"),
-                 dates, [&](db::Cursor& h) {
-                     const std::string tradeno = h.str("tradeno");
-                     if (progress) progress("銷貨檔資料上傳中.." + tradeno);
-                     const std::string ctmname =
-                         jsonString(names.of("CTM", "ctmno", h.str("ctmno"), "ctmname"));
-                     const std::string stname =
-                         jsonString(names.of("STOCK", "stno", h.str("stno"), "stname"));
-                     const bool dona = !cp950::trim(h.str("loveid")).empty() && h.integer("prtmark") == 0;
-                     std::string out =
-                         item(&h, kSaleHeader,
-                              {{"ctmname", ctmname},
-                               {"salesname",
-                                jsonString(names.of("SALES", "salesno", h.str("salesno"), "salesname"))},
-                               {"stname", stname},
-                               {"titleno", jsonString(trim(ctx.company))},
-                               {"psalesno", jsonString(trim(ctx.clerk))},
-                               {"psalesname",
-                                jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
-                               {"deptno", jsonString(trim(ctx.dept))},
-                               {"dts", R"("jv")"},
-                               {"donamark", dona ? "1" : "0"}});
-                     std::vector<std::string> lines;
-                     WorkRows l(
-                         s,
-                         db::Sql(R"(SELECT *
-                                    FROM "OPITEM"
-                                    WHERE "_del" = 0 AND "tradeno" = ?
-                                    ORDER BY "_recno")"),
-                         {tradeno});
-                     l->goTop();
-                     l->scan([&](db::Cursor& r) {
-                         const std::string goodno = r.str("goodno");
-                         const Decimal amount =
-                             (r.num("tradeqty") * r.num("saleprice")).round(ctx.amountDecimals);
-                         lines.push_back(
-                             item(&r, kSaleLine,
-                                  {{"tradeno", jsonString(trim(tradeno))},
-                                   {"ctmno", jsonString(trim(h.str("ctmno")))},
-                                   {"ctmname", ctmname},
-                                   {"stno", jsonString(trim(h.str("stno")))},
-                                   {"stname", stname},
-                                   {"titleno", jsonString(trim(ctx.company))},
-                                   {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
-                                   {"mkdname", jsonString(names.of("GOODS", "goodno", goodno, "kindno"))},
-                                   {"unit", jsonString(names.unitOf(r))},
-                                   {"gamount", amount.round(4).toString(4)},
-                                   {"tradedate", dateText(h.date("tradedate"), "")}}) +
-                             "}");
-                         return true;
-                     });
-                     return withLines(std::move(out), lines);
-                 });
+            saleItems(w, dates);
             break;
         case DocKind::Purchases:
-            walk(
-                db::Sql(R"(SELECT *
-                           FROM "INP"
-                           WHERE "_del" = 0 AND "tradedate" BETWEEN ? AND ?
-                           ORDER BY "tradeno")"),
-                dates, [&](db::Cursor& h) {
-                    const std::string tradeno = h.str("tradeno");
-                    if (progress) progress("進貨單資料上傳中.." + tradeno);
-                    const std::string supname =
-                        jsonString(names.of("SUP", "supno", h.str("supno"), "supname"));
-                    WorkRows l(
-                        s,
-                        db::Sql(R"(SELECT *
-                                   FROM "IPITEM"
-                                   WHERE "_del" = 0 AND "tradeno" = ?
-                                   ORDER BY "_recno")"),
-                        {tradeno});
-                    std::string payment = trim(h.str("payment"));
-                    for (size_t at; (at = payment.find(',')) != std::string::npos;)
-                        payment.replace(at, 1, "，");
-                    const long long count = l->recCount();
-                    std::string imaxno = std::to_string(count);
-                    imaxno = std::string(imaxno.size() < 10 ? 10 - imaxno.size() : 0, ' ') + imaxno;
-                    std::string out =
-                        item(&h, kPurchaseHeader,
-                             {{"supname", supname},
-                              {"stname", jsonString(names.of("STOCK", "stno", h.str("stno"), "stname"))},
-                              {"payment", jsonString(payment)},
-                              {"psalesno", jsonString(trim(ctx.clerk))},
-                              {"psalesname",
-                               jsonString(names.of("SALES", "salesno", trim(ctx.clerk), "salesname"))},
-                              {"titleno", jsonString(trim(ctx.company))},
-                              {"deptno", jsonString(ctx.dept)},
-                              {"imaxno", imaxno}});
-                    std::vector<std::string> lines;
-                    l->goTop();
-                    l->scan([&](db::Cursor& r) {
-                        const std::string goodno = r.str("goodno");
-                        lines.push_back(
-                            item(&r, kPurchaseLine,
-                                 {{"tradeno", jsonString(trim(tradeno))},
-                                  {"supno", jsonString(trim(h.str("supno")))},
-                                  {"supname", supname},
-                                  {"tradedate", dateText(h.date("tradedate"), "")},
-                                  {"goodname2", jsonString(names.of("GOODS", "goodno", goodno, "goodname"))},
-                                  {"unit", jsonString(names.unitOf(r))},
-                                  {"goodno2", jsonString(trim(goodno))}}) +
-                            "}");
-                        return true;
-                    });
-                    return withLines(std::move(out), lines);
-                });
+            purchaseItems(w, dates);
             break;
         case DocKind::BranchStock:
-            walk(
-                db::Sql(R"(SELECT *
-                           FROM "DGOODS"
-                           WHERE "_del" = 0 AND "goodno" BETWEEN ? AND ?
-                           ORDER BY "goodno", "stno")"),
-                {goodsFrom, goodsTo}, [&](db::Cursor& r) {
-                    const std::string goodno = r.str("goodno"), stno = r.str("stno");
-                    if (progress) progress("庫存上傳中..." + goodno);
-                    auto full = [&](const char* table, const char* key, const std::string& v,
-                                    const char* field) {
-                        const std::string n = names.of(table, key, v, field);
-                        const int width = s.db().catalogue().table(table)->field(field)->width();
-                        return cp950::trim(v).empty() || n.empty() ? std::string() : cp950::pad(n, width);
-                    };
-                    return item(&r, kBranch,
-                                {{"stname", jsonString(full("STOCK", "stno", stno, "stname"))},
-                                 {"goodname", jsonString(full("GOODS", "goodno", goodno, "goodname"))},
-                                 {"goodstno", jsonString(trim(goodno) + trim(stno))}}) +
-                           "}";
-                });
+            branchStockItems(w, goodsFrom, goodsTo);
             break;
     }
-    std::string out = R"({"DataCount": )" + std::to_string(items.size()) + R"(, "DataItem": [)";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+    std::string out = R"({"DataCount": )" + std::to_string(w.items.size()) + R"(, "DataItem": [)";
+    for (size_t i = 0; i < w.items.size(); ++i) out += (i ? "," : "") + w.items[i];
     return out + "]}";
 }
 

@@ -38,6 +38,135 @@ struct SaleRow {
     Decimal addpoint, usepoint, othpay2;
 };
 
+// What a void writes on the document, bound as its fields hold it.
+struct VoidWrite {
+    db::Database& db;
+    const std::string& key;
+    const VoidModules& m;
+    db::SqlValue bdate, btime, badrem;
+};
+
+VoidWrite voidWrite(db::Database& db, VoidKind kind, const std::string& key, const VoidRemark& remark,
+                    const VoidModules& m) {
+    // The remark as the fields hold it (btime 5, badrem 50 places): the cancel messages send
+    // what is stored.
+    const db::Value time(std::string(cp950::rtrim(remark.time))),
+        reason(std::string(cp950::rtrim(remark.reason)));
+    const char* table = kind == VoidKind::Sale ? "OUTP" : "PREOUT";
+    const db::SqlValue btime = db.fieldValue(table, "btime", time),
+                       badrem = db.fieldValue(table, "badrem", reason);
+    return {db, key, m, dateParam(remark.date), btime, badrem};
+}
+
+std::optional<SaleRow> saleOf(db::Database& db, const std::string& key) {
+    std::optional<SaleRow> sale;
+    db.query(
+        R"(SELECT "outmark", "stmark", "stno", "ctmno", "addpoint", "usepoint", "othpay2"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno" LIMIT 1)",
+        {key}, [&](const db::RowReader& row) {
+            sale = SaleRow{static_cast<int>(row.int64(0)),
+                           static_cast<int>(row.int64(1)),
+                           row.text(2),
+                           row.text(3),
+                           numAt(row, 4, 3),
+                           numAt(row, 5, 3),
+                           numAt(row, 6, 4)};
+            return false;
+        });
+    return sale;
+}
+
+// The return documents in force that name the sale, comma-separated.
+std::string returnsOf(db::Database& db, const std::string& key) {
+    std::string returns;
+    db.query(
+        R"(SELECT "tradeno"
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = ?
+           ORDER BY "_recno")",
+        {key}, [&](const db::RowReader& row) {
+            returns += (returns.empty() ? "" : ",") + std::string(cp950::trim(row.text(0)));
+            return true;
+        });
+    return returns;
+}
+
+// The sale's goods back in stock, its prepayment and points back to the member.
+void giveBack(const VoidWrite& w, const SaleRow& sale) {
+    std::vector<std::pair<std::string, Decimal>> lines;
+    w.db.query(
+        R"(SELECT "goodno", "tradeqty"
+           FROM "OPITEM"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno")",
+        {w.key}, [&](const db::RowReader& row) {
+            lines.emplace_back(row.text(0), numAt(row, 1, 3));
+            return true;
+        });
+    for (const auto& [goodno, qty] : lines)
+        if (!cp950::trim(goodno).empty())
+            inventory::moveStock(w.db, sale.stno, goodno, qty, inventory::MissingRow::Leave);
+    if (w.m.prepay && !sale.othpay2.isZero()) members::movePrepay(w.db, sale.ctmno, sale.othpay2);
+    if (w.m.points) {
+        const Decimal back = sale.usepoint - sale.addpoint;
+        if (!back.isZero()) members::movePoints(w.db, sale.ctmno, back);
+    }
+}
+
+// Voids a sale under the write lock: the outcome that stops it, nothing when it is voided.
+std::optional<VoidOutcome> voidSale(const VoidWrite& w, const Date& today, const std::string& now,
+                                    VoidResult& r) {
+    db::Database& db = w.db;
+    // Read again under the lock: what another station voided meanwhile is not voided twice.
+    const std::optional<SaleRow> sale = saleOf(db, w.key);
+    if (!sale) return VoidOutcome::NotFound;
+    if (sale->outmark == 1) return VoidOutcome::AlreadyVoid;
+    // Returns in force of the sale, read under the same lock as the void.
+    r.returns = returnsOf(db, w.key);
+    if (!r.returns.empty()) return VoidOutcome::Returned;
+    db.execute(
+        R"(UPDATE "OUTP"
+           SET "outmark" = 1, "stmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?,
+               "editdate" = ?, "edittime" = ?
+           WHERE "_del" = 0 AND "tradeno" = ?)",
+        {w.bdate, w.btime, w.badrem, dateParam(today), db.fieldValue("OUTP", "edittime", db::Value(now)),
+         w.key});
+    // A sale whose stock was given back by an earlier void (its outmark set back since) gives
+    // nothing back again.
+    if (sale->stmark != 1) {
+        giveBack(w, *sale);
+        r.gaveBack = true;
+    }
+    return std::nullopt;
+}
+
+// Voids a top-up under the write lock, its amount taken off the member's balance.
+std::optional<VoidOutcome> voidTopUp(const VoidWrite& w, VoidResult& r) {
+    db::Database& db = w.db;
+    std::optional<TopUpRow> topUp;
+    db.query(
+        R"(SELECT "outmark", "ctmno", "preamt"
+           FROM "PREOUT"
+           WHERE "_del" = 0 AND "cashino" = ?
+           ORDER BY "_recno" LIMIT 1)",
+        {w.key}, [&](const db::RowReader& row) {
+            topUp = TopUpRow{static_cast<int>(row.int64(0)), row.text(1), numAt(row, 2, 4)};
+            return false;
+        });
+    if (!topUp) return VoidOutcome::NotFound;
+    if (topUp->outmark == 1) return VoidOutcome::AlreadyVoid;
+    db.execute(
+        R"(UPDATE "PREOUT"
+           SET "outmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?
+           WHERE "_del" = 0 AND "cashino" = ?)",
+        {w.bdate, w.btime, w.badrem, w.key});
+    if (w.m.prepay && !topUp->preamt.isZero()) members::movePrepay(db, topUp->ctmno, -topUp->preamt);
+    r.gaveBack = true;
+    return std::nullopt;
+}
+
 }  // namespace
 
 VoidModules VoidModules::fromSettings() {
@@ -110,120 +239,23 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
         return r;
     }
     try {
-        // The remark as the fields hold it (btime 5, badrem 50 places): the cancel messages send
-        // what is stored.
-        const db::Value time(std::string(cp950::rtrim(remark.time))),
-            reason(std::string(cp950::rtrim(remark.reason)));
-        const char* table = kind == VoidKind::Sale ? "OUTP" : "PREOUT";
-        const db::SqlValue btime = db.fieldValue(table, "btime", time),
-                           badrem = db.fieldValue(table, "badrem", reason);
+        const VoidWrite w = voidWrite(db, kind, key, remark, m);
         // Rolled back when the void leaves early or throws.
         db::WriteTransaction tx(db);
         if (!tx.begin()) {
             r.error = "write lock refused";
             return r;
         }
-        if (kind == VoidKind::Sale) {
-            // Read again under the lock: what another station voided meanwhile is not voided twice.
-            std::optional<SaleRow> sale;
-            db.query(
-                R"(SELECT "outmark", "stmark", "stno", "ctmno", "addpoint", "usepoint", "othpay2"
-                   FROM "OUTP"
-                   WHERE "_del" = 0 AND "tradeno" = ?
-                   ORDER BY "_recno" LIMIT 1)",
-                {key}, [&](const db::RowReader& row) {
-                    sale = SaleRow{static_cast<int>(row.int64(0)),
-                                   static_cast<int>(row.int64(1)),
-                                   row.text(2),
-                                   row.text(3),
-                                   numAt(row, 4, 3),
-                                   numAt(row, 5, 3),
-                                   numAt(row, 6, 4)};
-                    return false;
-                });
-            if (!sale) {
-                r.outcome = VoidOutcome::NotFound;
-                return r;
-            }
-            if (sale->outmark == 1) {
-                r.outcome = VoidOutcome::AlreadyVoid;
-                return r;
-            }
-            // Returns in force of the sale, read under the same lock as the void.
-            db.query(
-                R"(SELECT "tradeno"
-                   FROM "OUTP"
-                   WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = ?
-                   ORDER BY "_recno")",
-                {key}, [&](const db::RowReader& row) {
-                    r.returns += (r.returns.empty() ? "" : ",") + std::string(cp950::trim(row.text(0)));
-                    return true;
-                });
-            if (!r.returns.empty()) {
-                r.outcome = VoidOutcome::Returned;
-                return r;
-            }
-            db.execute(
-                R"(UPDATE "OUTP"
-                   SET "outmark" = 1, "stmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?,
-                       "editdate" = ?, "edittime" = ?
-                   WHERE "_del" = 0 AND "tradeno" = ?)",
-                {dateParam(remark.date), btime, badrem, dateParam(today),
-                 db.fieldValue("OUTP", "edittime", db::Value(now)), key});
-            // A sale whose stock was given back by an earlier void (its outmark set back since) gives
-            // nothing back again.
-            if (sale->stmark != 1) {
-                std::vector<std::pair<std::string, Decimal>> lines;
-                db.query(
-                    R"(SELECT "goodno", "tradeqty"
-                       FROM "OPITEM"
-                       WHERE "_del" = 0 AND "tradeno" = ?
-                       ORDER BY "_recno")",
-                    {key}, [&](const db::RowReader& row) {
-                        lines.emplace_back(row.text(0), numAt(row, 1, 3));
-                        return true;
-                    });
-                for (const auto& [goodno, qty] : lines)
-                    if (!cp950::trim(goodno).empty())
-                        inventory::moveStock(db, sale->stno, goodno, qty, inventory::MissingRow::Leave);
-                if (m.prepay && !sale->othpay2.isZero()) members::movePrepay(db, sale->ctmno, sale->othpay2);
-                if (m.points) {
-                    const Decimal back = sale->usepoint - sale->addpoint;
-                    if (!back.isZero()) members::movePoints(db, sale->ctmno, back);
-                }
-                r.gaveBack = true;
-            }
-        } else {
-            std::optional<TopUpRow> topUp;
-            db.query(
-                R"(SELECT "outmark", "ctmno", "preamt"
-                   FROM "PREOUT"
-                   WHERE "_del" = 0 AND "cashino" = ?
-                   ORDER BY "_recno" LIMIT 1)",
-                {key}, [&](const db::RowReader& row) {
-                    topUp = TopUpRow{static_cast<int>(row.int64(0)), row.text(1), numAt(row, 2, 4)};
-                    return false;
-                });
-            if (!topUp) {
-                r.outcome = VoidOutcome::NotFound;
-                return r;
-            }
-            if (topUp->outmark == 1) {
-                r.outcome = VoidOutcome::AlreadyVoid;
-                return r;
-            }
-            db.execute(
-                R"(UPDATE "PREOUT"
-                   SET "outmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?
-                   WHERE "_del" = 0 AND "cashino" = ?)",
-                {dateParam(remark.date), btime, badrem, key});
-            if (m.prepay && !topUp->preamt.isZero()) members::movePrepay(db, topUp->ctmno, -topUp->preamt);
-            r.gaveBack = true;
+        const std::optional<VoidOutcome> stop =
+            kind == VoidKind::Sale ? voidSale(w, today, now, r) : voidTopUp(w, r);
+        if (stop) {
+            r.outcome = *stop;
+            return r;
         }
         tx.commit();
         r.outcome = VoidOutcome::Voided;
     } catch (const std::exception& e) {
-        r = VoidResult{VoidOutcome::Failed, false, e.what()};
+        r = VoidResult{VoidOutcome::Failed, false, e.what(), {}};
     }
     return r;
 }

@@ -103,15 +103,9 @@ void sizePress(OrderingHost& host, int n) {
     fs.lcSmemon = namesText(names);
 }
 
-core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
-    db::Database& d = host.restaurant();
-    FormSet& fs = host.formSet();
-    const bool meal = c == Container::SetMealItems;
-    ButtonList& list = host.container(c);
-    ButtonSlot& b = list.buttons.at(static_cast<size_t>(n));
-    const std::string key = flavourEntry(fs.prngsno, b.ppkno);
-    const size_t width = meal ? 35 : 30;
-    std::string& memo = meal ? fs.lcPmemo : fs.lcOmemo;
+// The limits of the button's entry in its group: one of the group only, at most so many, and (in a
+// set meal) its quantity asked on the pad.
+Limits limitsOf(db::Database& d, const FormSet& fs, const ButtonSlot& b, bool meal) {
     Limits lim;
     auto onLimits = [&](const db::RowReader& r) {
         lim = {static_cast<int>(r.int64(0)), static_cast<int>(r.int64(1)),
@@ -132,28 +126,64 @@ core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad&
                WHERE "_del" = 0 AND "grntno" = ? AND "pkno" = ?
                ORDER BY "_recno" LIMIT 1)",
             {fs.prngsno, static_cast<int64_t>(b.ppkno)}, onLimits);
-    const bool chosen = memo.find(key) != std::string::npos;
-    if (!chosen) {
-        if (lim.one > 0) {
-            dropOthersOfGroup(memo, fs.prngsno, width, key);
-        } else if (lim.max > 0 && chosenInGroup(memo, fs.prngsno, key) >= lim.max) {
-            return core::Reply::no(core::Outcome::info("最多只能選" + std::to_string(lim.max) + "項"));
-        }
-        if (meal) {
-            const int q = lim.qty == 1 && pad ? std::max(1, pad(b.pqty)) : 1;
-            memo += setMealEntry(fs.prngsno, b.ppkno, q);
-        } else {
-            memo += key;
-        }
-    } else {
+    return lim;
+}
+
+// The button's entry chosen, or taken back when it was: the refusal when its group holds as many
+// as it may.
+core::Outcome toggleEntry(std::string& memo, const FormSet& fs, const ButtonSlot& b, bool meal,
+                          const Limits& lim, const QuantityPad& pad) {
+    const std::string key = flavourEntry(fs.prngsno, b.ppkno);
+    const size_t width = meal ? 35 : 30;
+    if (memo.find(key) != std::string::npos) {
         removeEntry(memo, key, width);
+        return {};
     }
+    if (lim.one > 0) {
+        dropOthersOfGroup(memo, fs.prngsno, width, key);
+    } else if (lim.max > 0 && chosenInGroup(memo, fs.prngsno, key) >= lim.max) {
+        return core::Outcome::info("最多只能選" + std::to_string(lim.max) + "項");
+    }
+    if (meal) {
+        const int q = lim.qty == 1 && pad ? std::max(1, pad(b.pqty)) : 1;
+        memo += setMealEntry(fs.prngsno, b.ppkno, q);
+    } else {
+        memo += key;
+    }
+    return {};
+}
+
+void markChosen(ButtonList& list, const std::string& memo, const std::string& grntno, bool meal) {
     for (ButtonSlot& o : list.buttons) {
         if (o.caption.empty() && o.ppkno == 0) continue;
-        o.pselect = memo.find(flavourEntry(fs.prngsno, o.ppkno)) != std::string::npos;
-        o.pqty = meal ? setMealChosen(memo, fs.prngsno, o.ppkno) : 0;
+        o.pselect = memo.find(flavourEntry(grntno, o.ppkno)) != std::string::npos;
+        o.pqty = meal ? setMealChosen(memo, grntno, o.ppkno) : 0;
     }
-    // The names and added price over every group of the goods, in their order.
+}
+
+// The items of group `g` in their order: key, name, added price.
+void itemsOfGroup(db::Database& d, const std::string& g, bool meal,
+                  const std::function<bool(const db::RowReader&)>& onItem) {
+    if (meal)
+        d.query(
+            R"(SELECT "pkno", "pkgoodname", "addprice"
+               FROM "RNTSTGI"
+               WHERE "_del" = 0 AND "grntno" = ?
+               ORDER BY "line_no", "_recno")",
+            {g}, onItem);
+    else
+        d.query(
+            R"(SELECT "pkno", "rntname", "addprice"
+               FROM "RNTSTM"
+               WHERE "_del" = 0 AND "grntno" = ?
+               ORDER BY "line_no", "_recno")",
+            {g}, onItem);
+}
+
+// The names and added price over every group of the goods, in their order.
+void nameChoices(OrderingHost& host, const std::string& memo, bool meal) {
+    db::Database& d = host.restaurant();
+    FormSet& fs = host.formSet();
     int addmark = 0;
     Decimal fixed;
     if (meal)
@@ -166,8 +196,8 @@ core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad&
             });
     std::vector<ChosenName> names;
     Decimal total;
-    for (const std::string& g : groupsOfGoods(d, fs, meal)) {
-        auto onItem = [&](const db::RowReader& r) {
+    for (const std::string& g : groupsOfGoods(d, fs, meal))
+        itemsOfGroup(d, g, meal, [&](const db::RowReader& r) {
             const long long pk = r.int64(0);
             if (memo.find(flavourEntry(g, pk)) == std::string::npos) return true;
             const Decimal add = money(r, 2);
@@ -180,22 +210,7 @@ core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad&
                 total += add;
             }
             return true;
-        };
-        if (meal)
-            d.query(
-                R"(SELECT "pkno", "pkgoodname", "addprice"
-                   FROM "RNTSTGI"
-                   WHERE "_del" = 0 AND "grntno" = ?
-                   ORDER BY "line_no", "_recno")",
-                {g}, onItem);
-        else
-            d.query(
-                R"(SELECT "pkno", "rntname", "addprice"
-                   FROM "RNTSTM"
-                   WHERE "_del" = 0 AND "grntno" = ?
-                   ORDER BY "line_no", "_recno")",
-                {g}, onItem);
-    }
+        });
     if (meal) {
         fs.lcPmemon = namesText(names);
         fs.lnPaddprice = fixed > Decimal(0) ? fixed : total;
@@ -203,6 +218,18 @@ core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad&
         fs.lcOmemon = namesText(names);
         fs.lnOaddprice = total;
     }
+}
+
+core::Reply itemPress(OrderingHost& host, Container c, int n, const QuantityPad& pad) {
+    FormSet& fs = host.formSet();
+    const bool meal = c == Container::SetMealItems;
+    ButtonList& list = host.container(c);
+    ButtonSlot& b = list.buttons.at(static_cast<size_t>(n));
+    std::string& memo = meal ? fs.lcPmemo : fs.lcOmemo;
+    const Limits lim = limitsOf(host.restaurant(), fs, b, meal);
+    if (const core::Outcome no = toggleEntry(memo, fs, b, meal, lim, pad)) return core::Reply::no(no);
+    markChosen(list, memo, fs.prngsno, meal);
+    nameChoices(host, memo, meal);
     return core::Reply::yes();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "schema/schema.h"
 #include "support/child_processes.h"
 
 using namespace hd;
@@ -62,9 +63,9 @@ TEST(AccountSave, LaysTheQuickKeysOutAgainInCodeOrder) {
     // A row whose code is blanked goes at the save, and its quick key with it.
     ASSERT_TRUE(w.a().locateEqual({{"itemno", db::Value("X")}}));
     w.a().replace("itemno", db::Value(""));
-    const AccountSave r = saveAccounts(w.s, w.pimaxno);
+    const core::Reply r = saveAccounts(w.s, w.pimaxno);
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.say, "S存檔完畢!");
+    EXPECT_EQ(r.said.boxText(), "S存檔完畢!");
     EXPECT_EQ(site.rows("SELECT itemno, pkno FROM COSTI WHERE _del = 0 ORDER BY pkno"),
               (std::vector<std::string>{"B|1", "A|3", "D|4", "C|5", "C|6"}));
     EXPECT_EQ(w.pimaxno, 6);
@@ -96,6 +97,29 @@ TEST(AccountSave, UndoLeavesTheQuickKeysAndNoAccountsLeaveNone) {
     EXPECT_TRUE(saveAccounts(w.s, w.pimaxno).ok);
     EXPECT_TRUE(quickKeys(site).empty());
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM COSTI WHERE _del = 0"), 0);
+}
+
+// Another station holding the write lock: the save says so as a warning, stores nothing and keeps
+// the typed rows for the next try, which stores them.
+TEST(AccountSave, ARefusedLockKeepsTheTypedRowsForTheNextTry) {
+    CashSite site;
+    site.account("A", "甲", "", 1);
+    Accounts w(site.db());
+    w.add("B", "乙");
+    auto other = db::Database::open(site.db().path(), hd::schema::catalogue());
+    ASSERT_TRUE(other->begin());
+    site.db().setLockAttemptMs(50);
+    site.db().setLockWait([](const std::string&) { return false; });
+    const core::Reply refused = saveAccounts(w.s, w.pimaxno);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.said, core::Outcome::warning("存檔不成功請重存!"));
+    other->rollback();
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM COSTI WHERE _del = 0"), 1);
+    EXPECT_TRUE(w.a().locateEqual({{"itemno", db::Value("B")}}));
+    EXPECT_TRUE(saveAccounts(w.s, w.pimaxno).ok);
+    EXPECT_EQ(site.rows("SELECT itemno, pkno FROM COSTI WHERE _del = 0 ORDER BY pkno"),
+              (std::vector<std::string>{"A|1", "B|2"}));
+    EXPECT_EQ(quickKeys(site), (std::vector<std::string>{"A/甲/|B/乙/|//|1"}));
 }
 
 // Two stations adding accounts at the same time: the second to save keeps the first's rows and

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5 && rc == 0; ++i) {
             a.appendBlank();
             a.replace("itemno", db::Value(std::string(argv[3]) + std::to_string(i)));
-            const cashbook::AccountSave r = cashbook::saveAccounts(s, pimaxno);
+            const core::Reply r = cashbook::saveAccounts(s, pimaxno);
             if (!r.ok) rc = 4;
-            std::printf("%s\n", r.ok ? "saved" : r.say.c_str());
+            std::printf("%s\n", r.ok ? "saved" : r.said.boxText().c_str());
             a.requery();  // as the window does after its save
         }
     } else {

@@ -14,6 +14,7 @@
 #include "../ui/window_env.h"
 #include "cloud/updsysfire.h"
 #include "platform/db/cursor.h"
+#include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
 
@@ -180,4 +181,77 @@ TEST(CloudDocStore, WindowRunsTheTickedStepsInOrderAndSaysTheEnd) {
     EXPECT_LT(calls.find("lq_ctm"), calls.find("lq_outp,lq_opitem pkey=tradeno"));
     EXPECT_LT(calls.find("lq_outp"), calls.find("lq_dgoods pkey=goodstno"));
     EXPECT_EQ(site.lastText(), "上傳處理結束!");
+}
+
+TEST(CloudDocStore, JsonOfGoodsSuppliersPurchasesAndBranchStock) {
+    StoreSite site;
+    auto row = [&](const char* table, std::initializer_list<std::pair<const char*, db::Value>> values) {
+        db::DataSession s(site.db());
+        db::Cursor& c = s.use(table);
+        c.appendBlank();
+        for (const auto& [field, v] : values) c.replace(field, v);
+    };
+    site.goods("G1", "咖啡", "飲料");
+    {
+        db::DataSession s(site.db());
+        db::Cursor& g = s.use("GOODS");
+        g.goTop();
+        g.replace("datadate", db::Value(day(5, 6)));
+        g.replace("supno", db::Value("S1"));
+        g.replace("desc2", db::Value(std::string("line one\r\nline two")));
+    }
+    row("SUP",
+        {{"supno", db::Value("S1")}, {"supname", db::Value("豆行")}, {"datadate", db::Value(day(5, 6))}});
+    row("STOCK", {{"stno", db::Value("W1")}, {"stname", db::Value("倉一")}});
+    row("INP", {{"tradeno", db::Value("P001")},
+                {"supno", db::Value("S1")},
+                {"stno", db::Value("W1")},
+                {"tradedate", db::Value(day(5, 6))},
+                {"payment", db::Value("cash,card")}});
+    for (const char* qty : {"3", "4"})
+        row("IPITEM", {{"tradeno", db::Value("P001")},
+                       {"goodno", db::Value("G1")},
+                       {"tradeqty", db::Value(*Decimal::parse(qty))}});
+    site.stock("W1", "G1", "7");
+    site.stock("", "G1", "1");
+    const DocContext ctx = readDocContext();
+    QJsonParseError err;
+    auto items = [&](DocKind k, const std::string& json) {
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &err);
+        EXPECT_EQ(err.error, QJsonParseError::NoError) << static_cast<int>(k) << json;
+        return doc.object()["DataItem"].toArray();
+    };
+
+    const std::string goods = docJson(site.session(), DocKind::Goods, ctx, site.today());
+    const QJsonObject g = items(DocKind::Goods, goods)[0].toObject();
+    EXPECT_EQ(g["supname"].toString(), "豆行");
+    EXPECT_EQ(g["desc2"].toString(), "line one\nline two");  // the returns of a stored memo go
+    EXPECT_EQ(g["taremk"].toString(), "0");
+
+    const QJsonArray sup =
+        items(DocKind::Suppliers, docJson(site.session(), DocKind::Suppliers, ctx, site.today()));
+    ASSERT_EQ(sup.size(), 1);
+    EXPECT_EQ(sup[0].toObject()["supname"].toString().toStdString(),
+              cp950::pad("豆行", 50));  // at full width
+
+    const std::string purchases = docJson(site.session(), DocKind::Purchases, ctx, site.today());
+    const QJsonObject p = items(DocKind::Purchases, purchases)[0].toObject();
+    EXPECT_EQ(p["supname"].toString(), "豆行");
+    EXPECT_EQ(p["stname"].toString(), "倉一");
+    EXPECT_EQ(p["payment"].toString(), "cash，card");  // a comma would split the helper's fields
+    EXPECT_NE(purchases.find("\"imaxno\":         2"), std::string::npos) << purchases;
+    const QJsonArray lines = p["DataDetail"].toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].toObject()["goodname2"].toString(), "咖啡");
+    EXPECT_EQ(lines[1].toObject()["unit"].toString(), "個");
+    EXPECT_EQ(lines[1].toObject()["tradedate"].toString(), "2024/05/06");
+
+    const QJsonArray branch = items(
+        DocKind::BranchStock, docJson(site.session(), DocKind::BranchStock, ctx, site.today(), "G1", "G1"));
+    ASSERT_EQ(branch.size(), 2);
+    // Ordered by goods, then branch: the row without a branch first, its branch name blank.
+    EXPECT_EQ(branch[0].toObject()["stname"].toString(), "");
+    EXPECT_EQ(branch[1].toObject()["goodstno"].toString(), "G1W1");
+    EXPECT_EQ(branch[1].toObject()["stname"].toString().toStdString(), cp950::pad("倉一", 20));
+    EXPECT_EQ(branch[1].toObject()["goodname"].toString().toStdString(), cp950::pad("咖啡", 98));
 }

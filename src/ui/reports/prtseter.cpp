@@ -91,6 +91,197 @@ void printerShape(QPainter& p, const QRectF& r) {
     textLines(p, QRectF(r.left() + w * 0.28, r.top() + h * 0.62, w * 0.44, h * 0.34), 2);
 }
 
+// The report icons, one picture each, drawn in a square of side `s` with the pen already set.
+const QColor kPaper(250, 250, 245);
+
+QRectF iconPage(double s) {
+    return {s * 0.18, s * 0.08, s * 0.56, s * 0.8};
+}
+
+// A thick round-capped pen of `colour` for the icons' arrows and strokes.
+void strokePen(QPainter& p, const QColor& colour, double width) {
+    QPen a(colour);
+    a.setWidthF(width);
+    a.setCapStyle(Qt::RoundCap);
+    p.setPen(a);
+}
+
+void printIcon(QPainter& p, const QString&, double s) {
+    printerShape(p, QRectF(s * 0.08, s * 0.12, s * 0.84, s * 0.78));
+}
+
+void previewIcon(QPainter& p, const QString& what, double s) {
+    if (what == "preview") {
+        const QRectF page = iconPage(s);
+        pageShape(p, page, kPaper);
+        textLines(p, page.adjusted(s * 0.08, s * 0.2, -s * 0.12, -s * 0.1), 4);
+    }
+    magnifier(p, QPointF(s * 0.5, s * 0.48), s * 0.2, QColor(190, 225, 250, 220));
+}
+
+void convertIcon(QPainter& p, const QString&, double s) {
+    pageShape(p, QRectF(s * 0.08, s * 0.08, s * 0.5, s * 0.72), kPaper);
+    strokePen(p, QColor(30, 130, 60), s / 10);
+    arrow(p, QPointF(s * 0.42, s * 0.72), QPointF(s * 0.9, s * 0.72), s * 0.2);
+}
+
+void exportIcon(QPainter& p, const QString&, double s) {
+    p.setBrush(QColor(225, 245, 225));
+    const QRectF g(s * 0.08, s * 0.1, s * 0.58, s * 0.62);
+    p.drawRect(g);
+    for (int i = 1; i < 3; ++i) {
+        p.drawLine(QPointF(g.left() + g.width() * i / 3, g.top()),
+                   QPointF(g.left() + g.width() * i / 3, g.bottom()));
+        p.drawLine(QPointF(g.left(), g.top() + g.height() * i / 3),
+                   QPointF(g.right(), g.top() + g.height() * i / 3));
+    }
+    strokePen(p, QColor(30, 110, 190), s / 10);
+    arrow(p, QPointF(s * 0.45, s * 0.82), QPointF(s * 0.92, s * 0.82), s * 0.2);
+}
+
+void quitIcon(QPainter& p, const QString&, double s) {
+    p.setBrush(QColor(215, 60, 50));
+    p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
+    strokePen(p, Qt::white, s / 9);
+    p.drawLine(QPointF(s * 0.34, s * 0.34), QPointF(s * 0.66, s * 0.66));
+    p.drawLine(QPointF(s * 0.66, s * 0.34), QPointF(s * 0.34, s * 0.66));
+}
+
+void exitIcon(QPainter& p, const QString&, double s) {
+    p.setBrush(QColor(170, 120, 80));
+    p.drawRect(QRectF(s * 0.12, s * 0.08, s * 0.42, s * 0.84));
+    p.setBrush(QColor(250, 220, 80));
+    p.drawEllipse(QPointF(s * 0.45, s * 0.52), s * 0.04, s * 0.04);
+    strokePen(p, QColor(200, 40, 40), s / 10);
+    arrow(p, QPointF(s * 0.5, s * 0.5), QPointF(s * 0.92, s * 0.5), s * 0.18);
+}
+
+void printSetIcon(QPainter& p, const QString&, double s) {
+    printerShape(p, QRectF(s * 0.04, s * 0.04, s * 0.66, s * 0.62));
+    p.setBrush(QColor(230, 160, 40));
+    const QPointF c(s * 0.7, s * 0.7);
+    QPainterPath gear;
+    for (int i = 0; i < 8; ++i) {
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(i * 45);
+        gear.addPolygon(t.map(QPolygonF(QRectF(-s * 0.05, -s * 0.27, s * 0.1, s * 0.14))));
+    }
+    gear.addEllipse(c, s * 0.19, s * 0.19);
+    p.drawPath(gear.simplified());
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, s * 0.07, s * 0.07);
+}
+
+void modifyIcon(QPainter& p, const QString&, double s) {
+    const QRectF page = iconPage(s);
+    pageShape(p, page, kPaper);
+    textLines(p, page.adjusted(s * 0.08, s * 0.2, -s * 0.12, -s * 0.3), 3);
+    p.save();
+    p.translate(s * 0.62, s * 0.62);
+    p.rotate(45);
+    p.setBrush(QColor(240, 190, 60));
+    p.drawRect(QRectF(-s * 0.08, -s * 0.42, s * 0.16, s * 0.5));
+    QPolygonF tip({QPointF(-s * 0.08, s * 0.08), QPointF(s * 0.08, s * 0.08), QPointF(0, s * 0.24)});
+    p.setBrush(QColor(60, 60, 60));
+    p.drawPolygon(tip);
+    p.restore();
+}
+
+void openIcon(QPainter& p, const QString&, double s) {
+    p.setBrush(QColor(240, 200, 90));
+    QPainterPath f;
+    f.moveTo(s * 0.06, s * 0.22);
+    f.lineTo(s * 0.36, s * 0.22);
+    f.lineTo(s * 0.44, s * 0.3);
+    f.lineTo(s * 0.94, s * 0.3);
+    f.lineTo(s * 0.94, s * 0.84);
+    f.lineTo(s * 0.06, s * 0.84);
+    f.closeSubpath();
+    p.drawPath(f);
+    p.setBrush(QColor(250, 225, 130));
+    p.drawPolygon(QPolygonF({QPointF(s * 0.06, s * 0.84), QPointF(s * 0.2, s * 0.42),
+                             QPointF(s * 0.99, s * 0.42), QPointF(s * 0.94, s * 0.84)}));
+}
+
+// first, prev, next, last: a triangle the way it goes, with a bar at the end for first and last.
+void moveIcon(QPainter& p, const QString& what, double s) {
+    p.setBrush(QColor(50, 110, 190));
+    const bool back = what == "first" || what == "prev";
+    const double dir = back ? -1 : 1;
+    const double cx = s * 0.5 + dir * s * 0.06;
+    p.drawPolygon(QPolygonF({QPointF(cx - dir * s * 0.26, s * 0.2), QPointF(cx + dir * s * 0.22, s * 0.5),
+                             QPointF(cx - dir * s * 0.26, s * 0.8)}));
+    if (what == "first" || what == "last")
+        p.drawRect(QRectF(cx + dir * s * 0.22 - (back ? s * 0.1 : 0), s * 0.2, s * 0.1, s * 0.6));
+}
+
+void zoomIcon(QPainter& p, const QString& what, double s) {
+    magnifier(p, QPointF(s * 0.4, s * 0.4), s * 0.26, QColor(255, 255, 255));
+    QPen m(QColor(40, 40, 40));
+    m.setWidthF(s / 12);
+    p.setPen(m);
+    p.drawLine(QPointF(s * 0.28, s * 0.4), QPointF(s * 0.52, s * 0.4));
+    if (what == "zoomin") p.drawLine(QPointF(s * 0.4, s * 0.28), QPointF(s * 0.4, s * 0.52));
+}
+
+void fitIcon(QPainter& p, const QString&, double s) {
+    pageShape(p, iconPage(s), kPaper);
+    QPen a(QColor(50, 110, 190));
+    a.setWidthF(s / 14);
+    p.setPen(a);
+    arrow(p, QPointF(s * 0.46, s * 0.5), QPointF(s * 0.06, s * 0.5), s * 0.14);
+    arrow(p, QPointF(s * 0.46, s * 0.5), QPointF(s * 0.88, s * 0.5), s * 0.14);
+}
+
+void mailIcon(QPainter& p, const QString&, double s) {
+    p.setBrush(QColor(250, 245, 220));
+    const QRectF e(s * 0.06, s * 0.2, s * 0.88, s * 0.6);
+    p.drawRect(e);
+    p.drawPolyline(QPolygonF({e.topLeft(), QPointF(s * 0.5, s * 0.56), e.topRight()}));
+}
+
+void busyIcon(QPainter& p, const QString&, double s) {
+    p.setBrush(QColor(240, 200, 90));
+    p.drawPolygon(
+        QPolygonF({QPointF(s * 0.2, s * 0.08), QPointF(s * 0.8, s * 0.08), QPointF(s * 0.5, s * 0.5)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(s * 0.5, s * 0.5), QPointF(s * 0.8, s * 0.92), QPointF(s * 0.2, s * 0.92)}));
+}
+
+// Any other name: the format word on a sheet.
+void formatIcon(QPainter& p, const QString& what, double s) {
+    static const QMap<QString, QColor> colours = {
+        {"XLS", QColor(33, 115, 70)},   {"DOC", QColor(40, 90, 180)},  {"PDF", QColor(200, 40, 40)},
+        {"HTML", QColor(220, 110, 30)}, {"JPG", QColor(130, 60, 160)}, {"TXT", QColor(90, 90, 90)},
+        {"XFF", QColor(0, 130, 150)}};
+    pageShape(p, QRectF(s * 0.14, s * 0.04, s * 0.72, s * 0.92), kPaper);
+    const QColor c = colours.value(what, QColor(80, 80, 80));
+    p.setBrush(c);
+    p.setPen(Qt::NoPen);
+    const QRectF band(s * 0.02, s * 0.46, s * 0.96, s * 0.36);
+    p.drawRoundedRect(band, s * 0.06, s * 0.06);
+    QFont f;
+    f.setBold(true);
+    f.setPixelSize(static_cast<int>(s * (what.size() > 3 ? 0.26 : 0.32)));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, what == "HTML" ? QString("HTM") : what);
+}
+
+using IconPainter = void (*)(QPainter&, const QString& what, double s);
+
+IconPainter iconPainter(const QString& what) {
+    static const QMap<QString, IconPainter> painters = {
+        {"print", printIcon},   {"preview", previewIcon}, {"find", previewIcon}, {"convert", convertIcon},
+        {"export", exportIcon}, {"exit", exitIcon},       {"quit", quitIcon},    {"printset", printSetIcon},
+        {"modify", modifyIcon}, {"open", openIcon},       {"first", moveIcon},   {"prev", moveIcon},
+        {"next", moveIcon},     {"last", moveIcon},       {"zoomin", zoomIcon},  {"zoomout", zoomIcon},
+        {"fit", fitIcon},       {"mail", mailIcon},       {"busy", busyIcon},
+    };
+    return painters.value(what, formatIcon);
+}
+
 }  // namespace
 
 QIcon reportIcon(const QString& what, int size) {
@@ -103,147 +294,7 @@ QIcon reportIcon(const QString& what, int size) {
     pen.setWidthF(std::max(1.0, s / 22));
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
-    const QRectF page(s * 0.18, s * 0.08, s * 0.56, s * 0.8);
-    const QColor paper(250, 250, 245);
-    if (what == "print") {
-        printerShape(p, QRectF(s * 0.08, s * 0.12, s * 0.84, s * 0.78));
-    } else if (what == "preview" || what == "find") {
-        if (what == "preview") {
-            pageShape(p, page, paper);
-            textLines(p, page.adjusted(s * 0.08, s * 0.2, -s * 0.12, -s * 0.1), 4);
-        }
-        magnifier(p, QPointF(s * 0.5, s * 0.48), s * 0.2, QColor(190, 225, 250, 220));
-    } else if (what == "convert") {
-        pageShape(p, QRectF(s * 0.08, s * 0.08, s * 0.5, s * 0.72), paper);
-        QPen a(QColor(30, 130, 60));
-        a.setWidthF(s / 10);
-        a.setCapStyle(Qt::RoundCap);
-        p.setPen(a);
-        arrow(p, QPointF(s * 0.42, s * 0.72), QPointF(s * 0.9, s * 0.72), s * 0.2);
-    } else if (what == "export") {
-        p.setBrush(QColor(225, 245, 225));
-        const QRectF g(s * 0.08, s * 0.1, s * 0.58, s * 0.62);
-        p.drawRect(g);
-        for (int i = 1; i < 3; ++i) {
-            p.drawLine(QPointF(g.left() + g.width() * i / 3, g.top()), QPointF(g.left() + g.width() * i / 3, g.bottom()));
-            p.drawLine(QPointF(g.left(), g.top() + g.height() * i / 3), QPointF(g.right(), g.top() + g.height() * i / 3));
-        }
-        QPen a(QColor(30, 110, 190));
-        a.setWidthF(s / 10);
-        a.setCapStyle(Qt::RoundCap);
-        p.setPen(a);
-        arrow(p, QPointF(s * 0.45, s * 0.82), QPointF(s * 0.92, s * 0.82), s * 0.2);
-    } else if (what == "exit" || what == "quit") {
-        p.setBrush(what == "quit" ? QColor(215, 60, 50) : QColor(170, 120, 80));
-        if (what == "quit") {
-            p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
-            QPen x(Qt::white);
-            x.setWidthF(s / 9);
-            x.setCapStyle(Qt::RoundCap);
-            p.setPen(x);
-            p.drawLine(QPointF(s * 0.34, s * 0.34), QPointF(s * 0.66, s * 0.66));
-            p.drawLine(QPointF(s * 0.66, s * 0.34), QPointF(s * 0.34, s * 0.66));
-        } else {
-            p.drawRect(QRectF(s * 0.12, s * 0.08, s * 0.42, s * 0.84));
-            p.setBrush(QColor(250, 220, 80));
-            p.drawEllipse(QPointF(s * 0.45, s * 0.52), s * 0.04, s * 0.04);
-            QPen a(QColor(200, 40, 40));
-            a.setWidthF(s / 10);
-            a.setCapStyle(Qt::RoundCap);
-            p.setPen(a);
-            arrow(p, QPointF(s * 0.5, s * 0.5), QPointF(s * 0.92, s * 0.5), s * 0.18);
-        }
-    } else if (what == "printset") {
-        printerShape(p, QRectF(s * 0.04, s * 0.04, s * 0.66, s * 0.62));
-        p.setBrush(QColor(230, 160, 40));
-        const QPointF c(s * 0.7, s * 0.7);
-        QPainterPath gear;
-        for (int i = 0; i < 8; ++i) {
-            QTransform t;
-            t.translate(c.x(), c.y());
-            t.rotate(i * 45);
-            gear.addPolygon(t.map(QPolygonF(QRectF(-s * 0.05, -s * 0.27, s * 0.1, s * 0.14))));
-        }
-        gear.addEllipse(c, s * 0.19, s * 0.19);
-        p.drawPath(gear.simplified());
-        p.setBrush(Qt::white);
-        p.drawEllipse(c, s * 0.07, s * 0.07);
-    } else if (what == "modify") {
-        pageShape(p, page, paper);
-        textLines(p, page.adjusted(s * 0.08, s * 0.2, -s * 0.12, -s * 0.3), 3);
-        p.save();
-        p.translate(s * 0.62, s * 0.62);
-        p.rotate(45);
-        p.setBrush(QColor(240, 190, 60));
-        p.drawRect(QRectF(-s * 0.08, -s * 0.42, s * 0.16, s * 0.5));
-        QPolygonF tip({QPointF(-s * 0.08, s * 0.08), QPointF(s * 0.08, s * 0.08), QPointF(0, s * 0.24)});
-        p.setBrush(QColor(60, 60, 60));
-        p.drawPolygon(tip);
-        p.restore();
-    } else if (what == "open") {
-        p.setBrush(QColor(240, 200, 90));
-        QPainterPath f;
-        f.moveTo(s * 0.06, s * 0.22);
-        f.lineTo(s * 0.36, s * 0.22);
-        f.lineTo(s * 0.44, s * 0.3);
-        f.lineTo(s * 0.94, s * 0.3);
-        f.lineTo(s * 0.94, s * 0.84);
-        f.lineTo(s * 0.06, s * 0.84);
-        f.closeSubpath();
-        p.drawPath(f);
-        p.setBrush(QColor(250, 225, 130));
-        p.drawPolygon(QPolygonF({QPointF(s * 0.06, s * 0.84), QPointF(s * 0.2, s * 0.42), QPointF(s * 0.99, s * 0.42),
-                                 QPointF(s * 0.94, s * 0.84)}));
-    } else if (what == "first" || what == "prev" || what == "next" || what == "last") {
-        p.setBrush(QColor(50, 110, 190));
-        const bool back = what == "first" || what == "prev";
-        const double dir = back ? -1 : 1;
-        const double cx = s * 0.5 + dir * s * 0.06;
-        p.drawPolygon(QPolygonF({QPointF(cx - dir * s * 0.26, s * 0.2), QPointF(cx + dir * s * 0.22, s * 0.5),
-                                 QPointF(cx - dir * s * 0.26, s * 0.8)}));
-        if (what == "first" || what == "last") p.drawRect(QRectF(cx + dir * s * 0.22 - (back ? s * 0.1 : 0), s * 0.2, s * 0.1, s * 0.6));
-    } else if (what == "zoomin" || what == "zoomout") {
-        magnifier(p, QPointF(s * 0.4, s * 0.4), s * 0.26, QColor(255, 255, 255));
-        QPen m(QColor(40, 40, 40));
-        m.setWidthF(s / 12);
-        p.setPen(m);
-        p.drawLine(QPointF(s * 0.28, s * 0.4), QPointF(s * 0.52, s * 0.4));
-        if (what == "zoomin") p.drawLine(QPointF(s * 0.4, s * 0.28), QPointF(s * 0.4, s * 0.52));
-    } else if (what == "fit") {
-        pageShape(p, page, paper);
-        QPen a(QColor(50, 110, 190));
-        a.setWidthF(s / 14);
-        p.setPen(a);
-        arrow(p, QPointF(s * 0.46, s * 0.5), QPointF(s * 0.06, s * 0.5), s * 0.14);
-        arrow(p, QPointF(s * 0.46, s * 0.5), QPointF(s * 0.88, s * 0.5), s * 0.14);
-    } else if (what == "mail") {
-        p.setBrush(QColor(250, 245, 220));
-        const QRectF e(s * 0.06, s * 0.2, s * 0.88, s * 0.6);
-        p.drawRect(e);
-        p.drawPolyline(QPolygonF({e.topLeft(), QPointF(s * 0.5, s * 0.56), e.topRight()}));
-    } else if (what == "busy") {
-        p.setBrush(QColor(240, 200, 90));
-        p.drawPolygon(QPolygonF({QPointF(s * 0.2, s * 0.08), QPointF(s * 0.8, s * 0.08), QPointF(s * 0.5, s * 0.5)}));
-        p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.5), QPointF(s * 0.8, s * 0.92), QPointF(s * 0.2, s * 0.92)}));
-    } else {
-        // A format word on a sheet.
-        static const QMap<QString, QColor> colours = {{"XLS", QColor(33, 115, 70)},  {"DOC", QColor(40, 90, 180)},
-                                                      {"PDF", QColor(200, 40, 40)},  {"HTML", QColor(220, 110, 30)},
-                                                      {"JPG", QColor(130, 60, 160)}, {"TXT", QColor(90, 90, 90)},
-                                                      {"XFF", QColor(0, 130, 150)}};
-        pageShape(p, QRectF(s * 0.14, s * 0.04, s * 0.72, s * 0.92), paper);
-        const QColor c = colours.value(what, QColor(80, 80, 80));
-        p.setBrush(c);
-        p.setPen(Qt::NoPen);
-        const QRectF band(s * 0.02, s * 0.46, s * 0.96, s * 0.36);
-        p.drawRoundedRect(band, s * 0.06, s * 0.06);
-        QFont f;
-        f.setBold(true);
-        f.setPixelSize(static_cast<int>(s * (what.size() > 3 ? 0.26 : 0.32)));
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(band, Qt::AlignCenter, what == "HTML" ? QString("HTM") : what);
-    }
+    iconPainter(what)(p, what, s);
     p.end();
     return QIcon(pm);
 }
