@@ -24,8 +24,6 @@ import sys
 # check fails on an entry that no longer calls any of them, so the list only shrinks.
 STILL_TO_CONVERT = {
     'src/core/counters.cpp',
-    'src/core/mail.cpp',
-    'src/core/tables.cpp',
 }
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',

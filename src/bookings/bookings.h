@@ -158,7 +158,7 @@ struct StatusGrid {
 // `from` to `to`, ordered by day then venue, with K columns rtno1 … rtnoK marked 1 where a venue
 // booking of that venue and day holds the column's slot. The bounds are taken at 10 places.
 StatusGrid buildStatusGrid(db::DataSession& s, const Date& from, const Date& to, const std::string& goodsFrom,
-                           const std::string& goodsTo, int columns);
+                           const std::string& goodsTo, int columns, const core::Tell& tell);
 
 // ---------------------------------------------------------------- member bookings
 
@@ -169,7 +169,7 @@ struct DetailReport {
 };
 // The work table of the member booking report (datadate, brtno, chkmk, ctmname, goodname, rbtime,
 // retime) by date then member; "" when no booking qualifies.
-std::string buildDetailReport(db::DataSession& s, const DetailReport& r);
+std::string buildDetailReport(db::DataSession& s, const DetailReport& r, const core::Tell& tell);
 
 // The 30-day overview: bookings of the items found in GOODS within the item range, dated from
 // `start` to `start` + 29, whose slot lies in the slot range (bounds trimmed, compared over the

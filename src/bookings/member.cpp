@@ -7,7 +7,7 @@
 
 namespace hd::bookings {
 
-std::string buildDetailReport(db::DataSession& s, const DetailReport& r) {
+std::string buildDetailReport(db::DataSession& s, const DetailReport& r, const core::Tell& tell) {
     db::Database& db = s.db();
     const std::vector<Slot> allSlots = readSlots(db, "HKTIME1");
     NameLookup member(db, "CTM", "ctmno", "ctmname"), item(db, "GOODS", "goodno", "goodname");
@@ -32,7 +32,7 @@ std::string buildDetailReport(db::DataSession& s, const DetailReport& r) {
                     s,
                     {"datadate D", "brtno C(10)", "chkmk I", "ctmname C(50)", "goodname C(98)",
                      "rbtime C(20)", "retime C(20)", "ctmno C(10)", "goodno C(20)", "tradeno C(10)"},
-                    alias);
+                    alias, tell);
                 if (!w) return false;
             }
             w->appendBlank();

@@ -89,7 +89,7 @@ void Pdayrsalc1::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStr
     r.slotFrom = slotRange->xbeginno->text().toStdString();
     r.slotTo = slotRange->xendno->text().toStdString();
     r.checkin = std::clamp(checkin->value(), 1, 3);
-    const std::string alias = buildDetailReport(session(), r);
+    const std::string alias = buildDetailReport(session(), r, &ui::showOutcome);
     if (alias.empty()) {
         core::msgbox("S查無資料");
         return;
@@ -108,7 +108,7 @@ Srsalce::Srsalce(const QVariantList& args, QWidget* parent) : StdForms("srsalce"
     session().use("GOODS", "goods").setOrder("goodn");
     session().use("HKTIME1", "hktime1").setOrder("hktimen");
     session().use("RSALC1", "rsalc1");
-    workTable(session(), overviewFields(), alias_);
+    workTable(session(), overviewFields(), alias_, &ui::showOutcome);
 
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(10, 6, 10, 6);
@@ -253,7 +253,7 @@ Rsalcgen::Rsalcgen(QWidget* parent) : StdForms("rsalcgen", parent) {
     session().use("CTM", "ctm").setOrder("ctmn");
     session().use("HKTIME1", "hktime1").setOrder("hktimen");
     session().use("RSALC1", "rsalc1");
-    workTable(session(), classWorkFields(), alias_);
+    workTable(session(), classWorkFields(), alias_, &ui::showOutcome);
     setProperty("pgridalias", QString::fromStdString(alias_));
 
     auto* lay = new QGridLayout(Form1());
@@ -478,7 +478,7 @@ void Rsalcgen::weekClick(int line) {
     ui::STextBox* box = weeks[static_cast<size_t>(line)];
     std::string list;
     const std::string before = session().selected();
-    db::Cursor* c = workTable(session(), {"weeks C(2)"}, list);
+    db::Cursor* c = workTable(session(), {"weeks C(2)"}, list, &ui::showOutcome);
     QString answer;
     if (c) {
         for (const char* d : {"一", "二", "三", "四", "五", "六", "日"}) {

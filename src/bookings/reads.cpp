@@ -35,10 +35,11 @@ bool NameLookup::has(const std::string& key) {
     return seen_[std::string(cp950::rtrim(key))].has_value();
 }
 
-db::Cursor* workTable(db::DataSession& s, const std::vector<std::string>& fields, std::string& alias) {
+db::Cursor* workTable(db::DataSession& s, const std::vector<std::string>& fields, std::string& alias,
+                      const core::Tell& tell) {
     const std::string path = core::tempfile('F');
     alias = core::globals()._xalias;
-    db::Cursor* c = core::createdbf(s, path, fields);
+    db::Cursor* c = core::createdbf(s, path, fields, tell);
     if (!c) alias.clear();
     return c;
 }

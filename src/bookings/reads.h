@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::bookings {
@@ -25,6 +26,7 @@ private:
 };
 
 // A new work table of the session from column clauses (core::createdbf), its alias in `alias`.
-db::Cursor* workTable(db::DataSession& s, const std::vector<std::string>& fields, std::string& alias);
+db::Cursor* workTable(db::DataSession& s, const std::vector<std::string>& fields, std::string& alias,
+                      const core::Tell& tell);
 
 }  // namespace hd::bookings

@@ -159,7 +159,7 @@ db::Cursor& selectBookings(db::DataSession& s, Family f, const BookingSearch& q,
 }
 
 StatusGrid buildStatusGrid(db::DataSession& s, const Date& from, const Date& to, const std::string& goodsFrom,
-                           const std::string& goodsTo, int columns) {
+                           const std::string& goodsTo, int columns, const core::Tell& tell) {
     StatusGrid out;
     const std::vector<Slot> allSlots = readSlots(s.db(), "HKTIME");
     if (allSlots.empty()) {
@@ -210,7 +210,7 @@ StatusGrid buildStatusGrid(db::DataSession& s, const Date& from, const Date& to,
 
     std::vector<std::string> fields = {"goodno C(20)", "goodname C(98)", "placemk I", "datadate D"};
     for (int n = 1; n <= columns; ++n) fields.push_back("rtno" + std::to_string(n) + " I");
-    db::Cursor* w = workTable(s, fields, out.alias);
+    db::Cursor* w = workTable(s, fields, out.alias, tell);
     if (!w) return out;
     for (Date d = from; d <= to; d = d.addDays(1)) {
         for (const Venue& v : venues) {

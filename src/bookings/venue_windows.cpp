@@ -15,6 +15,7 @@
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/style.h"
@@ -343,7 +344,7 @@ void Pdayrsalc::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
     const int k = kColumns[choice];
     const std::string lo = bound10(goods->xbeginno->text().toStdString()),
                       hi = bound10(goods->xendno->text().toStdString());
-    const StatusGrid g = buildStatusGrid(session(), *b, *e, lo, hi, k);
+    const StatusGrid g = buildStatusGrid(session(), *b, *e, lo, hi, k, &ui::showOutcome);
     if (!g.refusal.empty()) {
         core::msgbox(g.refusal);
         return;

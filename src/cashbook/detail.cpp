@@ -40,7 +40,7 @@ FrontDesk FrontDesk::fromSettings() {
 }
 
 long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, const DetailCriteria& c,
-                           const FrontDesk& desk) {
+                           const FrontDesk& desk, const core::Tell& tell) {
     db::Database& db = s.db();
     const std::string fromItem = bare(c.fromItem), toItem = bare(c.toItem), member = bare(c.ctmno);
     db::Sql lines(
@@ -90,7 +90,7 @@ long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, con
     // by date, the day's voucher lines (by number) before its front-desk row.
     const std::string dayPath = core::tempfile('F');
     const std::string dayAlias = core::globals()._xalias;
-    db::Cursor* d = core::createdbf(s, dayPath, {"datadate D", "tpricea N(14,4)"});
+    db::Cursor* d = core::createdbf(s, dayPath, {"datadate D", "tpricea N(14,4)"}, tell);
     if (!d) return 0;
     for (const auto& [iso, amount] : days) {
         d->appendBlank();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 
@@ -32,8 +33,8 @@ inline constexpr const char* kFrontDeskRemark = "前檯銷售收入";
 
 // Fills the work table `workAlias` with the rows of the criteria: the voucher lines by date and
 // number, each day's front-desk row after the day's lines. Finding nothing leaves the table as it
-// was. Returns the rows found.
+// was. Returns the rows found (0 after `tell` said that the day table could not be made).
 long long loadPeriodDetail(db::DataSession& s, const std::string& workAlias, const DetailCriteria& c,
-                           const FrontDesk& desk);
+                           const FrontDesk& desk, const core::Tell& tell);
 
 }  // namespace hd::cashbook

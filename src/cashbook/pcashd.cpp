@@ -19,6 +19,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/tutorial.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/prtseter.h"
@@ -192,7 +193,8 @@ void Pcashd::loadClick() {
     c.from = *from;
     c.to = *to;
     c.ctmno = member->text().toStdString();
-    if (loadPeriodDetail(session(), pgridalias.toStdString(), c, FrontDesk::fromSettings()) == 0) {
+    if (loadPeriodDetail(session(), pgridalias.toStdString(), c, FrontDesk::fromSettings(),
+                         &ui::showOutcome) == 0) {
         core::msgbox("S 此期間無收支資料");
         return;
     }

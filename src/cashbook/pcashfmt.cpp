@@ -15,6 +15,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/ebook.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -88,7 +89,7 @@ void Pcashfmt::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStrin
     const std::string lcTradeno(cp950::rtrim(s.at(kVouchers).str("tradeno")));
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
-    db::Cursor* work = core::createdbf(s, path, printFields());
+    db::Cursor* work = core::createdbf(s, path, printFields(), &ui::showOutcome);
     if (!work) return;
     const PrintValues v = fillPrintTable(s, s.at(kLines), *work);
     const std::vector<PrintColumn> cols = readPrintColumns(columnTable);

@@ -238,7 +238,7 @@ Delivery::Delivery(db::DataSession& caller, const QString& phone, QWidget* paren
     for (const db::FieldDef& f : session().db().tableDef("CTM")->fields)
         if (f.name == "ctmno" || f.name == "ctmname" || f.name == "tel1" || f.name == "addressc")
             cFld.push_back(f.name + " " + f.typeText());
-    core::createdbf(session(), core::tempfile('F'), cFld);
+    core::createdbf(session(), core::tempfile('F'), cFld, &ui::showOutcome);
     alias_ = core::globals()._xalias;
 
     auto* v = new QVBoxLayout(Form1());

@@ -49,7 +49,7 @@ const std::string& HistoryNames::of(std::unordered_map<std::string, std::string>
     return names.emplace(k, std::move(name)).first->second;
 }
 
-std::string returnsWorkTable(db::DataSession& s) {
+std::string returnsWorkTable(db::DataSession& s, const core::Tell& tell) {
     db::Database& db = s.db();
     std::vector<db::FieldDef> fields = db.tableDef("OPITEM")->fields;
     const auto outpField = [&](const char* name) {
@@ -78,7 +78,7 @@ std::string returnsWorkTable(db::DataSession& s) {
     for (const db::FieldDef& f : fields) cFld.push_back(f.name + " " + f.typeText());
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
-    core::createdbf(s, path, cFld);
+    core::createdbf(s, path, cFld, tell);
     return alias;
 }
 

@@ -37,7 +37,7 @@ private:
 // The returns window's work table, empty: every column of OPITEM, goodname, tradeqty2, chomark, the
 // header's deptno, salesno, schno and discount, bdiscount, the header's tamount and taxmark, and
 // recpno2. Its alias; gone with core::erasetemp.
-std::string returnsWorkTable(db::DataSession& s);
+std::string returnsWorkTable(db::DataSession& s, const core::Tell& tell);
 
 // After a return-and-reopen: the open sale's lines become copies of the stored lines of `tradeno`
 // (every column as stored), its imaxno that sale's (0 when it is not found), so lines added later get

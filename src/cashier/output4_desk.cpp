@@ -35,7 +35,7 @@ void Output4::returnsButton() {
         focusInput();
         return;
     }
-    const std::string work = returnsWorkTable(session());
+    const std::string work = returnsWorkTable(session(), &ui::showOutcome);
     // backoutp answers a return-and-reopen with the sale returned (lcBadtno), blank otherwise.
     const QVariant back =
         ui::openWindow("backoutp", this,

@@ -130,13 +130,9 @@ namespace {
 bool takeData(std::string& message, const Tell& tell) {
     Globals& g = globals();
     // A save that finds the data file locked by another station asks whether to wait on, as long
-    // as the data is open.
-    g.data->setLockWait([tell](const std::string&) {
-        if (!messageDrawer()) return false;  // nobody to ask: the save is refused, not hung
-        return tell(Outcome::of(Outcome::Kind::RetryCancel,
-                                globals().english() ? "The current file is locked, please try again"
-                                                    : "目前檔案被鎖定,請重試")) == kRetry;
-    });
+    // as the data is open (with nobody to ask it is refused, not hung); the lock procedures ask the
+    // same question in their own words.
+    g.data->setLockWait(LockQuestion{tell});
     g.session = std::make_unique<db::DataSession>(*g.data);
     return updateDataStructure(message, tell);
 }

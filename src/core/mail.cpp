@@ -9,7 +9,7 @@
 
 #include "core/accounts.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/outcome.h"
 #include "core/private_file.h"
 #include "core/task.h"
 #include "platform/net/mail_client.h"
@@ -179,9 +179,10 @@ std::string mailErrorText(int code, int step, const std::string& message) {
     return "錯誤代號: " + rightAligned(code) + "\n錯誤行號: " + rightAligned(step) + "\n錯誤訊息: " + message;
 }
 
-bool SendMailByGmail(const std::string& from, const std::string& to, const std::string& subject,
-                     const std::string& body, const std::string& attachments,
-                     const std::optional<std::string>& account, const std::optional<std::string>& password) {
+MailSent SendMailByGmail(const std::string& from, const std::string& to, const std::string& subject,
+                         const std::string& body, const std::string& attachments,
+                         const std::optional<std::string>& account,
+                         const std::optional<std::string>& password) {
     auto prepared = prepare(from, to, subject, body, attachments, account, password);
     Failure failure;
     if (auto* r = std::get_if<net::SmtpRequest>(&prepared)) {
@@ -194,8 +195,10 @@ bool SendMailByGmail(const std::string& from, const std::string& to, const std::
                                         });
         wipe(r->password);
         if (!sent) {
-            msgbox(globals().english() ? "SThe mail was not sent: the sending was cancelled" : "S郵件未傳送:已取消傳送");
-            return false;
+            const bool en = globals().english();
+            const Outcome cancelled = Outcome::info(en ? "The mail was not sent: the sending was cancelled"
+                                                       : "郵件未傳送:已取消傳送");
+            return {false, describeMessage(cancelled.boxText(), en)};
         }
         if (!res.ok)
             failure =
@@ -215,8 +218,7 @@ bool SendMailByGmail(const std::string& from, const std::string& to, const std::
         box.icon = MsgRequest::Icon::Stop;
         box.text = mailErrorText(failure.code, failure.step, failure.message);
     }
-    showBox(box);
-    return failure.step == 0;
+    return {failure.step == 0, box};
 }
 
 bool zdmail(const std::string& to, const std::string& subject, const std::string& text,

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/msgbox.h"
 #include "platform/net/smtp.h"
 
 namespace hd::core {
@@ -38,13 +39,21 @@ void setMailTransport(MailTransport t);
 // piece; paths that name no file are left out.
 std::vector<std::string> mailAttachmentPaths(const std::string& attachments);
 
-// Sends a message through the SMTPS server of the mail settings with a blind copy to the sender,
-// and says the outcome in a message box ("傳送成功" / "傳送失敗"). Without `account` and `password`
-// the settings' account and stored password sign in. True only when the server took the message.
-bool SendMailByGmail(const std::string& from, const std::string& to, const std::string& subject,
-                     const std::string& body, const std::string& attachments,
-                     const std::optional<std::string>& account = std::nullopt,
-                     const std::optional<std::string>& password = std::nullopt);
+// What a send came to, for the window that sent it to show (core::showBox): whether the server
+// took the message, and the box that says so: "傳送成功" with the recipients, "傳送失敗" with
+// mailErrorText, or "郵件未傳送:已取消傳送" when the user stopped the sending.
+struct [[nodiscard]] MailSent {
+    bool sent = false;
+    MsgRequest box;
+    explicit operator bool() const { return sent; }
+};
+
+// Sends a message through the SMTPS server of the mail settings with a blind copy to the sender.
+// Without `account` and `password` the settings' account and stored password sign in.
+MailSent SendMailByGmail(const std::string& from, const std::string& to, const std::string& subject,
+                         const std::string& body, const std::string& attachments,
+                         const std::optional<std::string>& account = std::nullopt,
+                         const std::optional<std::string>& password = std::nullopt);
 
 // The error text of a failed send: the code, the step (1 settings, 2 addresses, 3 body,
 // 4 attachments, 5 sending) and the message, as the failure box shows them.

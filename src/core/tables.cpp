@@ -49,14 +49,15 @@ std::string tempfile(char kind) {
     return name;
 }
 
-db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld) {
+db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld,
+                      const Tell& tell) {
     // name TYPE[(w[,d])], e.g. "名稱 C(10)", "amt N(13,3)", "day D(8)".
     static const std::regex clause(R"(^\s*(\S+)\s+([CNIDMcnidm])\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)");
     std::vector<db::FieldDef> fields;
     for (const auto& c : cFld) {
         std::smatch m;
         if (!std::regex_match(c, m, clause)) {
-            msgbox("W工作檔欄位定義錯誤:" + c);
+            tell(Outcome::warning("工作檔欄位定義錯誤:" + c));
             return nullptr;
         }
         int w = m[3].matched ? std::stoi(m[3]) : 0, d = m[4].matched ? std::stoi(m[4]) : 0;
@@ -139,26 +140,37 @@ db::Cursor* openonly(db::DataSession& s, const std::string& ctablename, const Te
     return openAs(s, ctablename, true, tell);
 }
 
+bool LockQuestion::operator()(const std::string&) const {
+    return ask(false, true);
+}
+
+bool LockQuestion::ask(bool record, bool canGiveUp) const {
+    // Where the caller may stop and nobody can answer (no windows), stop; where it may not, wait on.
+    if (canGiveUp && (!tell || !messageDrawer())) return false;
+    if (!tell) return true;
+    const bool en = globals().english();
+    const std::string text =
+        record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
+               : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
+    const int a = tell(Outcome::of(canGiveUp ? Outcome::Kind::RetryCancel : Outcome::Kind::Info, text));
+    return !canGiveUp || a == kRetry;
+}
+
 namespace {
 
-// Takes `tx` with the lock's message after each refused attempt.
+// Takes `tx`, asking the database's lock question in the lock's words after each refused attempt.
 bool takeLock(db::WriteTransaction& tx, bool canGiveUp, bool record) {
-    const bool en = globals().english();
-    std::string text = record ? (en ? "The current record is locked, please try again" : "目前記錄被鎖定,請重試")
-                              : (en ? "The current file is locked, please try again" : "目前檔案被鎖定,請重試");
     db::Database& db = tx.db();
+    const LockQuestion* installed = db.lockWait().target<LockQuestion>();
+    const LockQuestion question = installed ? *installed : LockQuestion{};
     // The handler in force before is put back however begin() ends.
     struct Restore {
         db::Database& db;
         db::Database::LockWait keep;
         ~Restore() { db.setLockWait(std::move(keep)); }
     } restore{db, db.lockWait()};
-    db.setLockWait([text, canGiveUp](const std::string&) {
-        // Where the caller may stop and nobody can answer the box (no windows), stop.
-        if (canGiveUp && !messageDrawer()) return false;
-        int a = msgbox((canGiveUp ? "R" : "S") + text);
-        return !canGiveUp || a == kRetry;
-    });
+    db.setLockWait(
+        [question, canGiveUp, record](const std::string&) { return question.ask(record, canGiveUp); });
     return tx.begin();
 }
 

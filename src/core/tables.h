@@ -17,9 +17,10 @@ std::string tempfile(char kind);
 // Makes a work table at `path` (normally from tempfile('F')) from column clauses such as
 // "name C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"; column names may be Chinese. The
 // table opens under its bare file name as alias; the alias selected before is selected again
-// (when none was, the new table stays selected). Returns nullptr after a message when a clause
-// cannot be read.
-db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld);
+// (when none was, the new table stays selected). A clause that cannot be read is said through
+// `tell`, and nullptr comes back.
+db::Cursor* createdbf(db::DataSession& s, const std::string& path, const std::vector<std::string>& cFld,
+                      const Tell& tell);
 
 // Closes the table open under `name` as alias, then removes the work table and every file whose
 // name is `name` followed by an extension.
@@ -34,9 +35,24 @@ db::Cursor* openfile(db::DataSession& s, const std::string& ctablename, const Te
 // nothing is opened; while another station has it open, the user may retry or give up.
 db::Cursor* openonly(db::DataSession& s, const std::string& ctablename, const Tell& tell);
 
+// What the program asks while another station holds the lock of the data file it waits for. The
+// program installs it as its data's lock-wait handler when it opens the data, with the Tell it
+// starts with: a save that finds the file locked asks "R目前檔案被鎖定,請重試" and waits on for
+// Retry. The lock procedures below ask the question installed on their database in their own words.
+struct LockQuestion {
+    Tell tell;
+    // A save's wait on the file: Retry/Cancel, true for Retry.
+    bool operator()(const std::string& what) const;
+    // Whether to try again for the file (or, with `record`, the record): where the caller can stop
+    // safely (`canGiveUp`) Retry/Cancel, true for Retry; where it cannot, an OK box, and it waits on.
+    // Without windows a caller that can stop stops, unasked.
+    bool ask(bool record, bool canGiveUp) const;
+};
+
 // The file lock of the counters: a write transaction on the data file, tried until it is granted,
-// with "S目前檔案被鎖定,請重試" after each refused attempt. Where the caller can stop safely
-// (`canGiveUp`), the box offers Cancel, and false comes back when the user takes it.
+// with "S目前檔案被鎖定,請重試" after each refused attempt, asked through the database's
+// LockQuestion (unasked where it has none). Where the caller can stop safely (`canGiveUp`), the
+// question offers Cancel, and false comes back when the user takes it.
 bool lockfdb(db::Database& db, bool canGiveUp = false);
 // The same for one record ("S目前記錄被鎖定,請重試"); refreshes the cursor's current row once held.
 bool lockrdb(db::Cursor& c, db::Database& db, bool canGiveUp = false);

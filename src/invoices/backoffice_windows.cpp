@@ -195,7 +195,7 @@ Badrecp::Badrecp(QWidget* parent) : StdForms("badrecp", parent) {
     setWindowTitle("單據作廢處理");
     pcondflag = 3;
     pxytype = 5;
-    listAlias = createVoidList(session());
+    listAlias = createVoidList(session(), &ui::showOutcome);
 
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(16, 10, 16, 10);
@@ -439,7 +439,7 @@ std::optional<InvoiceListCriteria> InvoiceRangeWindow::typedCriteria() {
 
 Chkrecp::Chkrecp(QWidget* parent) : InvoiceRangeWindow("chkrecp", "發票明細查詢系統", parent) {
     session().use("CHKRECP_TV", "chkrecp_tv");
-    listAlias = createInvoiceList(session());
+    listAlias = createInvoiceList(session(), &ui::showOutcome);
     list = new ui::ListGrid(Form1(), "grid1");
     if (!listAlias.empty())
         list->bind(session(), listAlias,
@@ -487,7 +487,7 @@ void Chkrecp::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
 // ---------------------------------------------------------------- erecpupt
 
 Erecpupt::Erecpupt(QWidget* parent) : InvoiceRangeWindow("erecpupt", "電子發票傳輸系統", parent) {
-    listAlias = createExportList(session());
+    listAlias = createExportList(session(), &ui::showOutcome);
     list = new ui::ListGrid(Form1(), "grid1");
     auto tick = [](const char* field) {
         return [field](db::Cursor& c) { return c.num(field).isZero() ? QString() : QStringLiteral("✔"); };
@@ -581,7 +581,7 @@ Erecpup1::Erecpup1(QWidget* parent) : InvoiceRangeWindow("erecpup1", "發票上�
     for (const char* name : {"shiftcaption", "schno", "shiftpic"})
         if (QWidget* w = Form1()->findChild<QWidget*>(name)) w->hide();
     dates->xbeginno->setText(shownDate(core::globals()._xtoday));
-    listAlias = createUploadList(session());
+    listAlias = createUploadList(session(), &ui::showOutcome);
     list = new ui::ListGrid(Form1(), "grid1");
     auto tick = [](const char* field) {
         return [field](db::Cursor& c) {

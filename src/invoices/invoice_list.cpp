@@ -12,11 +12,12 @@
 
 namespace hd::invoices {
 
-std::string createInvoiceList(db::DataSession& s) {
+std::string createInvoiceList(db::DataSession& s, const core::Tell& tell) {
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
-    if (!core::createdbf(
-            s, path, {"tradedate D", "schno C(10)", "tradeno C(10)", "recpno C(10)", "taxamount N(14,4)"}))
+    if (!core::createdbf(s, path,
+                         {"tradedate D", "schno C(10)", "tradeno C(10)", "recpno C(10)", "taxamount N(14,4)"},
+                         tell))
         return {};
     return alias;
 }
@@ -74,13 +75,14 @@ long long loadInvoiceList(db::DataSession& s, const std::string& alias, const In
     return requeried(s, alias);
 }
 
-std::string createExportList(db::DataSession& s) {
+std::string createExportList(db::DataSession& s, const core::Tell& tell) {
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
     if (!core::createdbf(
             s, path,
             {"tradedate D", "schno C(10)", "tradeno C(10)", "recpno C(10)", "taxamount N(14,4)",
-             "ttype C(10)", "transmk N(1,0)", "btransmk N(1,0)", "selmk N(1,0)", "prtmark N(1,0)"}))
+             "ttype C(10)", "transmk N(1,0)", "btransmk N(1,0)", "selmk N(1,0)", "prtmark N(1,0)"},
+            tell))
         return {};
     return alias;
 }

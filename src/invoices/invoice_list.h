@@ -15,7 +15,7 @@ namespace hd::invoices {
 
 // The work table: tradedate, schno, tradeno, recpno, taxamount. Made empty in the session; its
 // alias is returned ("" when it could not be made).
-std::string createInvoiceList(db::DataSession& s);
+std::string createInvoiceList(db::DataSession& s, const core::Tell& tell);
 
 struct InvoiceListCriteria {
     std::optional<Date> from;  // none: no lower bound
@@ -29,7 +29,7 @@ long long loadInvoiceList(db::DataSession& s, const std::string& alias, const In
 
 // The export run's list (erecpupt): tradedate, schno, tradeno, recpno, taxamount, ttype ("銷貨" or
 // "預收"), transmk, btransmk, selmk (the tick), prtmark. Made empty; its alias is returned.
-std::string createExportList(db::DataSession& s);
+std::string createExportList(db::DataSession& s, const core::Tell& tell);
 // The invoiced documents (a blank recpno left out) by the criteria, a shift agreeing with the
 // stored one over the shorter of the two; top-ups after sales, each with its own marks; none ticked.
 long long loadExportList(db::DataSession& s, const std::string& alias, const InvoiceListCriteria& c);

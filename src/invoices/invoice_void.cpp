@@ -173,12 +173,13 @@ VoidModules VoidModules::fromSettings() {
     return {settings::prepayWizard(), settings::pointsWizard()};
 }
 
-std::string createVoidList(db::DataSession& s) {
+std::string createVoidList(db::DataSession& s, const core::Tell& tell) {
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
     if (!core::createdbf(s, path,
                          {"tradeno C(10)", "recpno C(10)", "taxamount N(14,4)", "tradechk I", "ctmno C(10)",
-                          "preamt N(14,4)", "pointqty N(13,3)"}))
+                          "preamt N(14,4)", "pointqty N(13,3)"},
+                         tell))
         return {};
     return alias;
 }

@@ -27,7 +27,7 @@ struct VoidModules {
 
 // The work list of the window: tradeno, recpno, taxamount, tradechk (1 sale, 2 top-up), ctmno,
 // preamt, pointqty. Made empty in the session; its alias is returned ("" when it could not be made).
-std::string createVoidList(db::DataSession& s);
+std::string createVoidList(db::DataSession& s, const core::Tell& tell);
 // Fills the list with the documents of `day` that can be voided: the sales not void (with or
 // without an invoice number), then, with the prepayment module, the top-ups not void that carry an
 // invoice number; each kind in stored order. Returns the rows listed.

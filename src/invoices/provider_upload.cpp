@@ -143,13 +143,14 @@ UploadReply sortUploadReply(const std::optional<std::string>& reply, bool voided
     return r;
 }
 
-std::string createUploadList(db::DataSession& s) {
+std::string createUploadList(db::DataSession& s, const core::Tell& tell) {
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
     if (!core::createdbf(s, path,
                          {"selmk N(1,0)", "tradedate D", "schno C(10)", "tradeno C(10)", "recpno C(10)",
                           "tamount N(14,4)", "tax N(14,4)", "amount N(14,4)", "idno C(10)", "transmk N(1,0)",
-                          "btransmk N(1,0)", "prtmark N(1,0)", "ttype C(10)"}))
+                          "btransmk N(1,0)", "prtmark N(1,0)", "ttype C(10)"},
+                         tell))
         return {};
     return alias;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/outcome.h"
 #include "invoices/einvoice_xml.h"
 #include "invoices/provider_component.h"
 #include "platform/db/session.h"
@@ -30,7 +31,7 @@ UploadReply sortUploadReply(const std::optional<std::string>& reply, bool voided
 // The work list: selmk, tradedate, schno, tradeno, recpno, tamount, tax, amount, idno, transmk,
 // btransmk, prtmark, ttype ("銷貨" a sale, "預收" a top-up). Made empty in the session; its alias is
 // returned ("" when it could not be made).
-std::string createUploadList(db::DataSession& s);
+std::string createUploadList(db::DataSession& s, const core::Tell& tell);
 // The invoiced live sales of the dates (both included) by date: issued (outmark 0), or voided ones
 // whose issue was uploaded (outmark 1, transmk 1); with `prepay` (the prepayment module) the
 // top-ups of the same rules after them (cashino as the number, the paid amount as the total).

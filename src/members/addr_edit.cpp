@@ -24,6 +24,7 @@
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
 #include "ui/style.h"
@@ -331,7 +332,7 @@ Addredit::Addredit(QWidget* parent, db::DataSession* callerSession)
     pcondflag = 3;
     const std::string path = core::tempfile('F');
     workAlias = core::globals()._xalias;
-    core::createdbf(session(), path, addressWorkFields());
+    core::createdbf(session(), path, addressWorkFields(), &ui::showOutcome);
     auto* lay = new QGridLayout(Form1());
     lay->setContentsMargins(14, 10, 14, 10);
     auto* title = new QLabel("地址建立系統", Form1());

@@ -86,7 +86,8 @@ std::string clause(const db::FieldDef& f) {
 }
 
 std::string workTableLike(db::DataSession& s, const std::string& table,
-                          const std::vector<std::string>& leaveOut, const std::vector<std::string>& more) {
+                          const std::vector<std::string>& leaveOut, const std::vector<std::string>& more,
+                          const core::Tell& tell) {
     const db::TableDef& t = *s.db().tableDef(table);
     std::vector<std::string> fields;
     for (const db::FieldDef& f : t.fields)
@@ -95,7 +96,7 @@ std::string workTableLike(db::DataSession& s, const std::string& table,
     fields.insert(fields.end(), more.begin(), more.end());
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
-    core::createdbf(s, path, fields);
+    core::createdbf(s, path, fields, tell);
     return alias;
 }
 

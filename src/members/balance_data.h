@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/db/text_match.h"
 #include "platform/text/dates.h"
@@ -52,8 +53,8 @@ std::string clause(const db::FieldDef& f);
 // A work table of the session (tempfile 'F', opened under its bare name, returned) with the fields
 // of `table` except `leaveOut`, in table order, followed by `more` clauses.
 std::string workTableLike(db::DataSession& s, const std::string& table,
-                          const std::vector<std::string>& leaveOut,
-                          const std::vector<std::string>& more = {});
+                          const std::vector<std::string>& leaveOut, const std::vector<std::string>& more,
+                          const core::Tell& tell);
 // Appends a row to `to` holding the fields of the current row of `from` that `to` has too.
 void appendCopy(db::Cursor& from, db::Cursor& to);
 // The fields of `table` but `leaveOut`, as "T.f1, T.f2 …" for a select list.

@@ -988,7 +988,7 @@ void BalanceReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const Q
                 core::msgbox("W請輸入客戶代號!");
                 return;
             }
-            if (auto t = pointMovementTable(s, fromNo(), from, to))
+            if (auto t = pointMovementTable(s, fromNo(), from, to, &ui::showOutcome))
                 rows = *t;
             else
                 core::msgbox("S查無資料");
@@ -1007,7 +1007,7 @@ void BalanceReport::runReport(int lnPrint, int lnBpageno, int lnEpageno, const Q
                 core::msgbox("S會員代號不可為空白!");
                 return;
             }
-            rows = prepayMovementTable(s, fromNo(), from, to);
+            rows = prepayMovementTable(s, fromNo(), from, to, &ui::showOutcome);
             if (rows.empty()) {
                 ui::showOutcome(core::Outcome::info("無資料"));
                 break;

@@ -18,6 +18,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
 #include "ui/style.h"
 
@@ -82,7 +83,7 @@ Msearchlog::Msearchlog(QWidget* parent, db::DataSession* callerSession)
     session().use("SALES", "sales").setOrder("salesn");
     const std::string path = core::tempfile('F');
     workAlias = core::globals()._xalias;
-    core::createdbf(session(), path, changeLogFields());
+    core::createdbf(session(), path, changeLogFields(), &ui::showOutcome);
     core::Globals& g = core::globals();
 
     auto* lay = new QGridLayout(Form1());

@@ -76,18 +76,20 @@ std::string priceText(const Decimal& price, int decimals, int width) {
     return trimmed(cp950::padLeft(price.toString(decimals), width));
 }
 
-std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& set) {
+std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& set, const core::Tell& tell) {
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
     auto c = [](const char* n, int w) { return std::string(n) + " C(" + std::to_string(w) + ")"; };
     if (kind == LabelKind::Members)
         core::createdbf(s, path,
                         {c("ctmno", 10), c("ctmname", set.nameLen), c("gbarcode", set.barcodeLen),
-                         c("vipno", set.thirdLen), "nw N(4,0)", "pnw C(4)"});
+                         c("vipno", set.thirdLen), "nw N(4,0)", "pnw C(4)"},
+                        tell);
     else
         core::createdbf(s, path,
                         {"goodno C(20)", "goodname C(98)", "gbarcode C(25)", "listprice N(14,4)", "nw N(4,0)",
-                         "pnw C(4)"});
+                         "pnw C(4)"},
+                        tell);
     return alias;
 }
 
@@ -702,7 +704,7 @@ void LabelWindow::print() {
     last = {};
     db::DataSession& s = session();
     const std::string before = s.selected();
-    const std::string work = labelTable(s, kind, set);
+    const std::string work = labelTable(s, kind, set, &ui::showOutcome);
     const long long n = copies->text().trimmed().toLongLong();
     long long found = 0;
     QVariantMap vars;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
 #include "members/balance_windows.h"
 #include "platform/db/session.h"
 #include "platform/device/raw_printer.h"
@@ -46,7 +47,7 @@ struct GoodsLabelFilter {
 };
 
 // The label work table (a work table from tempfile 'F', selected): its alias.
-std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& set);
+std::string labelTable(db::DataSession& s, LabelKind kind, const LabelSettings& set, const core::Tell& tell);
 // The items into the work table, each with `copies`; answers how many the selection found (for
 // goods: in the number range, before the category drops any).
 long long selectMemberLabels(db::DataSession& s, const std::string& work, const MemberLabelFilter& f,

@@ -115,7 +115,7 @@ std::string pointBalanceTable(db::DataSession& s, std::string_view from, std::st
 }
 
 std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_view member, const Date& from,
-                                              const Date& to) {
+                                              const Date& to, const core::Tell& tell) {
     db::Database& db = s.db();
     const db::Catalogue& cat = db.catalogue();
     const std::string no = bal::stored(member);
@@ -135,7 +135,7 @@ std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_vi
                            WHERE "_del" = 0 AND "ctmno" = ? AND "tradedate" < ?)"),
                 p);
     }
-    const std::string work = bal::workTableLike(s, "OUTP", {}, {"pointstat C(10)"});
+    const std::string work = bal::workTableLike(s, "OUTP", {}, {"pointstat C(10)"}, tell);
     const db::Sql outp = db::Sql::tableName(cat, "OUTP");
     const db::Sql list = bal::selectList(cat, "OUTP", {});
     db::Sql columns("");

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -61,6 +62,6 @@ std::string pointBalanceTable(db::DataSession& s, std::string_view from, std::st
 // sales before the adjustments; rows whose addpoint, usepoint and addcash are all 0 are left out.
 // nullopt when the period had no row and nothing was brought forward ("S查無資料").
 std::optional<std::string> pointMovementTable(db::DataSession& s, std::string_view member, const Date& from,
-                                              const Date& to);
+                                              const Date& to, const core::Tell& tell);
 
 }  // namespace hd::members

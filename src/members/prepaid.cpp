@@ -333,8 +333,8 @@ std::string prepayBalanceTable(db::DataSession& s, std::string_view from, std::s
     return alias;
 }
 
-std::string prepayMovementTable(db::DataSession& s, std::string_view member, const Date& from,
-                                const Date& to) {
+std::string prepayMovementTable(db::DataSession& s, std::string_view member, const Date& from, const Date& to,
+                                const core::Tell& tell) {
     db::Database& db = s.db();
     const std::string no = bal::stored(member);
     const std::string work = core::tempfile('C');
@@ -342,7 +342,8 @@ std::string prepayMovementTable(db::DataSession& s, std::string_view member, con
     const std::string alias = core::globals()._xalias;
     core::createdbf(s, path,
                     {"tradeno C(20)", "kindno C(20)", "cashpay N(14,4)", "subpay N(14,4)", "preamt N(14,4)",
-                     "useprepay N(14,4)"});
+                     "useprepay N(14,4)"},
+                    tell);
     db::Cursor& w = s.at(alias);
     const db::SqlParams period = {no, from.toIso(), to.toIso()};
     db.query(

@@ -95,7 +95,7 @@ std::string periodTable(db::DataSession& s, std::string_view fromCtm, std::strin
 std::string prepayBalanceTable(db::DataSession& s, std::string_view from, std::string_view to, bool skipZero);
 // ppreoutio: receipts and prepaid uses of one member in the period, after the balance brought
 // forward (a row whenever a start date is given); by tradeno. "" when empty (the window says "S無資料").
-std::string prepayMovementTable(db::DataSession& s, std::string_view member, const Date& from,
-                                const Date& to);
+std::string prepayMovementTable(db::DataSession& s, std::string_view member, const Date& from, const Date& to,
+                                const core::Tell& tell);
 
 }  // namespace hd::members

@@ -165,7 +165,7 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno,
     if (perPage <= 0) perPage = 8;
     const std::string path = core::tempfile('F');
     const std::string lines = core::globals()._xalias;
-    core::createdbf(s, path, {"goodname2 C(40)", "tradeqty N(14,4)", "saleprice N(14,4)"});
+    core::createdbf(s, path, {"goodname2 C(40)", "tradeqty N(14,4)", "saleprice N(14,4)"}, tell);
     db::Cursor& c = s.at(lines);
     c.appendBlank();
     c.replace("goodname2", db::Value(itemName()));

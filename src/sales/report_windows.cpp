@@ -28,6 +28,7 @@
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/tutorial.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/prtseter.h"
@@ -144,7 +145,7 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
     const std::string path = core::tempfile('F');
     pgridalias = QString::fromStdString(g._xalias);
     pgridtfile = QString::fromStdString(path);
-    core::createdbf(session(), path, detailFields());
+    core::createdbf(session(), path, detailFields(), &ui::showOutcome);
 
     from = dateBox(0, 0, "查詢日期 從", Date(), "bdate");
     to = dateBox(0, 3, "至", g._xtoday, "edate");

@@ -106,10 +106,10 @@ std::vector<std::string> returnsWorkFields(db::Database& db) {
     return f;
 }
 
-std::string createReturnsWork(db::DataSession& s) {
+std::string createReturnsWork(db::DataSession& s, const core::Tell& tell) {
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
-    core::createdbf(s, path, returnsWorkFields(s.db()));
+    core::createdbf(s, path, returnsWorkFields(s.db()), tell);
     return alias;
 }
 

@@ -22,7 +22,7 @@ QDateTime systemNow();
 // (the quantity to return), `chomark` (chosen), `salesno`, `schno` and `taxmark` of the sale.
 std::vector<std::string> returnsWorkFields(db::Database& db);
 // Makes an empty returns work table in `s` (tempfile 'F'); answers its alias.
-std::string createReturnsWork(db::DataSession& s);
+std::string createReturnsWork(db::DataSession& s, const core::Tell& tell);
 
 // The loads replace the work table's rows by the returnable lines found (remaining quantity
 // above 0), newest line date first, then by sale number; they answer how many. A load that finds

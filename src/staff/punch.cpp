@@ -236,7 +236,8 @@ Punch::Punch(QWidget* parent, std::function<PunchTime()> clock)
 
     const std::string path = core::tempfile('F');
     listAlias_ = core::globals()._xalias;
-    core::createdbf(session(), path, {"salesno C(10)", "mtime C(10)", "salesname C(10)", "worktype C(6)"});
+    core::createdbf(session(), path, {"salesno C(10)", "mtime C(10)", "salesname C(10)", "worktype C(6)"},
+                    &ui::showOutcome);
     list = new ui::ListGrid(Form1(), "grid1");
     list->bind(session(), listAlias_,
                {{"員工編號", "salesno", 170},

@@ -9,6 +9,7 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "support/child_processes.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::bookings {
 namespace {
@@ -316,7 +317,7 @@ GridRead readGrid(db::DataSession& s, const StatusGrid& g, int k) {
 TEST(StatusGrid, OneRowPerVenueAndDayWithTheHeldSlotsMarked) {
     hdtest::BookingSite site;
     db::DataSession s(site.db());
-    EXPECT_EQ(buildStatusGrid(s, day(5, 6), day(5, 6), "", "ZZ", 12).refusal,
+    EXPECT_EQ(buildStatusGrid(s, day(5, 6), day(5, 6), "", "ZZ", 12, &hd::ui::showOutcome).refusal,
               "S時段未建立，請先建立時段資料");
     std::vector<std::string> cs;
     for (int n = 1; n <= 10; ++n) cs.push_back(n == 10 ? "10" : std::to_string(n));
@@ -330,7 +331,7 @@ TEST(StatusGrid, OneRowPerVenueAndDayWithTheHeldSlotsMarked) {
     site.venueBooking("B3", day(5, 8), "V2", "3");
     site.venueBooking("B4", day(5, 8), "V2", "");  // an empty list marks nothing
     site.venueBooking("B5", day(5, 8), "G1", "3");
-    StatusGrid g = buildStatusGrid(s, day(5, 6), day(5, 8), "", "ZZ", 12);
+    StatusGrid g = buildStatusGrid(s, day(5, 6), day(5, 8), "", "ZZ", 12, &hd::ui::showOutcome);
     ASSERT_FALSE(g.alias.empty());
     EXPECT_EQ(readGrid(s, g, 12).rows,
               (std::vector<std::string>{"05-06 V1 000000000000", "05-06 V2 000000000000",
@@ -341,7 +342,7 @@ TEST(StatusGrid, OneRowPerVenueAndDayWithTheHeldSlotsMarked) {
     EXPECT_EQ(g.codes[11], "");
     core::erasetemp(s, g.alias);
     // The goods range at 10 places; a range holding no venue gives no row.
-    g = buildStatusGrid(s, day(5, 7), day(5, 7), "V2", "V2", 12);
+    g = buildStatusGrid(s, day(5, 7), day(5, 7), "V2", "V2", 12, &hd::ui::showOutcome);
     EXPECT_EQ(readGrid(s, g, 12).rows, std::vector<std::string>{"05-07 V2 000000000000"});
     core::erasetemp(s, g.alias);
 }
@@ -354,7 +355,7 @@ TEST(StatusGrid, SlotsPastTheColumnsDoNotShow) {
     site.goods("V1", "大廳");
     site.venueBooking("B1", day(5, 6), "V1", "24,25,30");
     db::DataSession s(site.db());
-    StatusGrid g = buildStatusGrid(s, day(5, 6), day(5, 6), "", "V1", 24);
+    StatusGrid g = buildStatusGrid(s, day(5, 6), day(5, 6), "", "V1", 24, &hd::ui::showOutcome);
     EXPECT_EQ(readGrid(s, g, 24).rows, std::vector<std::string>{"05-06 V1 000000000000000000000001"});
     core::erasetemp(s, g.alias);
 }
@@ -375,7 +376,7 @@ TEST(DetailReport, RangesCheckInAndNames) {
     db::DataSession s(site.db());
     auto rows = [&](DetailReport r) {
         std::vector<std::string> out;
-        const std::string a = buildDetailReport(s, r);
+        const std::string a = buildDetailReport(s, r, &hd::ui::showOutcome);
         if (a.empty()) return out;
         s.at(a).scan([&](db::Cursor& c) {
             out.push_back(c.str("tradeno") + "|" + c.str("ctmname") + "|" + c.str("goodname") + "|" +
@@ -419,7 +420,7 @@ TEST(Overview, OneRowAndOneStarPerBooking) {
     site.memberBooking("M7", s0.addDays(5), "C1", "G1", "S1");
     db::DataSession s(site.db());
     std::string alias;
-    ASSERT_NE(workTable(s, overviewFields(), alias), nullptr);
+    ASSERT_NE(workTable(s, overviewFields(), alias, &hd::ui::showOutcome), nullptr);
     fillOverview(s, alias, s0, "", "", "", "");
     std::vector<std::string> got;
     s.at(alias).scan([&](db::Cursor& r) {
@@ -494,7 +495,7 @@ TEST(ClassGenerator, TheSaveNumbersAndWritesEveryRowOrNone) {
     site.counter("rsseqno1", "M00041");
     db::DataSession s(site.db());
     std::string alias;
-    db::Cursor* w = workTable(s, classWorkFields(), alias);
+    db::Cursor* w = workTable(s, classWorkFields(), alias, &hd::ui::showOutcome);
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 3; ++i) {
         w->appendBlank();

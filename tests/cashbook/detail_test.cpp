@@ -6,6 +6,7 @@
 
 #include "core/tables.h"
 #include "fixture.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::cashbook;
@@ -44,8 +45,8 @@ struct DetailSite : CashSite {
         db::DataSession s(db());
         const std::string path = core::tempfile('F');
         const std::string alias = core::globals()._xalias;
-        core::createdbf(s, path, detailFields());
-        const long long n = loadPeriodDetail(s, alias, c, d);
+        core::createdbf(s, path, detailFields(), &hd::ui::showOutcome);
+        const long long n = loadPeriodDetail(s, alias, c, d, &hd::ui::showOutcome);
         if (found) *found = n;
         std::vector<std::string> out;
         s.at(alias).scan([&](db::Cursor& r) {

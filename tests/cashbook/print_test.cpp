@@ -8,6 +8,7 @@
 #include "cashbook/vouchers.h"
 #include "core/tables.h"
 #include "fixture.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::cashbook;
@@ -34,7 +35,7 @@ struct PrintSite : CashSite {
         openVoucherTables(s);
         const std::string path = core::tempfile('F');
         const std::string alias = core::globals()._xalias;
-        db::Cursor* work = core::createdbf(s, path, printFields());
+        db::Cursor* work = core::createdbf(s, path, printFields(), &hd::ui::showOutcome);
         Run r;
         r.v = fillPrintTable(s, s.at(kLines), *work);
         work->scan([&](db::Cursor& c) {
@@ -93,7 +94,7 @@ TEST(VoucherPrint, TheSiteLayoutsLineTexts) {
     db::DataSession s(site.db());
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
-    db::Cursor& w = *core::createdbf(s, path, printFields());
+    db::Cursor& w = *core::createdbf(s, path, printFields(), &hd::ui::showOutcome);
     auto row = [&](const char* item, const char* name, const char* rem, int no, const char* income) {
         w.appendBlank();
         w.replace("itemno", db::Value(item));

@@ -7,6 +7,7 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "shop.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -69,7 +70,7 @@ TEST(FrontDesk, AReturnedSaleReopensWithItsKeysAndLaterLinesGoAboveThem) {
 TEST(FrontDesk, TheReturnsWorkTableIsEmptyWithTheLinesColumnsAndTheHeaders) {
     Desk d;
     d.open();
-    const std::string work = returnsWorkTable(*d.session);
+    const std::string work = returnsWorkTable(*d.session, &hd::ui::showOutcome);
     db::Cursor& w = d.session->at(work);
     EXPECT_EQ(w.recCount(), 0);
     for (const char* f : {"tradeno", "pkno", "goodname", "tradeqty2", "chomark", "deptno", "salesno", "schno",

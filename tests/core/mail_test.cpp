@@ -11,6 +11,7 @@
 
 #include "../platform/net/mail_servers.h"
 #include "core/globals.h"
+#include "core/task.h"
 #include "scripted_drawer.h"
 #include "support/tempdir.h"
 
@@ -57,9 +58,18 @@ struct MailSite {
         g._xsmtpuser = "shop@example.tw";
         EXPECT_TRUE(setMailPassword("settings-pw"));
     }
+    std::vector<hd::core::MsgRequest> boxes;  // what each send handed back to show
     ~MailSite() {
+        // A send shows nothing itself: its window shows the box it hands back.
+        EXPECT_TRUE(drawer.asked.empty());
         setMailTransport({});
         resetGlobals();
+    }
+    template <class... Args>
+    bool send(Args&&... args) {
+        const MailSent r = SendMailByGmail(std::forward<Args>(args)...);
+        boxes.push_back(r.box);
+        return r.sent;
     }
     void capture(hd::net::SmtpResult answer = {true, 0, {}}) {
         setMailTransport([this, answer](const hd::net::SmtpRequest& r) {
@@ -67,9 +77,9 @@ struct MailSite {
             return answer;
         });
     }
-    const hd::core::MsgRequest& box() const { return drawer.asked.back(); }
+    const hd::core::MsgRequest& box() const { return boxes.back(); }
     bool anyTextHas(const std::string& s) const {
-        for (const auto& r : drawer.asked)
+        for (const auto& r : boxes)
             if (r.text.find(s) != std::string::npos || r.title.find(s) != std::string::npos) return true;
         return false;
     }
@@ -101,7 +111,7 @@ TEST(SendMailByGmail, WhatGoesToTheServer) {
     s.capture();
     for (const Case& c : cases) {
         s.sent.clear();
-        ASSERT_TRUE(SendMailByGmail("shop@example.tw", "guest@example.com", "日報", "body", c.attachments));
+        ASSERT_TRUE(s.send("shop@example.tw", "guest@example.com", "日報", "body", c.attachments));
         ASSERT_EQ(s.sent.size(), 1u);
         EXPECT_EQ(attachedNames(s.sent[0].message), c.names) << c.attachments;
     }
@@ -119,8 +129,7 @@ TEST(SendMailByGmail, WhatGoesToTheServer) {
     // Seven arguments sign in with their own account.
     s.sent.clear();
     globals()._xsmtphost = "mail.example.tw:2465";
-    ASSERT_TRUE(
-        SendMailByGmail("boss@example.tw", "shop@example.tw", "s", "<HTML>x", "", "boss@example.tw", "own"));
+    ASSERT_TRUE(s.send("boss@example.tw", "shop@example.tw", "s", "<HTML>x", "", "boss@example.tw", "own"));
     EXPECT_EQ(s.sent[0].host, "mail.example.tw:2465");
     EXPECT_EQ(s.sent[0].account, "boss@example.tw");
     EXPECT_EQ(s.sent[0].password, "own");
@@ -131,7 +140,7 @@ TEST(SendMailByGmail, WhatGoesToTheServer) {
 TEST(SendMailByGmail, EveryFailureIsFalseAndSaid) {
     MailSite s;
     s.capture({false, 67, "Login denied"});
-    EXPECT_FALSE(SendMailByGmail("shop@example.tw", "guest@example.com", "s", "b", ""));
+    EXPECT_FALSE(s.send("shop@example.tw", "guest@example.com", "s", "b", ""));
     EXPECT_EQ(s.box().title, "傳送失敗");
     EXPECT_EQ(s.box().icon, MsgRequest::Icon::Stop);
     EXPECT_EQ(s.box().text, "錯誤代號:         67\n錯誤行號:          5\n錯誤訊息: Login denied");
@@ -157,7 +166,7 @@ TEST(SendMailByGmail, EveryFailureIsFalseAndSaid) {
         g._xsmtpuser = "shop@example.tw";
         setMailPassword("settings-pw");
         c.set();
-        EXPECT_FALSE(SendMailByGmail(c.from, c.to, "s", "b", ""));
+        EXPECT_FALSE(s.send(c.from, c.to, "s", "b", ""));
         EXPECT_EQ(s.box().title, "傳送失敗");
         EXPECT_NE(s.box().text.find("錯誤行號:          " + std::to_string(c.step)), std::string::npos)
             << s.box().text;
@@ -171,13 +180,27 @@ TEST(SendMailByGmail, RealSocketsThatFail) {
     hdtest::Listener closing(hdtest::Listener::Mode::CloseAtOnce);
     for (int port : {hdtest::closedPort(), closing.port()}) {
         globals()._xsmtphost = "127.0.0.1:" + std::to_string(port);
-        EXPECT_FALSE(SendMailByGmail("shop@example.tw", "guest@example.com", "s", "b", "", "shop@example.tw",
-                                     "p@ss-in-no-text"));
+        EXPECT_FALSE(s.send("shop@example.tw", "guest@example.com", "s", "b", "", "shop@example.tw",
+                            "p@ss-in-no-text"));
         EXPECT_EQ(s.box().title, "傳送失敗");
         EXPECT_EQ(s.box().text.rfind("錯誤代號: ", 0), 0u) << s.box().text;
         EXPECT_NE(s.box().text.find("錯誤行號:          5"), std::string::npos);
     }
     EXPECT_FALSE(s.anyTextHas("p@ss-in-no-text"));
+}
+
+TEST(SendMailByGmail, ASendingTheUserStopsIsSaidAsNotSent) {
+    MailSite s;
+    // The user presses Cancel while the server still has the message in hand.
+    setMailTransport([](const hd::net::SmtpRequest&) {
+        TaskControl::ofThisThread()->cancel();
+        return hd::net::SmtpResult{true, 0, {}};
+    });
+    EXPECT_FALSE(s.send("shop@example.tw", "guest@example.com", "s", "b", ""));
+    EXPECT_EQ(s.box().kind, 'S');
+    EXPECT_EQ(s.box().title, "訊息視窗");
+    EXPECT_EQ(s.box().buttons, std::vector<int>{kOk});
+    EXPECT_EQ(s.box().text, "郵件未傳送:已取消傳送");
 }
 
 TEST(SendMailByGmail, ARealServerTakesTheMessage) {
@@ -192,8 +215,8 @@ TEST(SendMailByGmail, ARealServerTakesTheMessage) {
         return hd::net::sendSmtps(r);
     });
     std::ofstream(s.dir / "日報.csv") << "a,b\n1,2\n";
-    ASSERT_TRUE(SendMailByGmail("shop@example.tw", "guest@example.com", "本日營業額", "<html>總計</html>",
-                                (s.dir / "日報.csv").string()))
+    ASSERT_TRUE(s.send("shop@example.tw", "guest@example.com", "本日營業額", "<html>總計</html>",
+                       (s.dir / "日報.csv").string()))
         << s.box().text;
     const QJsonObject got = server.received();
     EXPECT_EQ(got["auth"].toArray(), (QJsonArray{"shop@example.tw", "settings-pw"}));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <deque>
 #include <fstream>
+#include <functional>
 
 #include "core/auditlog.h"
 #include "core/globals.h"
@@ -31,9 +33,9 @@ namespace {
 struct Site {
     hdtest::TempDir dir;
     hdtest::ScriptedDrawer drawer;
-    InitResult start(Program p = Program::Hourdesk) {
+    InitResult start(Program p = Program::Hourdesk, const Tell& tell = &hd::ui::showOutcome) {
         setDataCatalogue(&schema::catalogue());
-        return Init1(dir.path() / "site", p, &hd::ui::showOutcome);
+        return Init1(dir.path() / "site", p, tell);
     }
     ~Site() { Init0(); }
 };
@@ -332,11 +334,15 @@ TEST(Tables, TempNamesWorkTablesAndOpening) {
 
     db::DataSession& ss = *g.session;
     openfile(ss, "SALES", &ui::showOutcome);
-    db::Cursor* w = createdbf(ss, f, {"會員 C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"});
+    db::Cursor* w =
+        createdbf(ss, f, {"會員 C(10)", "amt N(13,3)", "day D(8)", "n I", "note M"}, &ui::showOutcome);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ss.selected(), "sales");  // the alias selected before
     EXPECT_EQ(w->def().field("amt")->typeText(), "N(13,3)");
-    EXPECT_EQ(createdbf(ss, tempfile('F'), {"bad clause here"}), nullptr);
+    std::vector<Outcome> told;
+    const Tell tell = [&](const Outcome& o) { return told.push_back(o), kOk; };
+    EXPECT_EQ(createdbf(ss, tempfile('F'), {"amt N(13,3)", "bad clause here"}, tell), nullptr);
+    EXPECT_EQ(told, std::vector<Outcome>{Outcome::warning("工作檔欄位定義錯誤:bad clause here")});
     std::ofstream(f + ".csv") << "x";
     std::ofstream(g.tempDir() / "other.csv") << "x";
     erasetemp(ss, g._xalias.empty() ? f : f);  // a path: the caller closed the table itself
@@ -378,6 +384,83 @@ TEST(Tables, CounterLockTakesAndReleases) {
     EXPECT_TRUE(lockrdb(*seq, *g.data));
     EXPECT_EQ(seq->str("outseqno"), "A0000001");
     unlockdb(*g.data);
+}
+
+TEST(Tables, LockQuestionIsTheProgramsTell) {
+    // The program's Tell answers every lock question; the drawer is there only so that someone
+    // could answer, and is never asked itself.
+    std::vector<Outcome> told;
+    std::deque<int> answers;
+    std::function<void()> onAsk;
+    Site s;
+    ASSERT_TRUE(s.start(Program::Hourdesk, [&](const Outcome& o) {
+                     told.push_back(o);
+                     if (onAsk) onAsk();
+                     const int a = answers.empty() ? kOk : answers.front();
+                     if (!answers.empty()) answers.pop_front();
+                     return a;
+                 }).ok);
+    Globals& g = globals();
+    db::Cursor* seq = openfile(*g.session, "SEQNO", &ui::showOutcome);
+    ASSERT_NE(seq, nullptr);
+    auto other = db::Database::open((g.dataDir() / "hourdesk.db").string(), schema::catalogue());
+    g.data->setLockAttemptMs(20);
+    const Outcome fileMayStop = Outcome::of(Outcome::Kind::RetryCancel, "目前檔案被鎖定,請重試");
+    const Outcome recordMayStop = Outcome::of(Outcome::Kind::RetryCancel, "目前記錄被鎖定,請重試");
+    const Outcome fileMustWait = Outcome::info("目前檔案被鎖定,請重試");
+    const Outcome recordMustWait = Outcome::info("目前記錄被鎖定,請重試");
+    struct Case {
+        const char* what;
+        std::function<bool()> take;
+        std::deque<int> answers;
+        bool releaseOnSecondAsk;  // the other station lets go while the second question stands
+        bool taken;
+        std::vector<Outcome> told;
+    };
+    const std::function<bool()> fileMayGiveUp = [&] { return lockfdb(*g.data, true); };
+    const std::function<bool()> recordMayGiveUp = [&] { return lockrdb(*seq, *g.data, true); };
+    const std::function<bool()> fileMustHave = [&] { return lockfdb(*g.data); };
+    const std::function<bool()> heldRecordMustHave = [&] {
+        HeldLock lock(*g.data);
+        if (!lock.appenddb(*seq)) return false;
+        lock.unlockdb();
+        return true;
+    };
+    const std::function<bool()> save = [&] { return g.data->begin(); };
+    const std::vector<Case> cases = {
+        {"file, may stop", fileMayGiveUp, {kRetry, kCancel}, false, false, {fileMayStop, fileMayStop}},
+        {"record, may stop", recordMayGiveUp, {kRetry, kRetry}, true, true, {recordMayStop, recordMayStop}},
+        {"file, must wait", fileMustHave, {}, true, true, {fileMustWait, fileMustWait}},
+        {"held record, must wait", heldRecordMustHave, {}, true, true, {recordMustWait, recordMustWait}},
+        {"a save's own wait", save, {kCancel}, false, false, {fileMayStop}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(other->begin()) << c.what;
+        told.clear();
+        answers = c.answers;
+        onAsk = [&, release = c.releaseOnSecondAsk] {
+            if (release && told.size() == 2 && other->depth() > 0) other->commit();
+        };
+        EXPECT_EQ(c.take(), c.taken) << c.what;
+        EXPECT_EQ(told, c.told) << c.what;
+        if (other->depth() > 0) other->commit();
+        if (g.data->depth() > 0) unlockdb(*g.data);
+        EXPECT_EQ(g.data->depth(), 0) << c.what;
+    }
+    EXPECT_TRUE(s.drawer.asked.empty());
+
+    // With nobody to answer, a caller that may stop stops unasked; the program's question is back in
+    // force after each lock procedure.
+    onAsk = nullptr;
+    ASSERT_TRUE(other->begin());
+    told.clear();
+    setMessageDrawer(nullptr);
+    EXPECT_FALSE(lockfdb(*g.data, true));
+    EXPECT_FALSE(g.data->begin());
+    setMessageDrawer(&s.drawer);
+    EXPECT_TRUE(told.empty());
+    EXPECT_NE(g.data->lockWait().target<LockQuestion>(), nullptr);
+    other->commit();
 }
 
 TEST(Lookup, FieldByKeyLeavesTheCallerSelected) {

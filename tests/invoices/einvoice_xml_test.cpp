@@ -11,6 +11,7 @@
 #include "../support/test_access.h"
 #include "fixture.h"
 #include "invoices/invoice_list.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -247,7 +248,7 @@ TEST(EinvoiceExport, ListsInvoicedDocumentsAndMarksWhatWasWritten) {
         "INSERT INTO PREOUT (cashino, recpno, datadate, schno, taxamount) VALUES ('S2', 'AB00000005', "
         "'2024-06-02', 'A', 80)");
     db::DataSession ses(s.db());
-    const std::string alias = createExportList(ses);
+    const std::string alias = createExportList(ses, &hd::ui::showOutcome);
     ASSERT_FALSE(alias.empty());
     auto listed = [&] {
         std::string got;

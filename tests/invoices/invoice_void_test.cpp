@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "invoices/einvoice_xml.h"
 #include "invoices/invoice_list.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -231,7 +232,7 @@ TEST(InvoiceVoid, TheListHoldsTheDaysSalesThenInvoicedTopUps) {
         {s.day.toIso(), s.day.toIso(), s.day.toIso()});
     s.exec("UPDATE PREOUT SET outmark = 1 WHERE cashino = 'P3'");
     db::DataSession ses(s.db());
-    const std::string alias = createVoidList(ses);
+    const std::string alias = createVoidList(ses, &hd::ui::showOutcome);
     ASSERT_FALSE(alias.empty());
     struct Case {
         bool prepay;
@@ -263,7 +264,7 @@ TEST(InvoiceList, SelectsByRangeStateShiftAndModule) {
         "INSERT INTO PREOUT (cashino, datadate, schno, recpno, cashpay, outmark) VALUES "
         "('P1', '2024-06-02', 'A', 'AB00000005', 50, 0), ('P2', '2024-06-02', 'A', 'AB00000006', 60, 1)");
     db::DataSession ses(s.db());
-    const std::string alias = createInvoiceList(ses);
+    const std::string alias = createInvoiceList(ses, &hd::ui::showOutcome);
     ASSERT_FALSE(alias.empty());
     const Date d1 = *Date::fromYmd(2024, 6, 1), d3 = *Date::fromYmd(2024, 6, 3),
                d9 = *Date::fromYmd(2024, 6, 9);

@@ -15,6 +15,7 @@
 #include "members/windows.h"
 #include "members/xbase_table.h"
 #include "support/tempdir.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/xbrowse.h"
 
 using namespace hd;
@@ -40,7 +41,7 @@ struct Site : MemberSite {
 std::string work(db::DataSession& s, const std::vector<std::vector<std::string>>& rows) {
     const std::string path = core::tempfile('F');
     const std::string alias = core::globals()._xalias;
-    core::createdbf(s, path, members::addressWorkFields());
+    core::createdbf(s, path, members::addressWorkFields(), &hd::ui::showOutcome);
     db::Cursor& c = s.at(alias);
     for (const auto& r : rows) {
         c.appendBlank();

@@ -329,7 +329,8 @@ TEST_F(Balances, PrepaidMovementsBringForwardAndOrderByNumber) {
         "INSERT INTO OUTP (tradeno, ctmno, tradedate, othpay2, outmark) VALUES "
         "('S1','A1','2024-04-20',30,0),('S2','A1','2024-05-04',15,0),('S3','A1','2024-05-04',0,0)");
     db::DataSession s(db());
-    const std::string t = members::prepayMovementTable(s, "A1", day("2024-05-01"), day("2024-05-31"));
+    const std::string t =
+        members::prepayMovementTable(s, "A1", day("2024-05-01"), day("2024-05-31"), &hd::ui::showOutcome);
     ASSERT_FALSE(t.empty());
     std::vector<std::string> rows;
     s.at(t).scan([&](db::Cursor& c) {
@@ -341,7 +342,7 @@ TEST_F(Balances, PrepaidMovementsBringForwardAndOrderByNumber) {
                                               "Z1/預收單/10/0"}));
     s.close(t);
     // Without a start date: no brought-forward row, and nothing to print is an empty name.
-    EXPECT_EQ(members::prepayMovementTable(s, "B2", Date(), day("2024-05-31")), "");
+    EXPECT_EQ(members::prepayMovementTable(s, "B2", Date(), day("2024-05-31"), &hd::ui::showOutcome), "");
 }
 
 TEST_F(Balances, LeavePushesTheEndDateAndTakesItBack) {
@@ -421,7 +422,8 @@ TEST_F(Balances, PointReportsBringForwardDropEmptyRowsAndFilterBirthdays) {
         "('J1','A1','2024-05-02',0,2),"
         "('J0','A1','2024-03-01',1,0)");
     db::DataSession s(db());
-    const auto t = members::pointMovementTable(s, "A1", day("2024-05-01"), day("2024-05-31"));
+    const auto t =
+        members::pointMovementTable(s, "A1", day("2024-05-01"), day("2024-05-31"), &hd::ui::showOutcome);
     ASSERT_TRUE(t);
     std::vector<std::string> rows;
     s.at(*t).scan([&](db::Cursor& c) {
@@ -434,11 +436,11 @@ TEST_F(Balances, PointReportsBringForwardDropEmptyRowsAndFilterBirthdays) {
     s.close(*t);
     // A period with only empty sales and nothing brought forward still reports (the test for rows
     // comes before the empty rows go).
-    const auto empty = members::pointMovementTable(s, "B2", Date(), day("2024-05-31"));
+    const auto empty = members::pointMovementTable(s, "B2", Date(), day("2024-05-31"), &hd::ui::showOutcome);
     ASSERT_TRUE(empty);
     EXPECT_EQ(s.at(*empty).recCount(), 0);
     s.close(*empty);
-    EXPECT_FALSE(members::pointMovementTable(s, "A10", Date(), day("2024-05-31")));
+    EXPECT_FALSE(members::pointMovementTable(s, "A10", Date(), day("2024-05-31"), &hd::ui::showOutcome));
     long long n = 0;
     const std::string b = members::pointBalanceTable(s, "", "ZZ", Date(), day("2024-05-06"), n);
     EXPECT_EQ(n, 2);  // A1 and A10 (no birthday); B2 is born later

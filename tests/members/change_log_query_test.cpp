@@ -10,6 +10,7 @@
 #include "members/member_log.h"
 #include "members/windows.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
 
 using namespace hd;
@@ -44,7 +45,7 @@ struct Site : MemberSite {
     }
     std::vector<std::string> read(const members::ChangeLogFilter& f) {
         db::DataSession s(db());
-        core::createdbf(s, core::tempfile('F'), members::changeLogFields());
+        core::createdbf(s, core::tempfile('F'), members::changeLogFields(), &hd::ui::showOutcome);
         const std::string alias = core::globals()._xalias;
         members::readChangeLog(s, alias, f);
         std::vector<std::string> out;

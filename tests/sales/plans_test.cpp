@@ -15,6 +15,7 @@
 #include "platform/db/statement_trace.h"
 #include "sales/reports.h"
 #include "sales_site.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using hdtest::day;
@@ -94,7 +95,7 @@ TEST(HistoryPlans, ReportsHistoriesAndTheQuickSearchReadThroughIndexes) {
     db::DataSession& session = t.session();
     // The transaction detail of a month, of a member, of an operator.
     const std::string work = core::tempfile('F');
-    core::createdbf(session, work, sales::detailFields());
+    core::createdbf(session, work, sales::detailFields(), &hd::ui::showOutcome);
     const std::string alias = core::globals()._xalias;
     sales::readDetails(session, alias, {day(5, 1), day(5, 31), "", "", ""});
     sales::readDetails(session, alias, {day(5, 1), day(5, 31), "", "", "M001"});

@@ -5,6 +5,7 @@
 
 #include "core/tables.h"
 #include "sales_site.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::sales;
@@ -19,7 +20,7 @@ TEST(SalesDetail, ListsLinesWithTheirDocumentOnTheFirstLine) {
     db::DataSession& s = t.session();
     const std::string path = core::tempfile('F');
     const std::string work = core::globals()._xalias;
-    core::createdbf(s, path, detailFields());
+    core::createdbf(s, path, detailFields(), &hd::ui::showOutcome);
     const std::vector<std::string> f = {"tradeno", "tradedate2", "schno", "goodname2", "tradeqty", "amount",
                                         "tamount", "tamount2",   "ctmno", "ctmname",   "cashpay",  "othpay"};
     EXPECT_EQ(readDetails(s, work, {Date(), day(5, 6), "", "", ""}), 6);
@@ -218,7 +219,7 @@ TEST(SalesDetail, ADocumentAcrossStretchesOfTheReadShowsItsValuesOnce) {
     db::DataSession& s = t.session();
     const std::string path = core::tempfile('F');
     const std::string work = core::globals()._xalias;
-    core::createdbf(s, path, detailFields());
+    core::createdbf(s, path, detailFields(), &hd::ui::showOutcome);
     ASSERT_EQ(readDetails(s, work, {Date(), day(5, 6), "", "", ""}), 5002);
     std::vector<std::string> docs;
     for (const std::string& r : hdtest::rowsOf(s.at(work), {"tradeno"}))

@@ -35,7 +35,7 @@ struct Returns : hdtest::SalesSite {
         sale({.tradeno = "R00003", .date = day(5, 6), .lines = {{"G1", "1", "50"}}, .recpno = "AB12345678"});
         sale({.tradeno = "R00004", .date = day(5, 6), .lines = {{"G1", "5", "50"}}, .outmark = 1});
         sale({.tradeno = "R00005", .date = day(5, 2), .lines = {{"G2", "2", "80"}}});
-        work = createReturnsWork(session());
+        work = createReturnsWork(session(), &hd::ui::showOutcome);
     }
     ReturnRequest request(const std::string& whole = "") {
         ReturnRequest r;
@@ -359,7 +359,7 @@ struct Balances : hdtest::SalesSite {
             return cashier::saveSale(s, {visits::Instant{day(5, 6), 10 * 3600}, false}).saved();
         }
         if (what == "return") {
-            const std::string work = createReturnsWork(session());
+            const std::string work = createReturnsWork(session(), &hd::ui::showOutcome);
             loadSaleLines(session(), work, lastSale);
             ReturnRequest r;
             r.salesno = "S01";

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const std::string mode = argv[2];
     if (mode == "return") {
         hd::db::DataSession& s = *g.session;
-        const std::string work = hd::sales::createReturnsWork(s);
+        const std::string work = hd::sales::createReturnsWork(s, &hd::ui::showOutcome);
         hd::sales::loadSaleLines(s, work, argv[3]);
         const std::filesystem::path folder(argv[1]);
         std::ofstream(folder / ("loaded." + std::to_string(getpid()))) << "";

@@ -8,6 +8,7 @@
 #include "sales_site.h"
 #include "support/pg_cluster.h"
 #include "support/test_access.h"
+#include "ui/forms/show_outcome.h"
 
 using namespace hd;
 using namespace hd::sales;
@@ -30,7 +31,7 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
 
     const std::string path = core::tempfile('F');
     const std::string work = core::globals()._xalias;
-    core::createdbf(s, path, detailFields());
+    core::createdbf(s, path, detailFields(), &hd::ui::showOutcome);
     EXPECT_EQ(readDetails(s, work, {Date(), day(5, 6), "", "", ""}), 6);
     EXPECT_EQ(hdtest::rowsOf(s.at(work), {"tradeno", "amount", "tamount2"}),
               (std::vector<std::string>{"A005|30|30", "A001|100|180", "|80|", "A002|60|60", "A004|-50|-50",
@@ -57,7 +58,7 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
     EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"ctmname", "day"}), (std::vector<std::string>{"到期|2"}));
     s.close(rows);
 
-    const std::string returns = createReturnsWork(s);
+    const std::string returns = createReturnsWork(s, &hd::ui::showOutcome);
     EXPECT_EQ(loadGoodsLines(s, returns, "G1"), 2);  // A001 less its return, and A002
     db::Cursor& c = s.at(returns);
     c.goTop();

@@ -19,6 +19,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/printer.h"
@@ -69,7 +70,7 @@ struct ReturnsDesk : hdtest::SalesSite {
         // The cashier's open sale: its date and warehouse are the returns'.
         session().query(hdtest::sql("SELECT '2024-05-07' AS tradedate, 'W1' AS stno"), {}, "outp_v",
                         {{"tradedate", db::D()}, {"stno", db::C(10)}});
-        work = createReturnsWork(session());
+        work = createReturnsWork(session(), &hd::ui::showOutcome);
     }
     int rowOf(Backoutp& w, const char* tradeno, const char* goods) {
         for (int r = 0; r < w.grid->rowCount(); ++r)

@@ -9,6 +9,7 @@
 #include "staff_site.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
@@ -67,7 +68,7 @@ TEST(Attendance, SelectsByClockInDatesAndAStaffPrefix) {
     log(site.db(), "", day(5, 7), "08:00", "12:00", 4);
     const std::string path = core::tempfile('F');
     const std::string work = core::globals()._xalias;
-    core::createdbf(s, path, attendanceFields());
+    core::createdbf(s, path, attendanceFields(), &hd::ui::showOutcome);
     struct Case {
         const char* staff;
         Date from, to;

@@ -28,7 +28,7 @@ void sayWaiting() {
 struct PrintingDrawer : core::MessageDrawer {
     std::string last;
     int ask(const core::MsgRequest& r) override {
-        if (r.text.find("鎖定") != std::string::npos) sayWaiting();  // the counter's lock
+        if (r.text.find("鎖定") != std::string::npos) sayWaiting();  // a lock another station holds
         last = r.text;
         for (int b : r.buttons)
             if (b == core::kRetry) return b;
@@ -50,11 +50,9 @@ int main(int argc, char** argv) {
     g.flags.setNmark("5", 159, 1, "0");
     g.flags.setNmark("5", 160, 1, "R");
     db::Database& db = *g.data;
+    // The program's lock question (the counter's and the save's) reaches the drawer, which says
+    // "waiting" and answers Retry.
     db.setLockAttemptMs(50);
-    db.setLockWait([](const std::string&) {
-        sayWaiting();
-        return true;
-    });
     {
         db::DataSession s(db);
         const tickets::LoanResult r =

@@ -6,6 +6,7 @@
 #include "core/tables.h"
 #include "fixture.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/show_outcome.h"
 #include "visits/inout_reports.h"
 
 using namespace hd;
@@ -22,9 +23,9 @@ struct Site : hdtest::VisitSite {
     Instant now = at("2024-05-15", "12:00:00");
     Site() {
         standardStock();
-        core::createdbf(s, core::tempfile('F'), totInOutFields());
+        core::createdbf(s, core::tempfile('F'), totInOutFields(), &hd::ui::showOutcome);
         tot = core::globals()._xalias;
-        core::createdbf(s, core::tempfile('F'), dayInOutFields());
+        core::createdbf(s, core::tempfile('F'), dayInOutFields(), &hd::ui::showOutcome);
         days = core::globals()._xalias;
         // No member: 30 minutes and one still inside since 11:00 (60 so far).
         visit("K0", "", "2024-05-15", "10:00:00", "G30", "2024-05-15", "10:30:00", 30, "", 30, 1);

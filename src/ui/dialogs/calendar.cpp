@@ -14,6 +14,7 @@
 #include "core/tables.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ui {
 
@@ -234,7 +235,7 @@ void Calendar::openYearList() {
     db::DataSession& s = session();
     const std::string before = s.selected();
     const std::string path = core::tempfile('F');
-    db::Cursor* table = core::createdbf(s, path, {"yearno N(5,0)"});
+    db::Cursor* table = core::createdbf(s, path, {"yearno N(5,0)"}, &showOutcome);
     if (!table) return;
     const int last = core::globals()._xtoday.year() + 100;
     s.select(table->alias());

@@ -19,6 +19,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/pdf_pages.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd::ui {
@@ -193,7 +194,7 @@ void Ebook::openList() {
     db::DataSession& s = session();
     const std::string before = s.selected();
     const std::string tablePath = core::tempfile('F');
-    db::Cursor* table = core::createdbf(s, tablePath, {"pdfname C(100)"});
+    db::Cursor* table = core::createdbf(s, tablePath, {"pdfname C(100)"}, &showOutcome);
     if (!table) return;
     // The names as the list table holds them: at most 100 places.
     for (const QString& f : files) {

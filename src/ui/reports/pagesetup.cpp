@@ -22,6 +22,7 @@
 #include "platform/report/outputs.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/procedures.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -130,7 +131,8 @@ bool setprinter(db::DataSession& session) {
     QPrinter& p = currentPrinter();
     if (!pageSetupDialog(p)) return false;
     const bool en = core::globals().english();
-    db::Cursor* c = core::createdbf(session, "csResult", {"src C(20)", "name C(40)", "value C(80)"});
+    db::Cursor* c =
+        core::createdbf(session, "csResult", {"src C(20)", "name C(40)", "value C(80)"}, &showOutcome);
     if (!c) return false;
     auto add = [&](const char* src, const char* zh, const char* enCaption, const QVariant& v) {
         const QString caption = en ? QString::fromUtf8(enCaption) : QString::fromUtf8(zh);

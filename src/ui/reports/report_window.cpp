@@ -10,6 +10,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/tutorial.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
@@ -22,7 +23,7 @@ ReportWork::ReportWork(db::DataSession& s, const std::vector<std::string>& field
     const std::string path = core::tempfile('F');
     file = QString::fromStdString(path);
     alias = QString::fromStdString(core::globals()._xalias);
-    core::createdbf(s, path, fields);
+    core::createdbf(s, path, fields, &showOutcome);
 }
 
 void eraseReportWork(db::DataSession& s, const QString& alias) {
