@@ -324,10 +324,12 @@ void SettingsForm::layOutCells(const std::vector<Cell>& cells) {
             QLabel* l = labelLeads
                             ? static_cast<QLabel*>(controls_[*lead])
                             : new ui::SLabel(c.page, q(settings::objectName(d)) + "_cap", q(d.caption));
-            // A caption longer than the column takes two lines.
+            // A caption longer than the column takes two lines; so does one of a right-hand column
+            // where the page would otherwise run past the screen's right edge.
             ui::setPixelFont(l, kFontPx);
             l->setWordWrap(true);
-            l->setMinimumWidth(std::min(l->fontMetrics().horizontalAdvance(l->text()) + 4, kCaptionWidth));
+            const int whole = l->fontMetrics().horizontalAdvance(l->text());
+            l->setMinimumWidth(std::min((c.col > 0 ? whole / 2 : whole) + 4, kCaptionWidth));
             l->setMaximumWidth(kCaptionWidth);
             grid->addWidget(l, c.row, column++);
         }

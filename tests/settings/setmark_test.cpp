@@ -21,6 +21,7 @@
 #include "settings/settitle.h"
 #include "settings/windows.h"
 #include "settings_site.h"
+#include "support/fit_check.h"
 #include "support/pty_pair.h"
 #include "support/settings_access.h"
 #include "ui/forms/keyboard_button.h"
@@ -54,9 +55,11 @@ TEST(Setmark, EightPagesInTheirTabOrderWithThePicturesOnEachLookedAt) {
     // Hidden controls are made, and stay hidden.
     EXPECT_TRUE(w.control("chkbox4_8")->isHidden());
     EXPECT_TRUE(w.control("text4_13")->isHidden());
+    ui::installTouchTargets();  // as the program does
     for (int page : {1, 2, 3, 4, 8, 5, 6, 7}) {
         w.showPage(page);
         hdtest::screenshot(w, ("setmark_page" + std::to_string(page) + ".png").c_str());
+        for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << "page " << page << ": " << f;
     }
 }
 

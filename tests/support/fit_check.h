@@ -8,8 +8,8 @@
 // Each find names the window, the widget and the text.
 //
 // By design and so not measured: a label that wraps its words, a label of rich text or a picture,
-// a button without a caption, what is hidden, and columns a grid scrolls to because their texts
-// together need more than its width (a month of days).
+// a button without a caption, what is hidden, a label or mark scrolled wholly out of view, and
+// columns a grid scrolls to because their texts together need more than its width (a month of days).
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
@@ -80,11 +81,20 @@ inline void buttons(QWidget& window, std::vector<std::string>& out) {
             if (needs > room)
                 out.push_back(which + "needs " + std::to_string(needs) + " px of " + std::to_string(room));
         } else if (mark) {
-            // The mark and its gap as the style draws them, and the caption at the box's own font.
-            const int box = b->sizeHint().width() - needs;
-            if (box + needs > b->width())
-                out.push_back(which + "needs " + std::to_string(box + needs) + " px of " +
-                              std::to_string(b->width()));
+            // The caption is drawn in the room the style leaves it beside the mark (less than the
+            // size hint counts where a style sheet draws a larger mark), cut to what the box's
+            // parents leave of it.
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.text = b->text();
+            o.icon = b->icon();
+            o.iconSize = b->iconSize();
+            const auto contents = qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+            const QRect shown = shownPart(*b, window);
+            const QRect room = b->style()->subElementRect(contents, &o, b) & shown;
+            if (!shown.isEmpty() && needs > room.width())
+                out.push_back(which + "needs " + std::to_string(needs) + " px of " + std::to_string(room.width()) +
+                              " beside its mark");
         }
     }
 }
@@ -102,7 +112,9 @@ inline void labels(QWidget& window, std::vector<std::string>& out) {
         const Qt::Alignment a = l->alignment();
         if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
         if (a & Qt::AlignRight) room.setRight(room.right() - indent);
-        room &= shownPart(*l, window);
+        const QRect shown = shownPart(*l, window);
+        if (shown.isEmpty()) continue;  // scrolled out of view, not cut
+        room &= shown;
         const QString text = QString(l->text()).remove('&');
         const int lines = static_cast<int>(text.count('\n')) + 1;
         const int wide = widest(fm, text);

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -183,11 +185,14 @@ class TouchTargets : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Polish && e->type() != QEvent::Resize) return false;
+        if (e->type() != QEvent::Polish && e->type() != QEvent::Resize && e->type() != QEvent::Show) return false;
         auto* b = qobject_cast<QAbstractButton*>(o);
         if (!b) return false;
         const bool mark = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
         if (!mark && !qobject_cast<QPushButton*>(b)) return false;
+        // A box's caption is measured once it is shown: at its polish its style sheet's mark is
+        // not yet in force.
+        if (e->type() == QEvent::Show && !mark) return false;
         // A resize matters only once the button is polished and when it leaves it too low.
         if (e->type() == QEvent::Resize && (!b->testAttribute(Qt::WA_WState_Polished) || b->height() >= kTouchHeight))
             return false;
@@ -208,12 +213,32 @@ private:
             if (l->indexOf(&w) >= 0) return true;
         return false;
     }
+    // The width that shows a check box's or radio button's caption whole beside its mark. The
+    // style's size hint counts its own mark; a style sheet that draws a larger one (the touch-sized
+    // marks of many windows) leaves the caption less room than the hint gave it.
+    static int markWidth(const QAbstractButton& b) {
+        const QSize hint = b.sizeHint();
+        QStyleOptionButton o;
+        o.initFrom(&b);
+        o.rect = QRect(QPoint(0, 0), hint);
+        o.text = b.text();
+        o.icon = b.icon();
+        o.iconSize = b.iconSize();
+        const auto contents =
+            qobject_cast<const QCheckBox*>(&b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+        const int room = b.style()->subElementRect(contents, &o, &b).width();
+        const int caption = b.fontMetrics().size(Qt::TextShowMnemonic, b.text()).width();
+        return std::max({hint.width(), b.minimumSizeHint().width(), hint.width() + caption - room});
+    }
     static void raise(QAbstractButton& b, bool mark) {
         if (b.maximumHeight() < kTouchHeight) b.setMaximumHeight(QWIDGETSIZE_MAX);
-        const int want = mark ? std::max(b.sizeHint().width(), b.minimumSizeHint().width()) : 0;
+        const int want = mark ? markWidth(b) : 0;
         if (b.maximumWidth() < want) b.setMaximumWidth(QWIDGETSIZE_MAX);
         if (inAnyLayout(b)) {
             b.setMinimumHeight(std::max(b.minimumHeight(), kTouchHeight));
+            // A layout gives the box its size hint: where that is short of the caption, the caption's
+            // width is its least.
+            if (want > b.sizeHint().width()) b.setMinimumWidth(std::max(b.minimumWidth(), want));
             return;
         }
         const QRect r = b.geometry();
