@@ -194,7 +194,7 @@ int importChild(const std::string& csv, const std::string& file, bool layer) {
         members::ImportOutcome o;
         seconds = timed(t, [&] { o = members::importMembers(s, csv, members::ImportMode::Replace, '2'); });
         if (!o.ok) {
-            std::fprintf(stderr, "import: %s\n", o.message.c_str());
+            std::fprintf(stderr, "import: %s\n", o.said.message.c_str());
             return 1;
         }
     } else {

@@ -2,13 +2,15 @@
 """Where message boxes are called from.
 
 Rules return what they have to say (core/outcome.h) and the window that asked shows it
-(ui::showOutcome), so core::msgbox is called only from src/ui, src/app and the files that define a
+(ui::showOutcome), so core::msgbox, and the boxes beside it that ready another button than the
+first (askNoFirst, showBox), are called only from src/ui, src/app and the files that define a
 window: a file that declares a class derived, at any depth, from a Qt widget (QWidget, QDialog, ...,
 ui::StdForms and the windows built on it), defines members of one, or builds one (makes one, or
 registers windows in the window table).
 
-  msgbox_places.py [ROOT]           fails, naming each file outside those that calls msgbox and is
-                                    not on the list below of files still to convert (ctest runs it)
+  msgbox_places.py [ROOT]           fails, naming each file outside those that calls one of them
+                                    and is not on the list below of files still to convert (ctest
+                                    runs it)
   msgbox_places.py --count [ROOT]   prints the calls and files outside windows, and the rules that
                                     still return a text whose first letter is the box kind
 """
@@ -17,9 +19,9 @@ import os
 import re
 import sys
 
-# Rule files that still call msgbox themselves: still to convert to returning a core::Outcome (or
+# Rule files that still call msgbox (or askNoFirst, showBox) themselves: still to convert to returning a core::Outcome (or
 # taking a core::Tell for what they say on their way). Take a file off when it is converted; the
-# check fails on an entry that no longer calls msgbox, so the list only shrinks.
+# check fails on an entry that no longer calls any of them, so the list only shrinks.
 STILL_TO_CONVERT = set()
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',
@@ -29,7 +31,10 @@ MSGBOX_ITSELF = {'src/core/msgbox.cpp', 'src/core/msgbox.h'}
 
 DECL = re.compile(r'\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*([^{;]*)\{')
 PLAIN = re.compile(r'\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*\{')
-CALL = re.compile(r'\bmsgbox\s*\(')
+BOXES = r'(?:msgbox|askNoFirst|showBox)'
+CALL = re.compile(r'\b' + BOXES + r'\s*\(')
+# Their own declarations and definitions (msgbox.h, a window's function of the same name).
+DEFINITION = re.compile(r'\b(?:int|bool|void)\s+(?:\w+::)*' + BOXES + r'\s*\(')
 KIND_RETURN = re.compile(r'\breturn\s+(?:std::string\()?"[SWXYZRIDC](?: |[^\x00-\x7f])')
 
 
@@ -101,7 +106,7 @@ def outside_windows(files):
     for p, t in sorted(files.items()):
         if p.startswith(WINDOW_FOLDERS) or p in MSGBOX_ITSELF or p in windows:
             continue
-        n = len(CALL.findall(code_of(t)))
+        n = len(CALL.findall(DEFINITION.sub('', code_of(t))))
         if n:
             calls[p] = n
     return calls
@@ -127,19 +132,20 @@ def main(argv):
     if count:
         for p, n in calls.items():
             print(f'{n:4} {p}' + ('  (still to convert)' if p in STILL_TO_CONVERT else ''))
-        print(f'msgbox calls outside windows: {sum(calls.values())} in {len(calls)} files')
+        print(f'msgbox, askNoFirst and showBox calls outside windows: {sum(calls.values())} in '
+              f'{len(calls)} files')
         kr = kind_returns(files)
         print(f'returns of a text whose first letter is the box kind: {sum(kr.values())} in {len(kr)} files')
         return 0
     failed = False
     for p, n in calls.items():
         if p not in STILL_TO_CONVERT:
-            print(f'{p}: calls msgbox ({n}x) but defines no window; return a core::Outcome '
-                  f'(or take a core::Tell) and let the window show it')
+            print(f'{p}: calls msgbox, askNoFirst or showBox ({n}x) but defines no window; return a '
+                  f'core::Outcome (or take a core::Tell) and let the window show it')
             failed = True
     for p in sorted(STILL_TO_CONVERT):
         if p not in calls:
-            print(f'{p}: no longer calls msgbox outside a window; take it off STILL_TO_CONVERT')
+            print(f'{p}: no longer calls a message box outside a window; take it off STILL_TO_CONVERT')
             failed = True
     return 1 if failed else 0
 

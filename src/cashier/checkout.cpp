@@ -142,7 +142,7 @@ CheckoutResult Checkout::refuse(const core::Outcome& said, bool resetSearch) {
     d_.say(said);
     CheckoutResult r;
     r.end = CheckoutResult::End::Refused;
-    r.message = said.boxText();
+    r.said = said;
     r.resetSearch = resetSearch;
     return r;
 }
@@ -165,9 +165,9 @@ CheckoutResult Checkout::guarded(const std::function<CheckoutResult()>& steps) {
         ui::sayActionFailed(message, e);  // what it left open rolled back; the buffers stay
         CheckoutResult r;
         r.end = d_.savePending ? CheckoutResult::End::SaveFailed : CheckoutResult::End::Refused;
-        r.message = message + "\n" + core::errorReason(e);
+        r.said = core::Outcome::fromText(message + "\n" + core::errorReason(e));
         r.save.outcome = SaveResult::Outcome::Failed;
-        r.save.message = r.message;
+        r.save.said = r.said;
         r.save.error = core::errorText(e);
         try {
             r.save.tradeno = d_.outp().str("tradeno");
@@ -195,7 +195,7 @@ std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
     // ---- the sale and the settings
     if (!firstLineHasGoods(d_)) return refuse(core::Outcome::info("無消費明細,故不可結帳"));
     // Money goes back only through the returns window: a sale below zero pays out nothing.
-    if (h.num("tamount") < Decimal()) return refuse(core::Outcome::fromText(kNegativeSale));
+    if (h.num("tamount") < Decimal()) return refuse(kNegativeSale);
     const bool tickets = settings::ticketWizard();
     if (tickets && settings::ticketsMadeAtCheckout() && !settings::ticketNumbersSerial())
         return refuse(core::Outcome::info("票券編碼需採用流水號!"), true);
@@ -286,8 +286,7 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
             if (printing && device::chkrecpmach(d_.zdmscom, d_.pcomport, d_.devices.invoice) == "1") {
                 if (seams_.errorHint) seams_.errorHint();
                 CheckoutResult r;
-                r.end = CheckoutResult::End::Refused;
-                r.message = "errorhint";
+                r.end = CheckoutResult::End::Refused;  // the printer window is what is shown
                 return r;
             }
             const core::Outcome no = invoices::checkAllocation(alloc, allocation, saleDate, !shared,
@@ -401,7 +400,7 @@ CheckoutResult Checkout::retrySteps() {
     if (sums.amount != h.num("amount") || h.num("tamount") < Decimal() ||
         !paymentCovers(paymentsOf(h), h.num("tamount"))) {
         d_.savePending = false;
-        return refuse(core::Outcome::fromText(kPaidNoLonger));
+        return refuse(kPaidNoLonger);
     }
     // Another sale stored under this number meanwhile: the sale takes the next one. Mode '1' asks
     // the cashier for another.
@@ -449,14 +448,14 @@ CheckoutResult Checkout::saveAndFinish() {
             // Refused before anything was written: the sale goes through checkout again.
             d_.savePending = false;
             r.end = CheckoutResult::End::Refused;
-            r.message = r.save.message;
+            r.said = r.save.said;
             return r;
         case SaveResult::Outcome::Failed:
             // Nothing stored: the sale, its payments and numbers stay for 存檔, and both displays
             // keep showing it; no drawer opens for it.
             d_.savePending = true;
             r.end = CheckoutResult::End::SaveFailed;
-            r.message = r.save.message;
+            r.said = r.save.said;
             return r;
     }
     return r;

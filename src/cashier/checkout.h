@@ -72,13 +72,13 @@ struct CheckoutResult {
         SaveFailed,  // paid and numbered, not stored: `retrySave` may store it
     };
     End end = End::Refused;
-    std::string message;       // the refusal shown
+    core::Outcome said;        // the refusal shown (none where a window of its own said it)
     bool resetSearch = false;  // the search mode goes back to 4/381 and the focus to the input box
     SaveResult save;
 };
 
-inline constexpr const char* kNegativeSale = "S 銷貨總計不可小於0,退貨請用退貨作業";
-inline constexpr const char* kPaidNoLonger = "S 付款金額已不足應收總計,請重新結帳";
+inline const core::Outcome kNegativeSale = core::Outcome::info("銷貨總計不可小於0,退貨請用退貨作業");
+inline const core::Outcome kPaidNoLonger = core::Outcome::info("付款金額已不足應收總計,請重新結帳");
 
 // The test places of every checkout whose seams bring none, as the cashier window's do not: a test
 // that drives the whole program sets it (empty: none).

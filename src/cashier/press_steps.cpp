@@ -33,7 +33,7 @@ core::Outcome cannotHold(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const db::FieldOverflow& f) {
-        return core::Outcome::fromText(core::tooLargeMessage(f));
+        return core::tooLargeMessage(f);
     } catch (...) {
         return core::Outcome::info(core::errorReason(e));
     }

@@ -26,7 +26,7 @@ namespace hd::cashier {
 class SaleDesk;
 
 // Said when the scale gave no weight, or none above the tare: nothing is added or raised.
-inline constexpr const char* kNoWeight = "S 讀取重量為0,請重試!";
+inline const core::Outcome kNoWeight = core::Outcome::info("讀取重量為0,請重試!");
 
 // The sale's line and batch counters before a press: what a press the sale cannot hold is taken
 // back to.

@@ -90,7 +90,7 @@ bool SaleDesk::changeRefused() {
     // begins now; a server still out of reach is said where the change was asked for.
     if (newSalePending) startSale();
     if (!savePending) return false;
-    say(core::Outcome::fromText(kSaleLocked));
+    say(kSaleLocked);
     return true;
 }
 
@@ -216,7 +216,7 @@ bool SaleDesk::recount() {
         .to(h, "tax", "稅金", tax)
         .to(h, "tamount", "總計金額",
             amount && tax ? Decimal::computed([&] { return *amount + *tax; }) : std::nullopt);
-    if (const std::string& r = put.refusal(); !r.empty()) {
+    if (const core::Outcome& r = put.refusal()) {
         refusal_ = r;
         return false;
     }
@@ -227,12 +227,12 @@ bool SaleDesk::recount() {
     return true;
 }
 
-std::string SaleDesk::refusal() const {
-    return refusal_.empty() ? core::tooLargeMessage("總計金額", 14, 4) : refusal_;
+core::Outcome SaleDesk::refusal() const {
+    return refusal_ ? refusal_ : core::tooLargeMessage("總計金額", 14, 4);
 }
 
 void SaleDesk::sayRefusal() {
-    say(core::Outcome::fromText(refusal()));
+    say(refusal());
 }
 
 void SaleDesk::applyTax() {
@@ -431,7 +431,7 @@ void SaleDesk::editLine(long long pk, const std::vector<LineEdit>& values) {
         if (std::string_view(e.field) == "tradeqty") qty = e.value;
         if (std::string_view(e.field) == "saleprice") price = e.value;
     }
-    if (std::string no = leftRefusalAfter(pk, false, qty, price); refusal_.empty() && !no.empty()) {
+    if (std::string no = leftRefusalAfter(pk, false, qty, price); !refusal_ && !no.empty()) {
         goLine(pk);
         say(core::Outcome::fromText(no));
         return;
@@ -441,9 +441,9 @@ void SaleDesk::editLine(long long pk, const std::vector<LineEdit>& values) {
         goLine(pk);
         for (const LineEdit& e : vs) l.replace(e.field, e.value);
     };
-    if (!refusal_.empty() || (write(values), !recount())) {
+    if (refusal_ || (write(values), !recount())) {
         // What the fields or the totals cannot hold leaves the line as it was.
-        const std::string said = refusal_;
+        const core::Outcome said = refusal_;
         write(was);
         recount();
         refusal_ = said;

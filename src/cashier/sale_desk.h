@@ -117,7 +117,8 @@ public:
     // asks first: while a paid sale waits for its save (`savePending`) nothing may change what was
     // paid for. True when refused, said.
     bool changeRefused();
-    inline static constexpr const char* kSaleLocked = "S 此單已付款但尚未存檔,不可再修改,請先按存檔";
+    inline static const core::Outcome kSaleLocked =
+        core::Outcome::info("此單已付款但尚未存檔,不可再修改,請先按存檔");
 
     // The framework's new (a blank header row, the line views read again for it) and the new-sale
     // procedure, as the window's 新增 runs them.
@@ -136,7 +137,7 @@ public:
     // the header's fields; sayRefusal() then names the total and its limit (ui/forms/number_put.h).
     bool recount();
     void sayRefusal();
-    std::string refusal() const;
+    core::Outcome refusal() const;
 
     // A product tile touched: stopped goods refused; the line added, recounted, made current and
     // shown on the pole display and the customer display with the member block. A goods tile gives
@@ -237,7 +238,7 @@ private:
     core::Tell tell_;
     visits::Clock clock_;
     bool deviceFailureLogged_ = false;
-    std::string refusal_;  // what the last refused recount or line edit said
+    core::Outcome refusal_;  // what the last refused recount or line edit said
     bool handoverFailureLogged_ = false;
 };
 

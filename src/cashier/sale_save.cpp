@@ -508,7 +508,7 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
     if (!refusal.empty()) {
         // A check that failed under the lock: nothing was written.
         r.outcome = SaveResult::Outcome::Stopped;
-        r.message = refusal;
+        r.said = core::Outcome::fromText(refusal);
     } else {
         r.outcome = SaveResult::Outcome::Failed;
         try {
@@ -516,14 +516,14 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
         } catch (const db::DbError&) {
             r.numberTaken = false;  // not known now: the retry looks again
         }
-        r.message = "S存檔不成功!請重存!(" + r.code + ")";
+        r.said = core::Outcome::info("存檔不成功!請重存!(" + r.code + ")");
         // Why, when the data layer said it: the server out of reach, a total its field cannot hold.
-        if (core::reasonHelps(cause)) r.message += "\n" + core::errorReason(cause);
+        if (core::reasonHelps(cause)) r.said.message += "\n" + core::errorReason(cause);
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
     d.say(w.counterSaid);
-    d.say(core::Outcome::fromText(r.message));
+    d.say(r.said);
 }
 
 }  // namespace
@@ -534,7 +534,7 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
     GoodsRows goods(d.db());
     if (const core::Outcome stop = completeBuffers(d, goods)) {
         r.outcome = SaveResult::Outcome::Stopped;
-        r.message = stop.boxText();
+        r.said = stop;
         r.code = std::string(kSaveWrites, '0');
         d.say(stop);
         return r;

@@ -62,7 +62,7 @@ struct SaveResult {
         Failed,   // the transaction did not commit: nothing of it is stored
     };
     Outcome outcome = Outcome::Failed;
-    std::string message;       // what the cashier was told
+    core::Outcome said;        // what the cashier was told
     std::string code;          // the save code
     std::string error;         // the failure's own text (the log has it)
     bool numberTaken = false;  // another sale holds the sale's number now: a retry needs a new one

@@ -691,7 +691,7 @@ bool backupcld(const Tell& tell) {
 
 bool pbackupRun(const std::string& sourceText, const std::string& targetText, const Tell& tell) {
     Globals& g = globals();
-    if (!askNoFirst("請確定其他人員已離開系統，以免造成資料的流失")) return false;
+    if (tell(Outcome::noFirst("請確定其他人員已離開系統，以免造成資料的流失")) != kYes) return false;
     const std::string src(cp950::trim(sourceText)), dst(cp950::trim(targetText));
     if (src.empty() || dst.empty()) {
         tell(Outcome::warning("目錄不可為空白，請輸入"));
@@ -726,8 +726,9 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText, co
             if (e.is_regular_file(fe) && !e.is_symlink(fe) && !earlier.count(e.path().filename().string()))
                 ++foreign;
         }
-        if (foreign > 0 && !askNoFirst("資料存放目錄 " + target.string() + " 有 " + std::to_string(foreign) +
-                                       " 個檔案不是先前的備份,備份時將被刪除或取代,確定繼續?"))
+        if (foreign > 0 &&
+            tell(Outcome::noFirst("資料存放目錄 " + target.string() + " 有 " + std::to_string(foreign) +
+                                  " 個檔案不是先前的備份,備份時將被刪除或取代,確定繼續?")) != kYes)
             return false;
     }
     std::error_code eq;
@@ -830,13 +831,13 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
     for (;;) {
         if (!latest.empty()) {
             // Enter (or a box left unanswered) leaves the system: nothing is replaced by it.
-            MsgRequest box = describeMessage(
-                "Z" + head + "\n" + tr("是: 由最近的備份還原 ", "Yes: restore the latest backup ") + latest +
-                    "\n" + tr("否: 以空白資料檔重新開始", "No: start again with an empty data file") + "\n" +
-                    tr("取消: 離開系統", "Cancel: leave the system"),
-                g.english());
-            box.defaultButton = 2;
-            const int answer = showBox(box);
+            Outcome box = Outcome::of(
+                Outcome::Kind::YesNoCancel,
+                head + "\n" + tr("是: 由最近的備份還原 ", "Yes: restore the latest backup ") + latest + "\n" +
+                    tr("否: 以空白資料檔重新開始", "No: start again with an empty data file") + "\n" +
+                    tr("取消: 離開系統", "Cancel: leave the system"));
+            box.lastReady = true;
+            const int answer = tell(box);
             if (answer == kYes) {
                 std::string err;
                 if (restoreDataFile(latest, dataFile, &err)) {
@@ -850,20 +851,20 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
             }
             if (answer != kNo) return quit(head);
         } else {
-            if (!askNoFirst(head + tr("也找不到可還原的備份。", " No backup to restore from was found.") +
-                            "\n" +
-                            tr("是: 以空白資料檔重新開始", "Yes: start again with an empty data file") +
-                            "\n" + tr("否: 離開系統", "No: leave the system")))
+            if (tell(Outcome::noFirst(
+                    head + tr("也找不到可還原的備份。", " No backup to restore from was found.") + "\n" +
+                    tr("是: 以空白資料檔重新開始", "Yes: start again with an empty data file") + "\n" +
+                    tr("否: 離開系統", "No: leave the system"))) != kYes)
                 return quit(head);
         }
-        const bool sure = askNoFirst(tr(
+        const bool sure = tell(Outcome::noFirst(tr(
             "確定以空白資料檔開始?所有資料與帳號都將從零開始。開機碼將停用:第一個帳號要在系統管理員於 "
             "sysinit.ovl "
             "設定新的開機碼 (_xbootcode) 之後才能建立",
             "Start with an empty data file? All data and accounts start from nothing. The bootstrap code is "
             "switched off: the first account can be made once an administrator sets a new one (_xbootcode) "
             "in "
-            "sysinit.ovl"));
+            "sysinit.ovl"))) == kYes;
         if (!sure) continue;
         break;
     }

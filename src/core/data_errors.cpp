@@ -36,12 +36,13 @@ std::string numberLimit(int width, int decimals, bool integer) {
     return std::string(cp950::trim(getcomma(top, std::max(width, 11) + 8, integer ? 0 : decimals)));
 }
 
-std::string tooLargeMessage(const std::string& caption, int width, int decimals, bool integer) {
+Outcome tooLargeMessage(const std::string& caption, int width, int decimals, bool integer) {
     std::string c = spoken(caption);
     if (c.empty()) c = english() ? "The number" : "數值";
     const std::string limit = numberLimit(width, decimals, integer);
-    if (english()) return "S" + c + " is out of range: at most " + limit + ", please enter it again!";
-    return "S " + c + "超出範圍,最大 " + limit + ",請重新輸入!";
+    if (english())
+        return Outcome::info(c + " is out of range: at most " + limit + ", please enter it again!");
+    return Outcome::info(c + "超出範圍,最大 " + limit + ",請重新輸入!");
 }
 
 std::string fieldCaption(const std::string& table, const std::string& field) {
@@ -78,7 +79,7 @@ std::string fieldCaption(const std::string& table, const std::string& field) {
     return {};
 }
 
-std::string tooLargeMessage(const db::FieldOverflow& e) {
+Outcome tooLargeMessage(const db::FieldOverflow& e) {
     std::string caption = fieldCaption(e.table, e.field);
     const std::string where = (e.table.empty() ? "" : e.table + ".") + e.field;
     caption = caption.empty() ? where : caption + " (" + where + ")";
@@ -121,8 +122,7 @@ std::string errorReason(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const db::FieldOverflow& x) {
-        const std::string m = tooLargeMessage(x);
-        return m.substr(m.rfind("S ", 0) == 0 ? 2 : 1);  // without its kind letter
+        return tooLargeMessage(x).message;
     } catch (const DecimalOverflow&) {
         return en ? "The amount is too large to be worked out" : "金額超出範圍,無法計算";
     } catch (const db::DbError& x) {

@@ -7,18 +7,20 @@
 #include <exception>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/value.h"
 
 namespace hd::core {
 
 // The largest value of a field as the user reads it: "999,999,999.999" for N(13,3), 32 bits for I.
 std::string numberLimit(int width, int decimals, bool integer = false);
-// "S 數量超出範圍,最大 999,999,999.999,請重新輸入!" (English by string 0 position 97). Blanks that
-// line a caption up under others ("數    量") are left out.
-std::string tooLargeMessage(const std::string& caption, int width, int decimals, bool integer = false);
+// What the user is told, in an information box: "數量超出範圍,最大 999,999,999.999,請重新輸入!"
+// (English by string 0 position 97). Blanks that line a caption up under others ("數    量") are
+// left out.
+Outcome tooLargeMessage(const std::string& caption, int width, int decimals, bool integer = false);
 // The same for a field the data layer refused (a stored total, a value written by code): its
 // caption where the system names that field, then TABLE.field.
-std::string tooLargeMessage(const db::FieldOverflow& e);
+Outcome tooLargeMessage(const db::FieldOverflow& e);
 // The caption of a stored field in messages ("貨品庫存數量" for GOODS.quantity), "" when none.
 std::string fieldCaption(const std::string& table, const std::string& field);
 

@@ -59,9 +59,15 @@ int showBox(const MsgRequest& r) {
 }
 
 bool askNoFirst(const std::string& question) {
-    MsgRequest r = describeMessage("Y" + question, globals().english());
-    r.defaultButton = 1;
-    return showBox(r) == kYes;
+    return msgbox(Outcome::noFirst(question)) == kYes;
+}
+
+int msgbox(const Outcome& o) {
+    if (!o.lastReady) return msgbox(o.boxText());
+    MsgRequest r = describeMessage(o.boxText(), globals().english());
+    if (r.buttons.empty()) return msgbox(o.boxText());  // the text windows have no button to ready
+    r.defaultButton = r.buttons.size() - 1;
+    return showBox(r);
 }
 
 void passingNote(const std::string& text, int ms) {

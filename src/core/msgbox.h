@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
 // Button codes, as the system numbers them.
@@ -59,8 +61,14 @@ int msgbox(const std::string& text, int* nchoice = nullptr);
 // no answer (a check-in made, with the key the guest needs later); returns at once.
 void passingNote(const std::string& text, int ms = 4000);
 
+// The box of an outcome (core/outcome.h): msgbox of its kind letter and message, with its last
+// button ready for Enter when it asks so (Outcome::lastReady). Windows show outcomes through
+// ui::showOutcome, which is this.
+int msgbox(const Outcome& o);
+
 // A Yes/No question of kind Y whose No stands ready for Enter, for letting go of something that
-// cannot be had back: true only when Yes is pressed (without a drawer, No).
+// cannot be had back: true only when Yes is pressed (without a drawer, No). A rule asks the same
+// through its Tell: tell(Outcome::noFirst(question)) == kYes.
 bool askNoFirst(const std::string& question);
 
 }  // namespace hd::core

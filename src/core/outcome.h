@@ -37,6 +37,9 @@ struct [[nodiscard]] Outcome {
     // What was said on the way, before this and in its order, kept until the rule is done: a
     // counter that gave no number says why before the save that needed it is refused.
     std::vector<Outcome> before;
+    // The last button (the No of a Yes/No, the Cancel of the others) stands ready for Enter in place
+    // of the first: a question whose first answer lets go of something that cannot be had back.
+    bool lastReady = false;
 
     static Outcome info(std::string message, std::string field = {}) {
         return of(Kind::Info, std::move(message), std::move(field));
@@ -45,6 +48,12 @@ struct [[nodiscard]] Outcome {
         return of(Kind::Warning, std::move(message), std::move(field));
     }
     static Outcome of(Kind kind, std::string message, std::string field = {});
+    // A Yes/No question whose No stands ready (core::askNoFirst, asked through a Tell).
+    static Outcome noFirst(std::string question) {
+        Outcome o = of(Kind::YesNo, std::move(question));
+        o.lastReady = true;
+        return o;
+    }
     // A text in msgbox's form, the kind letter first ("S 查無資料"); kind None when its first
     // letter is no kind. For texts kept in that form (site tables, the data layer's messages).
     static Outcome fromText(const std::string& text, std::string field = {});
@@ -53,7 +62,8 @@ struct [[nodiscard]] Outcome {
 
     // Something to say.
     explicit operator bool() const { return kind != Kind::None; }
-    // The text as msgbox takes it: the kind letter, then the message ("" for None).
+    // The text as msgbox takes it: the kind letter, then the message ("" for None). Which button
+    // stands ready is not in it: core::msgbox(const Outcome&) shows both.
     std::string boxText() const;
     bool operator==(const Outcome&) const = default;
 };

@@ -78,7 +78,7 @@ LoveImport loveimport(db::Database& db, const std::string& path) {
     if (p.empty() || !file.open(p, importfile::kListFileCap)) {
         const bool missing = p.empty() || file.refusal()->kind == importfile::Refusal::Kind::Missing;
         return {-1, missing ? core::Outcome::info("愛心碼匯入檔案不存在,請檢查")
-                            : core::Outcome::fromText(importfile::message(*file.refusal()))};
+                            : core::Outcome::info(importfile::message(*file.refusal()))};
     }
     // The whole list is read and checked before a row of the table changes.
     importfile::CsvReader csv(file);
@@ -104,7 +104,7 @@ LoveImport loveimport(db::Database& db, const std::string& path) {
         list.push_back(std::move(c));
     }
     if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
-    if (!refusal.empty()) return {-1, core::Outcome::fromText(refusal)};
+    if (!refusal.empty()) return {-1, core::Outcome::info(refusal)};
 
     const core::Outcome failed = core::Outcome::info("存檔不成功,請重存!");
     try {

@@ -49,13 +49,14 @@ TrackFile readTrackFile(const std::string& path) {
     importfile::TextLines file;
     if (!file.open(path, importfile::kListFileCap)) {
         out.missing = file.refusal()->kind == importfile::Refusal::Kind::Missing;
-        out.refusal = importfile::message(*file.refusal());
+        out.refusal = core::Outcome::info(importfile::message(*file.refusal()));
         return out;
     }
     importfile::CsvReader csv(file);
     importfile::CsvRecord rec;
     auto refuse = [&](const std::string& what) {
-        out.refusal = importfile::message({importfile::Refusal::Kind::Content, rec.line, what});
+        out.refusal =
+            core::Outcome::info(importfile::message({importfile::Refusal::Kind::Content, rec.line, what}));
         out.rows.clear();
     };
     if (csv.next(rec) && rec.fields.size() < 7) {
@@ -88,7 +89,7 @@ TrackFile readTrackFile(const std::string& path) {
         out.rows.push_back(std::move(r));
     }
     if (csv.refusal()) {
-        out.refusal = importfile::message(*csv.refusal());
+        out.refusal = core::Outcome::info(importfile::message(*csv.refusal()));
         out.rows.clear();
     }
     return out;
@@ -107,7 +108,7 @@ TrackImport importTracks(db::Database& db, const std::string& path, const std::s
         return {-1, core::Outcome::info("起迄月份未輸入,請檢查")};
     if (numberOf(bmonth) + 1 != numberOf(emonth)) return {-1, core::Outcome::info("起迄月份輸入有誤,請檢查")};
     const TrackFile read = readTrackFile(file);
-    if (!read.refusal.empty()) return {-1, read.missing ? missing : core::Outcome::fromText(read.refusal)};
+    if (read.refusal) return {-1, read.missing ? missing : read.refusal};
     std::vector<Allocation> kept;
     for (const TrackRow& r : read.rows) {
         if (r.brecpmoth != bmonth && r.erecpmoth != emonth) continue;

@@ -23,8 +23,8 @@ struct TrackRow {
 // numbers of eight digits, the last not below the first. A refusal names the line and leaves no row.
 struct TrackFile {
     std::vector<TrackRow> rows;
-    std::string refusal;   // the message, "" when the file stands
-    bool missing = false;  // no such file
+    core::Outcome refusal;  // what the user is told, none when the file stands
+    bool missing = false;   // no such file
 };
 TrackFile readTrackFile(const std::string& path);
 

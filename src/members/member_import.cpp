@@ -18,6 +18,7 @@
 #include "platform/text/trimmed.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::members {
 
@@ -192,16 +193,16 @@ private:
 };
 
 // The rows of the file, checked and converted, into the work table; rows without a number and
-// repeated numbers are counted in `skipped`. The refusal, or empty.
-std::string readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char dateFormat, long long& skipped) {
+// repeated numbers are counted in `skipped`. The refusal, or none.
+core::Outcome readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char dateFormat, long long& skipped) {
     const auto& cols = columns();
     try {
         importfile::CsvRecord rec;
         // The first line is the heading, whatever it says; but it is a line of comma-separated
         // headings, or the file is no member list.
         if (csv.next(rec) && rec.fields.size() < 2)
-            return importfile::message(
-                {importfile::Refusal::Kind::Content, rec.line, "不是會員匯入檔的標題列(欄位以逗號分隔)"});
+            return core::Outcome::info(importfile::message(
+                {importfile::Refusal::Kind::Content, rec.line, "不是會員匯入檔的標題列(欄位以逗號分隔)"}));
         std::unordered_set<std::string> seen;  // of one number only the first row counts
         std::vector<db::Value> values(cols.size());
         while (csv.next(rec)) {
@@ -212,14 +213,16 @@ std::string readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char dateFo
                 continue;
             }
             if (std::string why = importfile::keyRefusal(no); !why.empty())
-                return importfile::message({importfile::Refusal::Kind::Content, rec.line, "會員代號" + why});
+                return core::Outcome::info(
+                    importfile::message({importfile::Refusal::Kind::Content, rec.line, "會員代號" + why}));
             seen.insert(no);
             rows.add(rec.line, values);
         }
-        if (csv.refusal()) return importfile::message(*csv.refusal());
+        if (csv.refusal()) return core::Outcome::info(importfile::message(*csv.refusal()));
         rows.flush();
     } catch (const std::exception& e) {
-        return std::string("S存檔不成功,請重存! ") + e.what();  // the work table could not be written
+        // The work table could not be written.
+        return core::Outcome::info(std::string("存檔不成功,請重存! ") + e.what());
     }
     return {};
 }
@@ -273,10 +276,11 @@ std::string storeMembers(db::Database& d, const db::TableDef& w, const db::Sql& 
     return {};
 }
 
-std::string importSummary(const ImportOutcome& out, ImportMode mode) {
-    return "S 匯入完成:新增" + std::to_string(out.added) + "筆,已存在" + std::to_string(out.existing) + "筆" +
-           (mode == ImportMode::Replace ? "(已更新)" : "(未變更)") + ",略過" + std::to_string(out.skipped) +
-           "筆";
+core::Outcome importSummary(const ImportOutcome& out, ImportMode mode) {
+    return core::Outcome::info("匯入完成:新增" + std::to_string(out.added) + "筆,已存在" +
+                               std::to_string(out.existing) + "筆" +
+                               (mode == ImportMode::Replace ? "(已更新)" : "(未變更)") + ",略過" +
+                               std::to_string(out.skipped) + "筆");
 }
 
 }  // namespace
@@ -287,7 +291,8 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     importfile::TextLines file;
     if (p.empty() || !file.open(p, importfile::kMemberFileCap)) {
         const bool missing = p.empty() || file.refusal()->kind == importfile::Refusal::Kind::Missing;
-        out.message = missing ? "S 會員匯入檔案不存在,請檢查" : importfile::message(*file.refusal());
+        out.said =
+            core::Outcome::info(missing ? "會員匯入檔案不存在,請檢查" : importfile::message(*file.refusal()));
         return out;
     }
     importfile::CsvReader csv(file);
@@ -302,19 +307,18 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     const db::TableDef& w = *d.tableDef(work.name);
     const db::Sql wName = s.ident(work.name);
     WorkRows rows(d, w, wName);
-    if (std::string refusal = readIntoWork(csv, rows, dateFormat, out.skipped); !refusal.empty()) {
-        out.message = refusal;
+    if (core::Outcome refusal = readIntoWork(csv, rows, dateFormat, out.skipped)) {
+        out.said = std::move(refusal);
         out.skipped = 0;
         return out;
     }
     const std::string error = storeMembers(d, w, wName, mode, out);
     if (!out.ok) {
         out.added = out.changed = out.existing = 0;
-        out.message = "S存檔不成功,請重存!";
-        if (!error.empty()) out.message += " " + error;
+        out.said = core::Outcome::info(error.empty() ? "存檔不成功,請重存!" : "存檔不成功,請重存! " + error);
         return out;
     }
-    out.message = importSummary(out, mode);
+    out.said = importSummary(out, mode);
     return out;
 }
 
@@ -395,7 +399,7 @@ void Ctmimport::importClick() {
     const ImportOutcome o =
         importMembers(session(), path->text().toStdString(),
                       ignoreMode->isChecked() ? ImportMode::Ignore : ImportMode::Replace, dateFormat);
-    core::msgbox(o.message);
+    ui::showOutcome(o.said);
 }
 
 void Ctmimport::sampleClick() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "ui/forms/stdforms.h"
@@ -31,7 +32,7 @@ struct ImportOutcome {
     long long existing = 0;  // rows whose number was on file already
     long long changed = 0;   // of those, the members overwritten (Replace)
     long long skipped = 0;   // rows without a number, and repeated numbers
-    std::string message;     // what the window shows
+    core::Outcome said;      // what the window shows
 };
 
 // Reads the file and saves every member it holds in one transaction: rows without a number and
@@ -40,8 +41,8 @@ struct ImportOutcome {
 // which numbers are on file and the writes run under the save's write lock, so two stations that
 // import one file at once store each member once. A file that is too large, is not text in the
 // imports' encoding, breaks the CSV rules or holds a member number a typed box would refuse is
-// refused whole, its line named; a refused save stores nothing either. The window shows the message,
-// which on success counts the members added, those already on file and the rows passed over.
+// refused whole, its line named; a refused save stores nothing either. The window shows what it
+// says, which on success counts the members added, those already on file and the rows passed over.
 ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportMode mode, char dateFormat);
 
 // Writes the sample file: the heading line alone, in code page 950, ended by CR LF; its folder is

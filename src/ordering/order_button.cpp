@@ -319,8 +319,8 @@ bool listsOrderLines() {
 }
 
 // The sale recounted, then its tax as this button takes it: on a triplicate sale the amount × 5 %, or
-// × the header's rate with 4/235 '!'. "" when the totals fit; else what refuses them, nothing written.
-std::string recountWithTax(cashier::SaleDesk& desk) {
+// × the header's rate with 4/235 '!'. None when the totals fit; else what refuses them, nothing written.
+core::Outcome recountWithTax(cashier::SaleDesk& desk) {
     if (!desk.recount()) return desk.refusal();
     if (desk.boxes.taxKind != cashier::kTriplicate) return {};
     db::Cursor& h = desk.outp();
@@ -330,7 +330,7 @@ std::string recountWithTax(cashier::SaleDesk& desk) {
     ui::NumberPut put;
     put.to(h, "tax", "稅金", tax)
         .to(h, "tamount", "總計金額", tax ? Decimal::computed([&] { return amount + *tax; }) : std::nullopt);
-    if (std::string no = put.refusal(); !no.empty()) return no;
+    if (const core::Outcome& no = put.refusal()) return no;
     put.write();
     return {};
 }
@@ -528,7 +528,7 @@ void showPress(cashier::SaleDesk& desk, const PressHost& host) {
 bool takeBack(cashier::SaleDesk& desk, const PressHost& host, const cashier::PressMark& mark,
               const core::Outcome& said) {
     cashier::dropPressLines(desk, mark);
-    recountWithTax(desk);
+    (void)recountWithTax(desk);  // what refused the press is said below
     desk.items().goBottom();
     host.tell(said);
     showPress(desk, host);
@@ -555,8 +555,7 @@ bool writePress(cashier::SaleDesk& desk, db::Database& d, const GoodsButton& b, 
         else
             addComponents(desk, chosen.parts, batch, b, host.tell);
 
-        if (std::string no = recountWithTax(desk); !no.empty())
-            return takeBack(desk, host, mark, core::Outcome::fromText(no));
+        if (const core::Outcome no = recountWithTax(desk)) return takeBack(desk, host, mark, no);
         // The quantity key over the goods line when its menu row asks for it; otherwise the last line.
         if (mg.kbmark == 1 && !refused) {
             desk.goLine(line.pkno);
@@ -614,7 +613,7 @@ bool goodsPress(cashier::SaleDesk& desk, db::Database& rn, const GoodsButton& bu
         host.tell(noChannel());
         // What the press wrote stays; the totals and displays still follow the lines.
         if (wrote) {
-            recountWithTax(desk);
+            (void)recountWithTax(desk);  // the failed channel is what is said
             showPress(desk, host);
         }
         return false;

@@ -560,7 +560,7 @@ struct ItemPress {
         if (!s.scale || it.weightmk != 1) return true;
         weight = weigh(host);
         if (!weight.read) {
-            host.tell(core::Outcome::fromText(cashier::kNoWeight));
+            host.tell(cashier::kNoWeight);
             showRefused();
             return false;
         }
@@ -598,7 +598,7 @@ struct ItemPress {
     // The totals; a press the sale cannot hold is taken back.
     bool recount() {
         if (desk.recount()) return true;
-        takeBack(core::Outcome::fromText(desk.refusal()));
+        takeBack(desk.refusal());
         return false;
     }
 

@@ -192,7 +192,7 @@ core::Reply tasteOptionPress(PictureHost& host, int n) {
         if (!desk.hasCurrentLine()) lines.goBottom();
     } catch (const DecimalOverflow& e) {
         const auto* field = dynamic_cast<const db::FieldOverflow*>(&e);
-        const std::string said = field ? core::tooLargeMessage(*field) : desk.refusal();
+        const core::Outcome said = field ? core::tooLargeMessage(*field) : desk.refusal();
         for (auto it = was.rbegin(); it != was.rend(); ++it) {
             desk.goLine(it->pkno);
             lines.replace("rem", it->rem);
@@ -204,7 +204,7 @@ core::Reply tasteOptionPress(PictureHost& host, int n) {
         desk.goLine(start);
         host.formSet().lcGnow_omemo = before;
         markTastes(host);
-        return core::Reply::no(core::Outcome::fromText(said));
+        return core::Reply::no(said);
     }
     const device::SendResult r = orderPole(desk, host.settings(), host.poles(), host.boxes());
     if (r.failed()) desk.noteFailure("客顯器", r.error);

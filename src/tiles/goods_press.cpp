@@ -285,7 +285,7 @@ struct HeldPress {
         read = weighed ? weighed : weighGoods(host, *row, rules);
         if (read && read->quantity.sign() <= 0) {
             // Nothing read, or no more than the tare: nothing is added or raised.
-            host.tell(core::Outcome::fromText(kNoWeight));
+            host.tell(kNoWeight);
             finishPress(host, 0);
             return false;
         }

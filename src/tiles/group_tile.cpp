@@ -28,6 +28,7 @@
 #include "tiles/tax_tile.h"
 #include "tiles/tile_pole.h"
 #include "tiles/weighing.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
@@ -299,7 +300,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         weighed = weighGroup(host, *goods);
         if (weighed) quantity = weighed->weighing.quantity;
         if (weighed && quantity.sign() <= 0) {
-            core::msgbox(kNoWeight);
+            ui::showOutcome(kNoWeight);
         } else if (!pressGoods(host, goodno, kGroupGoods,
                                weighed ? std::optional<Weighing>(weighed->weighing) : std::nullopt)) {
             // A kit went to the kit window, which took the next key: the press ends on its line.

@@ -8,13 +8,13 @@
 
 #include "cashier/reads.h"
 #include "documents/sale_document.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
 #include "tiles/goods_press.h"
 #include "tiles/goods_tile.h"
 #include "tiles/weighing.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::tiles {
 
@@ -47,7 +47,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     Decimal weight;
     if (settings::on(settings::named::scaleModule)) {
         weight = readTileScale(host.scale()).weight;
-        if (weight.isZero()) core::msgbox(kNoWeight);
+        if (weight.isZero()) ui::showOutcome(kNoWeight);
     }
     f.weight = weight;
     f.amount = (weight * f.wgprice).round(dec.amount);

@@ -9,7 +9,6 @@
 #include "cashier/sale_desk.h"
 #include "documents/sale_document.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/device/price_display.h"
@@ -19,6 +18,7 @@
 #include "tiles/sale_lines.h"
 #include "tiles/weighing.h"
 #include "ui/forms/number_put.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tiles {
@@ -111,7 +111,7 @@ void pressWeighTile(WeighHost& host, std::string_view code) {
         if (settings::on(settings::named::scaleTileScale)) {
             weight = device::readWeightTries(host.scale(), settings::number(settings::named::scaleTilePort),
                                              settings::number(settings::named::scaleTileTries));
-            if (weight.isZero()) core::msgbox(kNoWeight);
+            if (weight.isZero()) ui::showOutcome(kNoWeight);
         }
         f.weight = weight;
     }
@@ -172,16 +172,17 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     // What is refused leaves the sale as it was; the totals and displays are shown again.
     // Its customer display follows the station's own setting: the positions its switches have
     // elsewhere hold the attendance and ticket modules' switches in this system.
-    auto refuse = [&](const std::string& why) {
-        core::msgbox(why);
+    auto refuse = [&](const core::Outcome& why) {
+        ui::showOutcome(why);
         d.showTileLine(d.outp().integer("imaxno"));
         showOnCustomerDisplay(host, TileDisplay::Station);
         host.linesChanged();
         return false;
     };
     if (!goods || !row)
-        return refuse(core::globals().english() ? "S The absence of such goods, please re-enter"
-                                                : "S 無此貨品,請重新輸入");
+        return refuse(core::Outcome::info(core::globals().english()
+                                              ? "The absence of such goods, please re-enter"
+                                              : "無此貨品,請重新輸入"));
     const auto extra = byGoodno(host.tileData(), "GOODSW", goods->goodno);
     auto extraNum = [&](const char* f) { return extra ? extra->num(f) : Decimal(); };
     const bool weighed = weighedAtPress(host, goods->goodno);
@@ -222,12 +223,11 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     const Decimal pqty = extraNum("pqty").isZero() ? Decimal(1) : extraNum("pqty");
     db::Cursor& l = d.items();
     // A weight the line cannot hold does not stay on the sale.
-    if (const std::string r =
+    if (const core::Outcome r =
             ui::NumberPut()
                 .check(l, "tradeqty", "數量", qty)
                 .check(l, "wtradeqty", "數量", Decimal::computed([&] { return qty * pqty; }))
-                .refusal();
-        !r.empty()) {
+                .refusal()) {
         d.goLine(key);
         l.deleteRow();
         return refuse(r);

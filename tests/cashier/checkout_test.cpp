@@ -289,7 +289,7 @@ TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {
     c.now = {hdtest::day("2025-03-08"), 11 * 3600 + 5 * 60};
     c.payWith = [](PaymentDesk& p) { p.setAmount(PayBox::Cash, 500); };
     const CheckoutResult r = c.checkout();
-    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(r.save.tradeno, "A00001");
     EXPECT_EQ(c.seqno(), "A00001");
     // Stamped at checkout; the change kept; muamt what was left to cash.
@@ -314,7 +314,7 @@ TEST(Checkout, AStationThatIssuesNoInvoiceSaysOnceWhichSettingWouldAtTheNumberIt
         c.line("G1", "1");
         const size_t before = c.drawer.asked.size();
         const CheckoutResult r = c.checkout();
-        ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+        ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
         const size_t said = c.drawer.asked.size() - before;
         if (sale == 0) {
             ASSERT_EQ(said, 1u);
@@ -362,7 +362,7 @@ TEST(Checkout, APaidSaleWhoseSaveFailsKeepsEverythingAndNoDrawerOpens) {
     EXPECT_EQ(c.shown(), "100 / 1");  // the customer still sees the sale
     // 結帳 again goes to the save: no payment, a new number because the old one is taken.
     const CheckoutResult again = co.run();
-    ASSERT_EQ(again.end, CheckoutResult::End::Saved) << again.message;
+    ASSERT_EQ(again.end, CheckoutResult::End::Saved) << again.said.message;
     EXPECT_EQ(c.payments, 1);
     EXPECT_EQ(again.save.tradeno, "A00002");
     EXPECT_EQ(c.pulses(), kPulse);
@@ -444,7 +444,7 @@ TEST(Checkout, PathCNumbersEachFormAndTheDrawerPulsesOnItsPortAfterTheCommit) {
     c.printer.nearOpened();
     c.drawerPort.nearOpened();
     const CheckoutResult r = c.checkout();
-    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(c.rows("SELECT recpno, rem FROM OUTP"),
               (std::vector<std::string>{"AB00000102 /AB00000101/AB00000102"}));
     EXPECT_EQ(hdtest::hex(c.drawerPort.readFar()), hdtest::hex(kPulse));
@@ -468,7 +468,7 @@ TEST(Checkout, AnotherCheckoutKeepsOnlyItsOwnInvoiceNumbers) {
     // More numbers bought: the second checkout lists its own forms' numbers only.
     c.exec("UPDATE RECPSEQ SET final3 = '00000199', final2 = '00000199'");
     const CheckoutResult r = c.checkout();
-    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(c.rows("SELECT recpno, rem FROM OUTP"),
               (std::vector<std::string>{"AB00000103 /AB00000102/AB00000103"}));
 }
@@ -647,7 +647,7 @@ TEST(Checkout, TheEntrySlipOfASavedSaleReadsTheCompanyData) {
     c.open();
     c.line("T1");
     const CheckoutResult r = c.checkout();
-    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(out.printed, (std::vector<std::string>{"SLIP rpoutfmti 示範館"}));
     EXPECT_FALSE(c.said("入場單列印失敗"));
     invoices::setInvoiceOutput(nullptr);

@@ -213,7 +213,7 @@ TEST(CheckoutWindow, NothingChangesAPaidSaleWaitingForItsSave) {
             SCOPED_TRACE(name);
             s.drawer.asked.clear();
             press();
-            EXPECT_EQ(s.last(), std::string(SaleDesk::kSaleLocked).substr(2));
+            EXPECT_EQ(s.last(), SaleDesk::kSaleLocked.message);
             EXPECT_EQ(s.lines(&d), (std::vector<std::string>{"1 1 G1 1 100"}));
             EXPECT_EQ(d.outp().str("ctmno"), member);
         }
@@ -227,7 +227,7 @@ TEST(CheckoutWindow, NothingChangesAPaidSaleWaitingForItsSave) {
         // A retry finds what was paid no longer covers the total: back to checkout, nothing stored.
         d.outp().replace("cashpay", dec("60"));
         QTest::keyClick(&w, Qt::Key_F3);  // 存檔
-        EXPECT_EQ(s.last(), std::string(kPaidNoLonger).substr(2));
+        EXPECT_EQ(s.last(), kPaidNoLonger.message);
         EXPECT_FALSE(d.savePending);
     });
     EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "0");

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
                     r = cashier::Checkout(d, seams, [] { return moment(); }).run();
                 }
                 if (r.end != cashier::CheckoutResult::End::Saved) {
-                    std::fprintf(stderr, "%s %s\n", r.message.c_str(), r.save.error.c_str());
+                    std::fprintf(stderr, "%s %s\n", r.said.message.c_str(), r.save.error.c_str());
                     rc = 4;
                     break;
                 }
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             d.outp().replace("tradeno", std::string(argv[3]));
             waitForGo();
             const cashier::SaveResult r = cashier::saveSale(d, {moment(), false});
-            std::printf("%s\n", r.saved() ? "saved" : ("refused " + r.message).c_str());
+            std::printf("%s\n", r.saved() ? "saved" : ("refused " + r.said.boxText()).c_str());
         } else if (what == "bill" && argc >= 5) {
             d.startSale();
             visits::DeskVars v = d.visitVars();
@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
             const std::string no = cashier::takeSaleNumber(*g.data, d.outp().date("tradedate")).number;
             d.outp().replace("tradeno", no);
             const cashier::SaveResult r = cashier::saveSale(d, {moment(), false});
-            std::printf("%s\n", r.saved() ? ("saved " + no).c_str() : ("refused " + r.message).c_str());
+            std::printf("%s\n",
+                        r.saved() ? ("saved " + no).c_str() : ("refused " + r.said.boxText()).c_str());
         } else if (what == "store") {
             db::Cursor& h = s.at("outp_v");
             h.appendBlank();

@@ -34,7 +34,7 @@ TEST(SaveSale, TheSaleIsStoredWithItsStockVisitsAndMember) {
     s.pay("othpay2", "25");  // prepayment written off
     s.setNumber("A00001");
     const SaveResult r = s.save(true);
-    ASSERT_TRUE(r.saved()) << r.message;
+    ASSERT_TRUE(r.saved()) << r.said.message;
     EXPECT_EQ(r.code, "11111111");
     EXPECT_EQ(d.ptradeno, "A00001");
 
@@ -139,7 +139,7 @@ TEST(SaveSale, TicketsMadeAtTheSaveOrStampedWhenHandedOver) {
         s.pay("cashpay", "2500");
         s.setNumber("A00001");
         const SaveResult r = s.save();
-        ASSERT_TRUE(r.saved()) << r.message;
+        ASSERT_TRUE(r.saved()) << r.said.message;
         EXPECT_EQ(r.tickets, (std::vector<std::string>{"T00001", "T00002"}));
         EXPECT_EQ(
             s.rows("SELECT ticketno, datadate, goodno, ctmno, tradeno, atvdate, tradedate, remains FROM "
@@ -391,7 +391,7 @@ TEST(SaveSale, AFailedCommitKeepsTheSaleWholeAndStoresNothing) {
     d.prunrecp = "不列印";
     Checkout c(d, {}, [&] { return s.now; });
     const CheckoutResult again = c.retrySave();
-    ASSERT_EQ(again.end, CheckoutResult::End::Saved) << again.message;
+    ASSERT_EQ(again.end, CheckoutResult::End::Saved) << again.said.message;
     EXPECT_EQ(again.save.tradeno, "A00002");
     EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM WHERE tradeno = 'A00002'"), "3");
     EXPECT_EQ(s.value("SELECT COUNT(*) FROM TICKET WHERE tradeno = 'A00002'"), "1");

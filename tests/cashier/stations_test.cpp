@@ -340,7 +340,7 @@ TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOn
     EXPECT_EQ(s.data().depth(), 0);
     ASSERT_TRUE(cluster->startServer());
     r = counter.press();
-    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(r.save.tradeno, "A00001");
     EXPECT_EQ(stored(), "1");
 
@@ -367,7 +367,7 @@ TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOn
     EXPECT_TRUE(s.desk->savePending);
     ASSERT_TRUE(cluster->startServer());
     r = counter.press(true);
-    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(r.save.tradeno, "A00002");
     EXPECT_EQ(stored(), "2");
 
@@ -378,7 +378,7 @@ TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOn
     counter.ringUp();
     s.drawer.asked.clear();
     r = counter.press();
-    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.message;
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(r.save.tradeno, "A00003");
 
     // Each sale once, with its own e-invoice number, none spent by the failed saves; stock and
@@ -444,7 +444,7 @@ TEST(Stations, APrePrintedTicketListedOnTwoOpenSalesIsSoldOnce) {
     a.go();
     b.go();
     const std::set<std::string> results = {a.result(), b.result()};
-    EXPECT_EQ(results, (std::set<std::string>{"saved", "refused S 票券號碼:TK0001,此票券已銷售!"}));
+    EXPECT_EQ(results, (std::set<std::string>{"saved", "refused S票券號碼:TK0001,此票券已銷售!"}));
     // The ticket names the sale that stored it, and only that sale is stored.
     const std::string sold = s.value("SELECT tradeno FROM TICKET WHERE ticketno = 'TK0001'");
     EXPECT_EQ(s.rows("SELECT tradeno FROM OUTP"), (std::vector<std::string>{sold}));

@@ -282,6 +282,23 @@ TEST(Backup7, ACopyTakenWhileAnotherStationSavesIsSound) {
     EXPECT_LE(copied, 60050 + savedByChild);
 }
 
+// The questions go to the window that started the copy, as its other messages do: a Tell that
+// answers No stops it before anything is touched, and no box is shown past it.
+TEST(Pbackup, AsksThroughTheTellItIsGiven) {
+    BackupSite s;
+    const fs::path target = s.medium / "asked";
+    fs::create_directories(target);
+    std::vector<Outcome> told;
+    const Tell answerNo = [&](const Outcome& o) {
+        told.push_back(o);
+        return static_cast<int>(kNo);
+    };
+    EXPECT_FALSE(pbackupRun(globals().dataDir().string(), target.string(), answerNo));
+    EXPECT_EQ(told, std::vector<Outcome>{Outcome::noFirst("請確定其他人員已離開系統，以免造成資料的流失")});
+    EXPECT_TRUE(s.drawer.asked.empty());
+    EXPECT_TRUE(fs::is_empty(target));
+}
+
 TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
     BackupSite s;
     Globals& g = globals();

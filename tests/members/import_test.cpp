@@ -65,7 +65,7 @@ TEST(MemberImport, ColumnsConvertByPosition) {
     const auto o = site.run(path);
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(site.said(), std::vector<std::string>{});  // the logic shows nothing itself
-    EXPECT_EQ(o.message, "S 匯入完成:新增2筆,已存在0筆(已更新),略過2筆");
+    EXPECT_EQ(o.said.boxText(), "S匯入完成:新增2筆,已存在0筆(已更新),略過2筆");
     EXPECT_EQ(o.added, 2);
     EXPECT_EQ(o.skipped, 2);
     std::string first25;
@@ -108,7 +108,7 @@ TEST(MemberImport, ModesOnMembersOnFile) {
     const auto path = site.file("m.csv", {kHead, "A001,新名", "C003,新會員"});
     const auto ignored = site.run(path, members::ImportMode::Ignore);
     EXPECT_TRUE(ignored.ok);
-    EXPECT_EQ(ignored.message, "S 匯入完成:新增1筆,已存在1筆(未變更),略過0筆");
+    EXPECT_EQ(ignored.said.boxText(), "S匯入完成:新增1筆,已存在1筆(未變更),略過0筆");
     EXPECT_EQ(site.field("ctmname", "A001"), "舊名");
     EXPECT_EQ(site.field("ctmname", "C003"), "新會員");
     const auto o = site.run(path, members::ImportMode::Replace);
@@ -125,12 +125,12 @@ TEST(MemberImport, ModesOnMembersOnFile) {
 
 TEST(MemberImport, EdgesOfTheFile) {
     Site site;
-    EXPECT_EQ(site.run("").message, "S 會員匯入檔案不存在,請檢查");
-    EXPECT_EQ(site.run((site.dir / "none.csv").string()).message, "S 會員匯入檔案不存在,請檢查");
+    EXPECT_EQ(site.run("").said.boxText(), "S會員匯入檔案不存在,請檢查");
+    EXPECT_EQ(site.run((site.dir / "none.csv").string()).said.boxText(), "S會員匯入檔案不存在,請檢查");
     // Only a heading: nothing added, still done.
     const auto o = site.run(site.file("h.csv", {kHead}));
     EXPECT_TRUE(o.ok);
-    EXPECT_EQ(o.message, "S 匯入完成:新增0筆,已存在0筆(已更新),略過0筆");
+    EXPECT_EQ(o.said.boxText(), "S匯入完成:新增0筆,已存在0筆(已更新),略過0筆");
     // No heading: the first member is taken for one.
     EXPECT_TRUE(site.run(site.file("n.csv", {"D1,甲", "D2,乙"})).ok);
     EXPECT_EQ(site.texts("SELECT ctmname FROM CTM WHERE _del = 0 ORDER BY ctmno"),
@@ -156,14 +156,14 @@ TEST(MemberImport, EncodingsByMarkElseCodePage950) {
               (std::vector<std::string>{"A1:蘇羅簡", "A2:王😀", "A3:林", "A4:X"}));
     const auto o = site.run(write("emoji.csv", "\xEF\xBB\xBF" + kHead + "\r\nB😀1,甲\r\nB😃1,乙\r\n"));
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.message, "S 匯入檔案第2行: 會員代號含有Big5(950)無法存放的字元「😀」,未匯入任何資料");
+    EXPECT_EQ(o.said.boxText(), "S匯入檔案第2行: 會員代號含有Big5(950)無法存放的字元「😀」,未匯入任何資料");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 4);
 }
 
 TEST(MemberImport, StrayQuoteIsACharacter) {
     Site site;
     const auto o = site.run(site.file("q.csv", {kHead, "A001,19\"電視", "A002,乙", "A003,\"丙,丁\""}));
-    ASSERT_TRUE(o.ok) << o.message;
+    ASSERT_TRUE(o.ok) << o.said.message;
     EXPECT_EQ(site.texts("SELECT ctmname FROM CTM WHERE _del = 0 ORDER BY ctmno"),
               (std::vector<std::string>{"19\"電視", "乙", "丙,丁"}));
 }
@@ -191,24 +191,24 @@ TEST(MemberImport, DamagedAndForeignFilesStoreNothing) {
         std::string path;
         const char* message;
     } cases[] = {
-        {bytes("bin.csv", binary), "S 匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
-        {bytes("u16.csv", utf16), "S 匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
+        {bytes("bin.csv", binary), "匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
+        {bytes("u16.csv", utf16), "匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
         {bytes("u8.csv", kHead + "\r\nA001,甲\r\nA002,電視\r\n"),
-         "S 匯入檔案第1行: 無法以Big5(950)解讀,未匯入任何資料"},
+         "匯入檔案第1行: 無法以Big5(950)解讀,未匯入任何資料"},
         {site.file("open.csv", {kHead, "A001,甲", "A002,\"19電視", "A003,丙"}),
-         "S 匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
+         "匯入檔案第3行: 引號未結束(缺少結尾的\"),未匯入任何資料"},
         {site.file("after.csv", {kHead, "A001,\"19\"電視"}),
-         "S 匯入檔案第2行: 引號後有多餘的字元(欄位需以\"開始並以\"結束),未匯入任何資料"},
+         "匯入檔案第2行: 引號後有多餘的字元(欄位需以\"開始並以\"結束),未匯入任何資料"},
         {site.file("tab.csv", {kHead, "A001,甲", "\"A\t2\",乙"}),
-         "S 匯入檔案第3行: 會員代號含有控制字元,未匯入任何資料"},
+         "匯入檔案第3行: 會員代號含有控制字元,未匯入任何資料"},
         {site.file("head.csv", {"會員資料", "A001,甲"}),
-         "S 匯入檔案第1行: 不是會員匯入檔的標題列(欄位以逗號分隔),未匯入任何資料"},
-        {huge, "S 匯入檔案過大(64MB,上限64MB),未匯入任何資料"},
+         "匯入檔案第1行: 不是會員匯入檔的標題列(欄位以逗號分隔),未匯入任何資料"},
+        {huge, "匯入檔案過大(64MB,上限64MB),未匯入任何資料"},
     };
     for (const Case& c : cases) {
         const auto o = site.run(c.path);
         EXPECT_FALSE(o.ok) << c.message;
-        EXPECT_EQ(o.message, c.message);
+        EXPECT_EQ(o.said, core::Outcome::info(c.message));
         EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 1) << c.message;
     }
     EXPECT_EQ(site.field("ctmname", "Z1"), "舊");
@@ -253,7 +253,7 @@ TEST(MemberImport, RefusedSaveLeavesNothing) {
         "SELECT RAISE(ABORT, 'refused'); END");
     const auto o = site.run(site.file("r.csv", {kHead, "Z9,新會員", "A001,新名", "B1,新一"}));
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.message.rfind("S存檔不成功,請重存!", 0), 0u) << o.message;
+    EXPECT_EQ(o.said.boxText().rfind("S存檔不成功,請重存!", 0), 0u) << o.said.message;
     EXPECT_EQ(site.field("ctmname", "A001"), "舊名");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 1);
 }

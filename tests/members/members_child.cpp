@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
             if (o.ok)
                 std::printf("imported %lld %lld\n", o.added, o.existing);
             else
-                std::printf("failed %s\n", o.message.c_str());
+                std::printf("failed %s\n", o.said.message.c_str());
             std::fflush(stdout);
         }
         core::Init0();

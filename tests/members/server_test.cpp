@@ -62,8 +62,8 @@ TEST(OnTheServer, ImportsBatchesLookupsAndTheRebuild) {
     {
         db::DataSession s(site.db());
         const members::ImportOutcome o = members::importMembers(s, path, members::ImportMode::Replace, '2');
-        EXPECT_TRUE(o.ok) << o.message;
-        EXPECT_EQ(o.message, "S 匯入完成:新增2筆,已存在1筆(已更新),略過1筆");
+        EXPECT_TRUE(o.ok) << o.said.message;
+        EXPECT_EQ(o.said.boxText(), "S匯入完成:新增2筆,已存在1筆(已更新),略過1筆");
     }
     EXPECT_EQ(
         site.texts("SELECT ctmno || ':' || ctmname || ':' || tel1 FROM CTM WHERE _del = 0 ORDER BY _recno"),

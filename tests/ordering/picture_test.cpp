@@ -273,8 +273,8 @@ TEST_F(Picture, AnItemPressSaysWhatItHasToSayThroughItsHost) {
     host->s.scaleTries = 1;
     ASSERT_TRUE(pictureItemPress(*host, item(2, "雞腿飯")));
     EXPECT_FALSE(pictureItemPress(*host, item(5, "秤重滷味")));
-    EXPECT_EQ(host->told, (std::vector<core::Outcome>{core::Outcome::info("可訂量剩餘:0"),
-                                                      core::Outcome::fromText(cashier::kNoWeight)}));
+    EXPECT_EQ(host->told,
+              (std::vector<core::Outcome>{core::Outcome::info("可訂量剩餘:0"), cashier::kNoWeight}));
     EXPECT_TRUE(site.drawer.asked.empty());
     EXPECT_EQ(lines().size(), 1u);
 }

@@ -31,6 +31,45 @@ TEST(ShowOutcome, SameBoxAsTheKindLetterText) {
     }
 }
 
+TEST(ShowOutcome, LastButtonReadyWhenAsked) {
+    using hd::core::kCancel, hd::core::kNo, hd::core::kOk, hd::core::kYes;
+    Outcome zLast = Outcome::of(Outcome::Kind::YesNoCancel, "還原?");
+    zLast.lastReady = true;
+    Outcome xLast = Outcome::of(Outcome::Kind::OkCancel, "確定?");
+    xLast.lastReady = true;
+    Outcome sLast = Outcome::info("完成");
+    sLast.lastReady = true;
+    const struct {
+        Outcome o;
+        int ready;
+    } cases[] = {
+        {Outcome::noFirst(" 確定刪除? "), kNo},
+        {Outcome::of(Outcome::Kind::YesNo, "確定刪除?"), kYes},
+        {zLast, kCancel},
+        {xLast, kCancel},
+        {sLast, kOk},
+    };
+    for (const auto& c : cases) {
+        hdtest::ScriptedDrawer d;
+        EXPECT_EQ(hd::ui::showOutcome(c.o), c.ready) << c.o.message;  // Enter
+        ASSERT_EQ(d.asked.size(), 1u);
+        // Otherwise the box of its kind letter.
+        const hd::core::MsgRequest plain = hd::core::describeMessage(c.o.boxText(), false);
+        EXPECT_EQ(d.asked[0].buttons, plain.buttons) << c.o.message;
+        EXPECT_EQ(d.asked[0].text, plain.text) << c.o.message;
+        EXPECT_EQ(d.asked[0].title, plain.title) << c.o.message;
+    }
+    // askNoFirst is that question.
+    hdtest::ScriptedDrawer d;
+    EXPECT_FALSE(hd::core::askNoFirst("確定刪除?"));
+    d.answers = {kYes};
+    EXPECT_TRUE(hd::core::askNoFirst("確定刪除?"));
+    ASSERT_EQ(d.asked.size(), 2u);
+    EXPECT_EQ(d.asked[0].kind, 'Y');
+    EXPECT_EQ(d.asked[0].text, "確定刪除?");
+    EXPECT_EQ(d.asked[0].defaultCode(), kNo);
+}
+
 TEST(ShowOutcome, TextWindowsNamedKindsAndNothingToSay) {
     hdtest::ScriptedDrawer d;
     EXPECT_EQ(hd::ui::showOutcome(Outcome::of(Outcome::Kind::TextNote, "列印中....")), 0);

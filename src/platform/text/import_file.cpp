@@ -57,8 +57,8 @@ const char* encodingName(Encoding e) {
 }
 
 std::string message(const Refusal& r) {
-    if (r.line > 0) return "S 匯入檔案第" + std::to_string(r.line) + "行: " + r.what + ",未匯入任何資料";
-    return "S 匯入檔案" + r.what + ",未匯入任何資料";
+    if (r.line > 0) return "匯入檔案第" + std::to_string(r.line) + "行: " + r.what + ",未匯入任何資料";
+    return "匯入檔案" + r.what + ",未匯入任何資料";
 }
 
 bool TextLines::refuse(Refusal::Kind k, long long line, std::string what) {

@@ -16,7 +16,8 @@
 // A record that breaks these rules is refused with its first line.
 //
 //   importfile::TextLines file;
-//   if (!file.open(path, importfile::kListFileCap)) return say(importfile::message(*file.refusal()));
+//   if (!file.open(path, importfile::kListFileCap))
+//       return core::Outcome::info(importfile::message(*file.refusal()));
 //   importfile::CsvReader csv(file);
 //   for (importfile::CsvRecord r; csv.next(r);) ...
 //   if (csv.refusal()) ... nothing of the file is kept
@@ -49,7 +50,8 @@ struct Refusal {
     long long line = 0;
     std::string what;
 };
-// The message box text of a refusal: "S 匯入檔案第12行: <what>,未匯入任何資料".
+// What the user is told of a refusal: "匯入檔案第12行: <what>,未匯入任何資料". The imports say it in
+// an information box.
 std::string message(const Refusal& r);
 
 // The lines of a text file, decoded to UTF-8 one at a time.

@@ -30,6 +30,7 @@
 #include "platform/text/cp950.h"
 #include "ui/controls/shown_decimals.h"
 #include "ui/forms/cmdmenu.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ui {
 
@@ -415,7 +416,7 @@ bool Binding::write(const QObject* control, const db::Value& v) const {
     if (f.type() == db::FieldType::N || f.type() == db::FieldType::I) {
         auto* w = qobject_cast<const QWidget*>(control);
         if (auto n = Decimal::computed([&] { return v.number(); }); !n || !NumberShape::of(f).holds(*n)) {
-            core::msgbox(tooLargeMessage(boxCaption(w), NumberShape::of(f)));
+            showOutcome(tooLargeMessage(boxCaption(w), NumberShape::of(f)));
             return false;
         }
     }
@@ -911,7 +912,7 @@ bool InputBox::leaving() {
         // A number box of a panel: a number its field cannot hold is refused where it is typed.
         const std::string t(cp950::trim(text().remove(',').toStdString()));
         if (auto n = Decimal::parse(t); !t.empty() && (!n || !numberShape_->holds(*n))) {
-            core::msgbox(tooLargeMessage(boxCaption(this), *numberShape_));
+            showOutcome(tooLargeMessage(boxCaption(this), *numberShape_));
             return false;
         }
     }

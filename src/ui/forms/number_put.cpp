@@ -8,9 +8,9 @@
 #include <climits>
 
 #include "core/data_errors.h"
-#include "core/msgbox.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ui {
 
@@ -27,7 +27,7 @@ bool NumberShape::holds(const Decimal& v) const {
     return v.fits(width, decimals);
 }
 
-std::string tooLargeMessage(const QString& caption, const NumberShape& s) {
+core::Outcome tooLargeMessage(const QString& caption, const NumberShape& s) {
     return core::tooLargeMessage(caption.toStdString(), s.width, s.decimals, s.integer);
 }
 
@@ -90,9 +90,9 @@ NumberPut& NumberPut::check(const QString& caption, const NumberShape& s, const 
     return check(caption, s, Decimal::computed(v));
 }
 
-const std::string& NumberPut::refusal() {
+const core::Outcome& NumberPut::refusal() {
     if (!checked_) {
-        refusal_.clear();
+        refusal_ = {};
         for (const Item& it : items_) {
             if (it.value && it.shape.holds(*it.value)) continue;
             refusal_ = tooLargeMessage(it.caption, it.shape);
@@ -104,8 +104,8 @@ const std::string& NumberPut::refusal() {
 }
 
 bool NumberPut::fits() {
-    if (refusal().empty()) return true;
-    core::msgbox(refusal_);
+    if (!refusal()) return true;
+    showOutcome(refusal_);
     return false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Putting a typed or computed number into a field, one way for every window. Each value is checked
 // against its field's width and decimals before anything is written; the first that does not fit
-// is said with the caption of its box and the field's limit ("S 數量超出範圍,最大 999,999,999.999,
-// 請重新輸入!") and nothing at all is written, so the record stays as it was.
+// is said with the caption of its box and the field's limit (an information box "數量超出範圍,最大
+// 999,999,999.999,請重新輸入!") and nothing at all is written, so the record stays as it was.
 //
 //   ui::NumberPut put;
 //   put.to(line, "tradeqty", "數量", qty)
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/cursor.h"
 #include "platform/db/value.h"
 #include "platform/text/decimal.h"
@@ -43,8 +44,8 @@ struct NumberShape {
     Decimal largest() const;
 };
 
-// The messages (core/data_errors.h) for a caption and a shape.
-std::string tooLargeMessage(const QString& caption, const NumberShape& s);
+// What is said (core/data_errors.h) for a caption and a shape.
+core::Outcome tooLargeMessage(const QString& caption, const NumberShape& s);
 
 using Computed = std::function<Decimal()>;
 
@@ -64,8 +65,8 @@ public:
     NumberPut& check(const QString& caption, const NumberShape& s, const std::optional<Decimal>& v);
     NumberPut& check(const QString& caption, const NumberShape& s, const Computed& v);
 
-    // The message of the first value that does not fit; "" when all do.
-    const std::string& refusal();
+    // What is said of the first value that does not fit; none when all do.
+    const core::Outcome& refusal();
     // True when all fit; otherwise the first that does not is said.
     bool fits();
     // fits(), then every `to` value written into its field. False with nothing written.
@@ -81,7 +82,7 @@ private:
     };
     void add(db::Cursor* c, std::string_view field, const QString& caption, std::optional<Decimal> v);
     std::vector<Item> items_;
-    std::string refusal_;
+    core::Outcome refusal_;
     bool checked_ = false;
 };
 

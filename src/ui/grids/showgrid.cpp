@@ -300,7 +300,7 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
         NumberPut put;
         put.check(columns_[static_cast<size_t>(index.column())].header, NumberShape::of(f),
                   [&] { return v->number(); });
-        if (!put.refusal().empty()) {
+        if (put.refusal()) {
             if (!refusing) {
                 refusing = true;
                 put.fits();

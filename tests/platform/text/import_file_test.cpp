@@ -143,7 +143,7 @@ TEST(ImportFile, DamagedAndForeignFilesAreRefusedWithTheirLine) {
         EXPECT_EQ(r.refusal->line, c.line) << c.name;
     }
     EXPECT_EQ(importfile::message({Refusal::Kind::Nul, 3, "含有NUL字元,不是文字檔"}),
-              "S 匯入檔案第3行: 含有NUL字元,不是文字檔,未匯入任何資料");
+              "匯入檔案第3行: 含有NUL字元,不是文字檔,未匯入任何資料");
 }
 
 TEST(ImportFile, SizeCapBeforeReadingAndLongLines) {
@@ -154,7 +154,7 @@ TEST(ImportFile, SizeCapBeforeReadingAndLongLines) {
     ASSERT_TRUE(lines.refusal());
     EXPECT_EQ(lines.refusal()->kind, Refusal::Kind::TooLarge);
     EXPECT_EQ(lines.refusal()->line, 0);
-    EXPECT_EQ(importfile::message(*lines.refusal()), "S 匯入檔案過大(2MB,上限2MB),未匯入任何資料");
+    EXPECT_EQ(importfile::message(*lines.refusal()), "匯入檔案過大(2MB,上限2MB),未匯入任何資料");
     // Under the cap, one line longer than a line may be stops the reading.
     const Read r = readAll(path, 4 * importfile::kMiB);
     ASSERT_TRUE(r.refusal);
