@@ -11,8 +11,11 @@ registers windows in the window table).
   msgbox_places.py [ROOT]           fails, naming each file outside those that calls one of them
                                     and is not on the list below of files still to convert (ctest
                                     runs it)
-  msgbox_places.py --count [ROOT]   prints the calls and files outside windows, and the rules that
-                                    still return a text whose first letter is the box kind
+  msgbox_places.py --count [ROOT]   prints the calls and files outside windows, the rules that
+                                    still return a text whose first letter is the box kind, and the
+                                    texts of that form that rules still keep (assigned, initialised,
+                                    thrown or returned in braces) to hand to a window; with
+                                    --kept also each file that keeps them
 """
 import collections
 import os
@@ -36,6 +39,8 @@ CALL = re.compile(r'\b' + BOXES + r'\s*\(')
 # Their own declarations and definitions (msgbox.h, a window's function of the same name).
 DEFINITION = re.compile(r'\b(?:int|bool|void)\s+(?:\w+::)*' + BOXES + r'\s*\(')
 KIND_RETURN = re.compile(r'\breturn\s+(?:std::string\()?"[SWXYZRIDC](?: |[^\x00-\x7f])')
+KIND_KEPT = re.compile(r'(?:[=,({]\s*|constexpr const char\*\s*\w+\s*=\s*|return\s+\{[^;]*?)'
+                       r'"[SWXYZRIDC](?: |[^\x00-\x7f])')
 
 
 def code_of(text):
@@ -123,9 +128,23 @@ def kind_returns(files):
     return out
 
 
+def kind_texts_kept(files):
+    """Lines of rule files outside windows that keep a kind-letter text for a window to show."""
+    windows = window_files(files)
+    out = {}
+    for p, t in sorted(files.items()):
+        if p.startswith(WINDOW_FOLDERS) or p in MSGBOX_ITSELF or p in windows:
+            continue
+        n = sum(1 for line in t.splitlines()
+                if not line.strip().startswith('//') and KIND_KEPT.search(line) and 'msgbox(' not in line)
+        if n:
+            out[p] = n
+    return out
+
+
 def main(argv):
     count = '--count' in argv
-    args = [a for a in argv if a != '--count']
+    args = [a for a in argv if a not in ('--count', '--kept')]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
     files = read_sources(root)
     calls = outside_windows(files)
@@ -136,6 +155,12 @@ def main(argv):
               f'{len(calls)} files')
         kr = kind_returns(files)
         print(f'returns of a text whose first letter is the box kind: {sum(kr.values())} in {len(kr)} files')
+        kept = kind_texts_kept(files)
+        if '--kept' in argv:
+            for p, n in kept.items():
+                print(f'{n:4} {p}')
+        print(f'lines keeping such a text for a window (fields, constants, throws): {sum(kept.values())} in '
+              f'{len(kept)} files')
         return 0
     failed = False
     for p, n in calls.items():
