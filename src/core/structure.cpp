@@ -124,9 +124,9 @@ bool updateDataStructure(std::string& message, const Tell& tell) {
     Globals& g = globals();
     db::Database& d = *g.data;
     const bool en = g.english();
-    auto fail = [&](const std::string& text) {
-        message = text;
-        tell(Outcome::fromText(text));
+    auto fail = [&](const Outcome& said) {
+        message = said.boxText();
+        tell(said);
         return false;
     };
     // One read while the file is as this version left it; otherwise every table is compared.
@@ -151,10 +151,11 @@ bool updateDataStructure(std::string& message, const Tell& tell) {
            : "資料檔中有 " + std::to_string(tables.size()) + " 個資料表的結構與本版本不同(" + joined(tables, 8) +
                  "),需作結構更新。\n";
     if (tell(Outcome::of(Outcome::Kind::YesNo, what + "請確認已先作備份及所有使用者已離線,是否繼續")) != kYes)
-        return fail("S請重新確認後再執行本系統!");
+        return fail(Outcome::info("請重新確認後再執行本系統!"));
     if (auto holder = d.takeFile())
-        return fail((en ? "WThe data file is in use, the structure was not updated: " : "W資料檔使用中,結構未更新:") +
-                    holder->describe() + (en ? "" : ",請其他使用者離線後再執行本系統"));
+        return fail(Outcome::warning((en ? "The data file is in use, the structure was not updated: "
+                                         : "資料檔使用中,結構未更新:") +
+                                     holder->describe() + (en ? "" : ",請其他使用者離線後再執行本系統")));
     struct Release {
         db::Database& d;
         ~Release() { d.releaseFile(); }
@@ -162,8 +163,8 @@ bool updateDataStructure(std::string& message, const Tell& tell) {
 
     // The copy and the update on a thread of their own, the window showing how far they are.
     Task task(en ? "Data structure update" : "資料結構更新");
-    const std::string cancelled = en ? "SThe structure update was cancelled; the data file is as it was"
-                                     : "S資料結構更新已取消,資料檔未變更";
+    const Outcome cancelled = Outcome::info(en ? "The structure update was cancelled; the data file is as it was"
+                                               : "資料結構更新已取消,資料檔未變更");
     std::filesystem::path copy;
     try {
         const bool done = onCompanion(task, d, [&](db::Database& c, TaskControl& t) {
@@ -172,9 +173,9 @@ bool updateDataStructure(std::string& message, const Tell& tell) {
         });
         if (!done) return fail(cancelled);
     } catch (const std::exception& e) {
-        return fail((en ? "WThe data file could not be copied, the structure was not updated: "
-                        : "W資料檔無法備份,結構未更新:") +
-                    std::string(e.what()));
+        return fail(Outcome::warning((en ? "The data file could not be copied, the structure was not updated: "
+                                         : "資料檔無法備份,結構未更新:") +
+                                     std::string(e.what())));
     }
     std::vector<db::RestoreResult> results;
     try {
@@ -199,14 +200,16 @@ bool updateDataStructure(std::string& message, const Tell& tell) {
             tx.commit();
         });
         if (!done) {
-            tell(Outcome::fromText(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") +
-                                   copy.string()));
-            message = cancelled;
+            tell(Outcome::info(cancelled.message + (en ? "\nCopy made before: " : "\n更新前的備份:") +
+                               copy.string()));
+            message = cancelled.boxText();
             return false;
         }
     } catch (const std::exception& e) {
-        return fail((en ? "WThe structure update failed, the data file is as it was: " : "W資料結構更新失敗,資料檔未變更:") +
-                    std::string(e.what()) + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());
+        return fail(Outcome::warning((en ? "The structure update failed, the data file is as it was: "
+                                         : "資料結構更新失敗,資料檔未變更:") +
+                                     std::string(e.what()) + (en ? "\nCopy made before: " : "\n更新前的備份:") +
+                                     copy.string()));
     }
     current();
     reportRestore(results, tell);
