@@ -222,25 +222,25 @@ constexpr const char* kBranch = "t:stno v:stname t:goodno v:goodname n3:quantity
 struct StepSpec {
     const char* collections;
     const char* key;
-    const char* failure;
+    core::Outcome failure;
 };
 
 StepSpec stepSpec(DocKind k) {
     switch (k) {
         case DocKind::Members:
-            return {"lq_ctm", "ctmno", "S 客戶檔上傳有問題,請再重新上傳"};
+            return {"lq_ctm", "ctmno", core::Outcome::info("客戶檔上傳有問題,請再重新上傳")};
         case DocKind::Goods:
-            return {"lq_goods", "goodno", "S 貨品檔上傳有問題,請再重新上傳"};
+            return {"lq_goods", "goodno", core::Outcome::info("貨品檔上傳有問題,請再重新上傳")};
         case DocKind::Suppliers:
-            return {"lq_sup", "supno", "S 廠商檔上傳有問題,請再重新上傳"};
+            return {"lq_sup", "supno", core::Outcome::info("廠商檔上傳有問題,請再重新上傳")};
         case DocKind::Sales:
-            return {"lq_outp,lq_opitem", "tradeno", "S 銷貨檔上傳有問題,請再重新上傳(0)"};
+            return {"lq_outp,lq_opitem", "tradeno", core::Outcome::info("銷貨檔上傳有問題,請再重新上傳(0)")};
         case DocKind::Purchases:
-            return {"lq_inp,lq_ipitem", "tradeno", "S 進貨單上傳有問題,請再重新上傳(0)"};
+            return {"lq_inp,lq_ipitem", "tradeno", core::Outcome::info("進貨單上傳有問題,請再重新上傳(0)")};
         case DocKind::BranchStock:
-            return {"lq_dgoods", "goodstno", "S 分倉檔上傳有問題,請再重新上傳"};
+            return {"lq_dgoods", "goodstno", core::Outcome::info("分倉檔上傳有問題,請再重新上傳")};
     }
-    return {"", "", ""};
+    return {"", "", {}};
 }
 
 }  // namespace
@@ -488,7 +488,7 @@ core::Reply docUpload(db::DataSession& s, DocKind k, const DocContext& ctx, cons
     const StepSpec spec = stepSpec(k);
     const fs::path work = core::globals().workDir;
     const fs::path store = work / "firestore";
-    auto fail = [&] { return core::Reply::no(core::Outcome::fromText(spec.failure)); };
+    auto fail = [&] { return core::Reply::no(spec.failure); };
     const std::string json = docJson(s, k, ctx, range, goodsFrom, goodsTo, progress);
     // The helper must be the site's own, inside its folder (a link out of it is not followed).
     std::error_code ec;

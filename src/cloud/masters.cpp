@@ -36,7 +36,7 @@ struct Master {
     const char* number;     // ctmno, goodno
     const char* keyColumn;  // cnokey, gnokey
     const char* word;       // CTM, GOODS (the channel message)
-    const char* failure;    // the step's failure message
+    const char* failure;    // the step's failure message (a notice)
     std::vector<Col> cols;
     // Columns the updates leave out, by kind.
     std::vector<std::string> notUpdated2, notUpdated3;
@@ -113,8 +113,9 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
         const std::string query = std::string("SELECT ") + m.number + " FROM " + m.remote + " WHERE " +
                                   (ctx.kind == 2 ? m.keyColumn : m.number) + " = " +
                                   sqlLiteral(ctx.kind == 2 ? key : number);
-        const std::optional<long long> found = backOfficeCount(
-            ws, mode, query, ctx.keys, std::string("S 無法建立通道,請重新進入系統") + m.word, res);
+        const std::optional<long long> found =
+            backOfficeCount(ws, mode, query, ctx.keys,
+                            core::Outcome::info(std::string("無法建立通道,請重新進入系統") + m.word), res);
         if (!found) return false;
         if (*found > 0 && ctx.mark == '1' && !m.alwaysUpdate) return true;
         std::string command;
@@ -143,7 +144,8 @@ StepResult uploadMaster(db::DataSession& s, WebService& ws, const RunContext& ct
     if (s.used(alias)) s.close(alias);
     if (failed)
         stepFailed(m.failureCode,
-                   m.failureCode.empty() ? std::string(m.failure) : m.failure + ("(" + m.failureCode + ")"),
+                   core::Outcome::info(m.failureCode.empty() ? std::string(m.failure)
+                                                             : m.failure + ("(" + m.failureCode + ")")),
                    res);
     return res;
 }
@@ -156,7 +158,7 @@ StepResult uploadStaff(db::DataSession& s, WebService& ws, const RunContext& ctx
                           .number = "salesno",
                           .keyColumn = "snokey",
                           .word = "lq_sales",
-                          .failure = "S 員工檔上傳有問題,請再重新上傳",
+                          .failure = "員工檔上傳有問題,請再重新上傳",
                           .cols =
                               {
                                   {"salesno", "", "S"},
@@ -188,7 +190,7 @@ StepResult uploadMembers(db::DataSession& s, WebService& ws, const RunContext& c
                           .number = "ctmno",
                           .keyColumn = "cnokey",
                           .word = "CTM",
-                          .failure = "S 客戶檔上傳有問題,請再重新上傳",
+                          .failure = "客戶檔上傳有問題,請再重新上傳",
                           .cols =
                               {
                                   {"ctmno", "", "T"},
@@ -241,7 +243,7 @@ StepResult uploadGoods(db::DataSession& s, WebService& ws, const RunContext& ctx
                           .number = "goodno",
                           .keyColumn = "gnokey",
                           .word = "GOODS",
-                          .failure = "S 貨品檔上傳有問題,請再重新上傳",
+                          .failure = "貨品檔上傳有問題,請再重新上傳",
                           .cols =
                               {
                                   {"goodno", "", "T"},

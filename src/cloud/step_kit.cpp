@@ -15,11 +15,10 @@ WorkRows::~WorkRows() {
 }
 
 std::optional<long long> backOfficeCount(WebService& ws, const std::string& mode, const std::string& query,
-                                         const Keys& keys, const std::string& channelMessage,
-                                         StepResult& res) {
+                                         const Keys& keys, const core::Outcome& noChannel, StepResult& res) {
     const CountReply found = countReply(ws.dataCount(mode, query, keys));
     if (found.ok) return found.count;
-    res.said = core::Outcome::fromText(channelMessage);
+    res.said = noChannel;
     res.runEnded = true;
     return std::nullopt;
 }
@@ -33,9 +32,9 @@ bool recordSent(std::string_view reply, StepResult& res, bool& failed) {
     return true;
 }
 
-void stepFailed(const std::string& code, const std::string& message, StepResult& res) {
+void stepFailed(const std::string& code, core::Outcome said, StepResult& res) {
     res.failureCode = code;
-    res.said = core::Outcome::fromText(message);
+    res.said = std::move(said);
 }
 
 }  // namespace hd::cloud

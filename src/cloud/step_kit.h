@@ -28,16 +28,15 @@ private:
 };
 
 // How many rows the back office holds for a record's existence query; none when the channel could
-// not be made: the step says `channelMessage` and the run ends there.
+// not be made: the step says `noChannel` and the run ends there.
 std::optional<long long> backOfficeCount(WebService& ws, const std::string& mode, const std::string& query,
-                                         const Keys& keys, const std::string& channelMessage,
-                                         StepResult& res);
+                                         const Keys& keys, const core::Outcome& noChannel, StepResult& res);
 
 // A record's send in a step's walk: false, the walk stopping and the step failed, when the reply
 // says the send failed; otherwise the record counts as sent.
 bool recordSent(std::string_view reply, StepResult& res, bool& failed);
 
-// A failed step keeps its failure code and says `message` (a text with its kind letter).
-void stepFailed(const std::string& code, const std::string& message, StepResult& res);
+// A failed step keeps its failure code and says `said`.
+void stepFailed(const std::string& code, core::Outcome said, StepResult& res);
 
 }  // namespace hd::cloud

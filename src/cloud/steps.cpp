@@ -32,8 +32,8 @@ struct MessageStep {
     bool countDecides = true;  // a record present and the ignore mark: nothing is sent
     bool kind3Only = false;
     const char* method;
-    std::string channelMessage;
-    std::string failure;       // shown with the failure code and ")"
+    core::Outcome noChannel;   // said when the existence query finds no channel
+    core::Outcome failure;     // ending in "(": the failure code and ")" follow
     std::string failureCode;   // the code a failed upload shows
     bool trimmedDept = false;  // the department argument with blanks removed
     std::function<std::string(db::Cursor&)> progressLine;
@@ -58,7 +58,7 @@ StepResult runMessageStep(db::DataSession& s, WebService& ws, const RunContext& 
         if (m.query) {
             if (const auto q = m.query(r)) {
                 const std::optional<long long> found =
-                    backOfficeCount(ws, mode, *q, k, m.channelMessage, res);
+                    backOfficeCount(ws, mode, *q, k, m.noChannel, res);
                 if (!found) return false;
                 if (m.countDecides && *found > 0 && ctx.mark == '1') return true;
             }
@@ -66,8 +66,11 @@ StepResult runMessageStep(db::DataSession& s, WebService& ws, const RunContext& 
         return recordSent(ws.upload(m.method, mode, text, k), res, failed);
     });
     if (s.used(alias)) s.close(alias);
-    if (failed)
-        stepFailed(m.failureCode, m.failure.back() == '(' ? m.failure + m.failureCode + ")" : m.failure, res);
+    if (failed) {
+        core::Outcome said = m.failure;
+        if (said.message.ends_with('(')) said.message += m.failureCode + ")";
+        stepFailed(m.failureCode, std::move(said), res);
+    }
     return res;
 }
 
@@ -99,8 +102,8 @@ StepResult uploadSuppliers(db::DataSession& s, WebService& ws, const RunContext&
         true,
         false,
         "Upload_jv_sup",
-        "S 無法建立通道,請重新進入系統SUP",
-        "S 廠商檔上傳有問題,請再重新上傳",
+        core::Outcome::info("無法建立通道,請重新進入系統SUP"),
+        core::Outcome::info("廠商檔上傳有問題,請再重新上傳"),
         "0",
         false,
         {}};
@@ -129,8 +132,9 @@ StepResult uploadShifts(db::DataSession& s, WebService& ws, const RunContext& ct
         false,
         false,
         "Upload_jv_possch",
-        ctx.kind == 2 ? "S 無法建立通道,請重新進入系統lq_possch " : "S 無法建立通道,請重新進入系統 lq_possch",
-        "S 班別檔上傳有問題,請再重新上傳(",
+        core::Outcome::info(ctx.kind == 2 ? "無法建立通道,請重新進入系統lq_possch"
+                                          : "無法建立通道,請重新進入系統 lq_possch"),
+        core::Outcome::info("班別檔上傳有問題,請再重新上傳("),
         "01",
         false,
         {}};
@@ -152,8 +156,8 @@ StepResult uploadWarehouses(db::DataSession& s, WebService& ws, const RunContext
                   true,
                   true,
                   "Upload_jv_stno",
-                  "",
-                  "S 庫別檔上傳有問題,請再重新上傳(",
+                  {},
+                  core::Outcome::info("庫別檔上傳有問題,請再重新上傳("),
                   "01",
                   false,
                   {}};
@@ -191,8 +195,8 @@ StepResult uploadAttendance(db::DataSession& s, WebService& ws, const RunContext
         true,
         false,
         "Upload_jv_rnclasslog",
-        "S 無法建立通道,請重新進入系統rn_rnclasslog",
-        "S 出勤檔上傳有問題,請再重新上傳(",
+        core::Outcome::info("無法建立通道,請重新進入系統rn_rnclasslog"),
+        core::Outcome::info("出勤檔上傳有問題,請再重新上傳("),
         "10",
         true,
         [](db::Cursor& r) { return "出勤檔資料上傳中.." + trim(r.str("salesno")); }};

@@ -227,7 +227,7 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
                 ? "SELECT tradeno FROM lq_outp WHERE tnokey = " + sqlLiteral(key)
                 : "SELECT tradeno FROM lq_outp WHERE tradeno = " + sqlLiteral(sale.padded("tradeno"));
         const std::optional<long long> found =
-            backOfficeCount(ws, mode, query, k, "S 無法建立通道,請重新進入系統outp", res);
+            backOfficeCount(ws, mode, query, k, core::Outcome::info("無法建立通道,請重新進入系統outp"), res);
         if (!found) {
             audit(ctx.kind == 2 ? key : tradeno, ctx.kind == 2 ? "Get_data_count_2" : "Get_data_count_3");
             return false;
@@ -315,7 +315,7 @@ StepResult uploadPurchases(db::DataSession& s, WebService& ws, const RunContext&
             {tradeno});
         const std::optional<long long> found = backOfficeCount(
             ws, mode, "SELECT tradeno FROM lq_inp WHERE tradeno = " + sqlLiteral(inp.padded("tradeno")),
-            ctx.keys, "S 無法建立通道,請重新進入系統inp", res);
+            ctx.keys, core::Outcome::info("無法建立通道,請重新進入系統inp"), res);
         if (!found) return false;
         if (*found > 0 && lines->recCount() > 0 &&
             replyFailed(

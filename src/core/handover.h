@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/db/sql.h"
 #include "platform/text/dates.h"
@@ -161,14 +162,16 @@ bool showWeighing(const std::string& line2, const HandoverWeights& weights);
 bool showMember(const MemberBlock& member);
 // The payment window's amount boxes and cash tile: due, tendered and change.
 bool showPayment(const Decimal& tamount, const Decimal& cashpay, const Decimal& retcash);
-// A member or seat check-in ended: its member block. After the question kCheckinQuestion, Yes
+// A member or seat check-in ended: its member block. After the question checkinQuestion(), Yes
 // writes an empty block.
 bool showCheckinMember(const MemberBlock& member);
 // A ticket check-in ended: the member block, `isticket` 1 and the remaining uses. Yes to the
 // question clears them with clearTicketCheckin().
 bool showTicketCheckin(const MemberBlock& member, int ticktime);
 bool clearTicketCheckin();
-inline constexpr const char* kCheckinQuestion = "Y 會員入場完畢,是否更新入場資訊?";
+inline Outcome checkinQuestion() {
+    return Outcome::of(Outcome::Kind::YesNo, "會員入場完畢,是否更新入場資訊?");
+}
 // A checkout reached its save step (saved or not), or the whole sale was cancelled: the display
 // fields blank and the lines removed.
 bool checkoutReset();

@@ -144,16 +144,16 @@ public:
         const Outcome ask =
             Outcome::of(Outcome::Kind::YesNo, what + "請確認已先作備份及所有使用者已離線,是否繼續");
         if (tell_(ask) == kYes) return true;
-        return fail("S請重新確認後再執行本系統!");
+        return fail(Outcome::info("請重新確認後再執行本系統!"));
     }
 
     // The whole file, for this station alone.
     bool fileTaken() {
         auto holder = d_.takeFile();
         if (!holder) return true;
-        return fail((en_ ? "WThe data file is in use, the structure was not updated: "
-                         : "W資料檔使用中,結構未更新:") +
-                    holder->describe() + (en_ ? "" : ",請其他使用者離線後再執行本系統"));
+        return fail(Outcome::warning(
+            (en_ ? "The data file is in use, the structure was not updated: " : "資料檔使用中,結構未更新:") +
+            holder->describe() + (en_ ? "" : ",請其他使用者離線後再執行本系統")));
     }
 
     // The copy of the file as it was, on the task's thread.
@@ -165,9 +165,10 @@ public:
             });
             if (!done) return fail(cancelled());
         } catch (const std::exception& e) {
-            return fail((en_ ? "WThe data file could not be copied, the structure was not updated: "
-                             : "W資料檔無法備份,結構未更新:") +
-                        std::string(e.what()));
+            return fail(
+                Outcome::warning((en_ ? "The data file could not be copied, the structure was not updated: "
+                                      : "資料檔無法備份,結構未更新:") +
+                                 std::string(e.what())));
         }
         return true;
     }
@@ -188,16 +189,16 @@ public:
                 tx.commit();
             });
             if (!done) {
-                tell_(Outcome::fromText(cancelled() + (en_ ? "\nCopy made before: " : "\n更新前的備份:") +
-                                        copy.string()));
-                message_ = cancelled();
+                tell_(Outcome::info(cancelled().message + (en_ ? "\nCopy made before: " : "\n更新前的備份:") +
+                                    copy.string()));
+                message_ = cancelled().boxText();
                 return false;
             }
         } catch (const std::exception& e) {
-            return fail((en_ ? "WThe structure update failed, the data file is as it was: "
-                             : "W資料結構更新失敗,資料檔未變更:") +
-                        std::string(e.what()) + (en_ ? "\nCopy made before: " : "\n更新前的備份:") +
-                        copy.string());
+            return fail(Outcome::warning((en_ ? "The structure update failed, the data file is as it was: "
+                                              : "資料結構更新失敗,資料檔未變更:") +
+                                         std::string(e.what()) +
+                                         (en_ ? "\nCopy made before: " : "\n更新前的備份:") + copy.string()));
         }
         return true;
     }
@@ -208,15 +209,16 @@ public:
     }
 
 private:
-    bool fail(const std::string& text) {
-        message_ = text;
-        tell_(Outcome::fromText(text));
+    // `message` keeps it in the box's form, as the start-up reports why the program ends.
+    bool fail(const Outcome& said) {
+        message_ = said.boxText();
+        tell_(said);
         return false;
     }
 
-    std::string cancelled() const {
-        return en_ ? "SThe structure update was cancelled; the data file is as it was"
-                   : "S資料結構更新已取消,資料檔未變更";
+    Outcome cancelled() const {
+        return Outcome::info(en_ ? "The structure update was cancelled; the data file is as it was"
+                                 : "資料結構更新已取消,資料檔未變更");
     }
 
     void updateTable(db::Database& c, TaskControl& t, const std::string& table) {

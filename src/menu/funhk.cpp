@@ -610,7 +610,7 @@ void Funhk::pageButton(int p, int module) {
         t->setCaption(f.place[i].caption);
         t->setPicture(f.place[i].picture);
     }
-    if (!f.notice.empty()) core::msgbox(f.notice);
+    if (f.notice) ui::showOutcome(f.notice);
     refreshPage(p);
 }
 
@@ -624,7 +624,7 @@ void Funhk::slotClick(int p, int slot) {
     const SlotAction& a = slotAction(slot);
     MenuTile* t = pageTile(p, QString("S%1").arg(slot));
     if (a.kind == SlotAction::Kind::Notice && !a.empty())
-        core::msgbox(a.notice);
+        ui::showOutcome(a.notice);
     else if (a.kind == SlotAction::Kind::Window && !a.empty())
         ui::openWindow(a.window, this, a.args, t ? t->caption() : QString());
 }

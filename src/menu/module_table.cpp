@@ -1,6 +1,5 @@
 #include "menu/module_table.h"
 
-#include "platform/text/cp950.h"
 #include "settings/setting_place.h"
 
 namespace hd::menu {
@@ -13,10 +12,10 @@ SlotAction SlotAction::open(QString window, QVariantList args) {
     return a;
 }
 
-SlotAction SlotAction::say(std::string text) {
+SlotAction SlotAction::say(core::Outcome notice) {
     SlotAction a;
     a.kind = Kind::Notice;
-    a.notice = std::move(text);
+    a.notice = std::move(notice);
     return a;
 }
 
@@ -25,7 +24,7 @@ bool SlotAction::empty() const {
         case Kind::Window:
             return window.trimmed().isEmpty();
         case Kind::Notice:
-            return cp950::trim(notice).empty();
+            return !notice || notice.message.empty();
         default:
             return true;
     }
@@ -117,10 +116,10 @@ const std::vector<ModuleRow>& moduleTable() {
     return t;
 }
 
-std::string moduleNotice(const std::string& moduleName, std::string_view string, int position) {
-    return settings::moduleOffNotice(moduleName, string, position).boxText();
+core::Outcome moduleNotice(const std::string& moduleName, std::string_view string, int position) {
+    return settings::moduleOffNotice(moduleName, string, position);
 }
-std::string moduleNotice(const std::string& moduleName, const settings::named::Entry& module) {
+core::Outcome moduleNotice(const std::string& moduleName, const settings::named::Entry& module) {
     return moduleNotice(moduleName, module.string, module.pos);
 }
 
@@ -157,7 +156,7 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
         s.caption = QString::fromUtf8(r.caption);
         s.picture = QString::fromUtf8(r.picture);
         const bool hasSwitch = r.flag.has_value();
-        const std::string notice = hasSwitch ? moduleNotice(r.moduleName, *r.flag) : std::string();
+        const core::Outcome notice = hasSwitch ? moduleNotice(r.moduleName, *r.flag) : core::Outcome();
         switch (r.rule) {
             case SlotRule::Switch:
                 s.action =
@@ -175,7 +174,7 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
                 else if (xcost == 1)
                     s.action = SlotAction::open(r.window);
                 else
-                    s.action = SlotAction::say(kCostNotice);
+                    s.action = SlotAction::say(costNotice());
                 break;
             case SlotRule::Einvoice:
                 s.action =

@@ -5,7 +5,7 @@
 // switches of the settings and the account's cost right, and the window only draws the answer.
 //
 //   PageFill f = fill(1, 5, core::globals().flags, core::globals()._xcost);
-//   if (!f.notice.empty()) core::msgbox(f.notice);
+//   if (f.notice) ui::showOutcome(f.notice);
 //   for (int i = 0; i < 15; ++i) draw(kSlots[i], f.place[i]);  // shown exactly when !action.empty()
 #include <QString>
 #include <QVariantList>
@@ -16,20 +16,21 @@
 
 #include "core/flags.h"
 #include "core/named/advanced.h"
+#include "core/outcome.h"
 
 namespace hd::menu {
 
 // What a tile or slot does when touched: nothing, open a window of the window table by name with
-// its arguments, or show a message-box text. A value, never a command text.
+// its arguments, or say a notice. A value, never a command text.
 struct SlotAction {
     enum class Kind { None, Window, Notice };
     Kind kind = Kind::None;
     QString window;      // Window: its name in the window table
     QVariantList args;   // Window: its arguments
-    std::string notice;  // Notice: the message-box text, kind letter first ("S …")
+    core::Outcome notice;  // Notice: what it says
 
     static SlotAction open(QString window, QVariantList args = {});
-    static SlotAction say(std::string text);
+    static SlotAction say(core::Outcome notice);
     // Nothing to do: no action, or a window name or notice of blanks only.
     bool empty() const;
     friend bool operator==(const SlotAction&, const SlotAction&) = default;
@@ -48,7 +49,7 @@ struct SlotFill {
 
 struct PageFill {
     std::array<SlotFill, 15> place;  // in kSlots order
-    std::string notice;              // shown by the fill itself before the refresh; empty: none
+    core::Outcome notice;            // said by the fill itself before the refresh; none: nothing
 };
 
 // A page button: its tile position (11 … 16, 21, 31, 41), caption, picture and module number.
@@ -88,9 +89,11 @@ struct ModuleRow {
 const std::vector<ModuleRow>& moduleTable();
 
 // The notice of a switched-off module, and the cost notice.
-std::string moduleNotice(const std::string& moduleName, std::string_view string, int position);
-std::string moduleNotice(const std::string& moduleName, const settings::named::Entry& module);
-inline constexpr const char* kCostNotice = "S 此帳號無查看成本權限";
+core::Outcome moduleNotice(const std::string& moduleName, std::string_view string, int position);
+core::Outcome moduleNotice(const std::string& moduleName, const settings::named::Entry& module);
+inline core::Outcome costNotice() {
+    return core::Outcome::info("此帳號無查看成本權限");
+}
 
 // Page 1 or 2 for module `pmainid`: all fifteen slots (a slot the module does not use is empty),
 // from the switches in `flags` and the cost right `xcost` (1 allows). Reads nothing else.

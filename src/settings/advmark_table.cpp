@@ -418,7 +418,7 @@ SettingsWindowDef advmarkDefinition() {
                    {"6", 260, 260}, {"6", 271, 330}, {"7", 1, 227},   {"8", 1, 226}};
     w.check = checkAdvmark;
     w.auditRows = false;  // the save of this window writes no audit row; its opening does
-    w.doneMessage = "S進階參數更新完成,請關閉本系統,重新進入";
+    w.doneMessage = core::Outcome::info("進階參數更新完成,請關閉本系統,重新進入");
     return w;
 }
 

@@ -325,7 +325,7 @@ SettingsWindowDef setmarkDefinition() {
     w.check = checkSetmark;
     w.auditRows = true;
     w.auditCommand = "s參數設定";
-    w.doneMessage = "S系統參數更新完成,請關閉本系統,重新進入";
+    w.doneMessage = core::Outcome::info("系統參數更新完成,請關閉本系統,重新進入");
     return w;
 }
 

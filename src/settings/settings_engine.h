@@ -17,6 +17,7 @@
 
 #include "core/flags.h"
 #include "core/named/entry.h"
+#include "core/outcome.h"
 #include "core/settings_file.h"
 
 namespace hd::settings {
@@ -141,7 +142,7 @@ struct SettingsWindowDef {
     std::function<std::string(const core::SettingsValues& edited)> check;
     bool auditRows = false;         // "s<caption>-START"/"-END" rows around the save
     const char* auditCommand = "";  // "s參數設定"
-    const char* doneMessage = "";   // said after the save, before the window closes
+    core::Outcome doneMessage;      // said after the save, before the window closes
 
     // What a save of this window owns in the settings file.
     core::SettingsChange change() const;

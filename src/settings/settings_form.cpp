@@ -27,6 +27,7 @@
 #include "ui/controls/text_mask.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/style.h"
@@ -515,7 +516,7 @@ bool SettingsForm::okClick() {
         return false;
     }
     if (def_.auditRows && g.auditOn()) core::insertlog(caption, "", command + "-END", "", "");
-    if (def_.doneMessage[0]) core::msgbox(def_.doneMessage);
+    if (def_.doneMessage) ui::showOutcome(def_.doneMessage);
     done(QDialog::Accepted);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "staff/pickers.h"
 
 #include "core/lookup.h"
-#include "core/msgbox.h"
 
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/showgrid.h"
 
 namespace hd::staff {
@@ -37,7 +37,7 @@ bool anyShift(db::Database& db) {
 
 QString seekpossch(db::DataSession& callerSession, QWidget* parent) {
     if (!anyShift(callerSession.db())) {
-        core::msgbox(kNoShiftNotice);
+        ui::showOutcome(noShiftNotice());
         return {};
     }
     ui::SeekPicker p("seekpossch", callerSession, "POSSCH_SV", kNameAndTimes, parent);

@@ -2,6 +2,7 @@
 // The shift pickers other windows open.
 #include <QString>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 class QWidget;
@@ -11,11 +12,15 @@ namespace hd::staff {
 // Whether the shift master holds a shift (a shift change and the shift pickers need one), and what is
 // said when it holds none: that no shift exists and where one is made.
 bool anyShift(db::Database& db);
-inline constexpr const char* kNoShiftNotice = "S 尚未建立任何班別:請先至 主選單 →「班別建立」建立班別";
-inline constexpr const char* kNoShiftChange = "S 尚未建立任何班別,無法換班:請先至 主選單 →「班別建立」建立班別";
+inline core::Outcome noShiftNotice() {
+    return core::Outcome::info("尚未建立任何班別:請先至 主選單 →「班別建立」建立班別");
+}
+inline core::Outcome noShiftChange() {
+    return core::Outcome::info("尚未建立任何班別,無法換班:請先至 主選單 →「班別建立」建立班別");
+}
 
 // Every shift in name order; answers the chosen shift's name as stored (20 places), "" when cancelled.
-// With no shift at all it says so (kNoShiftNotice) and answers "".
+// With no shift at all it says so (noShiftNotice) and answers "".
 QString seekpossch(db::DataSession& callerSession, QWidget* parent = nullptr);
 // Every shift in name order; a tap on the number (or OK) answers the shift's number as stored
 // (10 places); a tap elsewhere only makes the row current; "" when cancelled.

@@ -35,7 +35,7 @@ void registerWindows() {
     });
     ui::registerWindow("class2", "換班作業", [](QWidget* parent, const QVariantList&) {
         if (core::globals().data && !anyShift(*core::globals().data)) {
-            core::msgbox(kNoShiftChange);
+            ui::showOutcome(noShiftChange());
             return QVariant(QVariantMap{{"cUserno", QString(10, ' ')}, {"cSchno", QString(10, ' ')}});
         }
         const ShiftChangeAnswer a = class2(parent);
@@ -70,7 +70,7 @@ bool shiftChangeButton(
     QWidget* parent, const std::function<void(const QString& cUserno, const QString& cSchno)>& applyToSale) {
     if (!ui::checkRight(core::FunRight::ShiftChange)) return false;
     if (core::globals().data && !anyShift(*core::globals().data)) {
-        core::msgbox(kNoShiftChange);
+        ui::showOutcome(noShiftChange());
         return false;
     }
     const ShiftChangeAnswer a = class2(parent);

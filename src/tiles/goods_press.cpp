@@ -267,8 +267,7 @@ struct HeldPress {
         if (rules.packs &&
             (host.serverMode() ? settings::on(settings::named::serverTilePacks) : settings::localTilePacks())) {
             std::optional<std::string> chosen;
-            if (!serverRead(host, [&] { chosen = packChoice(host, goodno, false); },
-                            std::string(kNoChannel) + "002"))
+            if (!serverRead(host, [&] { chosen = packChoice(host, goodno, false); }, noChannel("002")))
                 return false;
             if (chosen && *chosen != goodno)
                 if (auto r = goodsRow(db, *chosen)) {

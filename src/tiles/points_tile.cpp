@@ -14,6 +14,7 @@
 #include "tiles/goods_tile.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::tiles {
 
@@ -32,7 +33,7 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
     }
     long long k = 0;
     if (!goods) {
-        core::msgbox(kNoGoods);
+        ui::showOutcome(noGoods());
     } else if ((k = newLine(host)) != 0) {
         const long long type = goods->integer("pointtype");
         const Decimal per = goods->num("pointqty");

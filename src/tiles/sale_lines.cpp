@@ -234,12 +234,12 @@ void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax
     host.linesChanged();
 }
 
-bool serverRead(TileHost& host, const std::function<void()>& read, const std::string& message) {
+bool serverRead(TileHost& host, const std::function<void()>& read, const core::Outcome& said) {
     try {
         read();
         return true;
     } catch (const db::DbError&) {
-        host.tell(core::Outcome::fromText(message));
+        host.tell(said);
         return false;
     }
 }

@@ -5,8 +5,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cashier/reads.h"
+#include "core/outcome.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
 #include "tiles/tile_host.h"
@@ -15,9 +17,16 @@
 
 namespace hd::tiles {
 
-inline constexpr const char* kNoGoods = "S 無此貨品,請重新輸入";
-inline constexpr const char* kNoGoodsEnglish = "S The absence of such goods, please re-enter";
-inline constexpr const char* kNoChannel = "S 無法建立通道,請重新進入系統";
+inline core::Outcome noGoods() {
+    return core::Outcome::info("無此貨品,請重新輸入");
+}
+inline core::Outcome noGoodsEnglish() {
+    return core::Outcome::info("The absence of such goods, please re-enter");
+}
+// A server read that failed: the channel, with what was being read after it ("002").
+inline core::Outcome noChannel(std::string_view reading = {}) {
+    return core::Outcome::info("無法建立通道,請重新進入系統" + std::string(reading));
+}
 
 // The goods row of the shop, by goods number.
 std::optional<cashier::Record> shopGoods(db::Database& shop, const std::string& goodno);
@@ -104,7 +113,7 @@ void finishPress(TileHost& host, long long pk, const std::optional<TaxRule>& tax
                  const PressOutputs& out = {});
 
 // A server read of a tile in server mode: its failure ("the channel") said by the host with
-// `message` and answered false; the press then ends keeping what it changed.
-bool serverRead(TileHost& host, const std::function<void()>& read, const std::string& message = kNoChannel);
+// `said` and answered false; the press then ends keeping what it changed.
+bool serverRead(TileHost& host, const std::function<void()>& read, const core::Outcome& said = noChannel());
 
 }  // namespace hd::tiles

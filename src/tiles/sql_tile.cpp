@@ -31,7 +31,7 @@ struct SqlPress {
     TileHost& host;
     cashier::SaleDesk& d = host.desk();
     db::Database& shop = d.db();
-    std::string failure = kNoChannel;  // what a failed read says, by the step reading
+    core::Outcome failure = noChannel();  // what a failed read says, by the step reading
     std::string goodno;
     std::optional<cashier::Record> goods;
     visits::Instant now;
@@ -44,7 +44,7 @@ struct SqlPress {
         ctmno = std::string(cp950::trim(d.outp().str("ctmno")));
         goodno = resolveGoods(shop, text);
         goods = shopGoods(shop, goodno);
-        if (!goods) host.tell(core::Outcome::fromText(kNoGoods));
+        if (!goods) host.tell(noGoods());
         return goods.has_value();
     }
 
@@ -123,13 +123,13 @@ struct SqlPress {
              .weekdayOf = now.date,
              .hhmm = now.time().substr(0, 5),
              .unpromoted = std::nullopt,
-             .reading = [this](const char* which) { failure = std::string(kNoChannel) + which; }});
+             .reading = [this](const char* which) { failure = noChannel(which); }});
     }
 
     // The end of the press: the totals and the tax line by line by 3/386, the pole display by 4/80 in
     // the layout of 6/377, 6/376, 6/378 (no customer display), then the line edit by 4/81.
     void finish() {
-        failure = "S 通道無法建立，請重新進入系統。";
+        failure = core::Outcome::info("通道無法建立，請重新進入系統。");
         PressOutputs out;
         if (settings::on(settings::named::sqlTilePole))
             out.pole = settingsLayout(settings::named::sqlTilePoleText, settings::named::sqlTilePoleKind,
@@ -164,7 +164,7 @@ bool pressSqlTile(TileHost& host, std::string_view code) {
         p.finish();
         return true;
     } catch (const db::DbError&) {
-        host.tell(core::Outcome::fromText(p.failure));
+        host.tell(p.failure);
         host.linesChanged();
         return false;
     }

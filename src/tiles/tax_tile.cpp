@@ -28,7 +28,7 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
 
     long long k = 0;
     if (!goods) {
-        host.tell(core::Outcome::fromText(core::globals().english() ? kNoGoodsEnglish : kNoGoods));
+        host.tell(core::globals().english() ? noGoodsEnglish() : noGoods());
     } else if ((k = newLine(host)) != 0) {
         const Decimal list = choosePrice(d.db(), host.tileData(), kTaxTilePrice, *goods, std::string(),
                                          d.clock()().date, d.dec.price)

@@ -160,7 +160,7 @@ void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
 }
 
 void CheckinForm::afterDisplay() {
-    if (display_ != Display::None && core::msgbox(core::kCheckinQuestion) == core::kYes) {
+    if (display_ != Display::None && ui::showOutcome(core::checkinQuestion()) == core::kYes) {
         if (display_ == Display::Ticket)
             core::clearTicketCheckin();
         else

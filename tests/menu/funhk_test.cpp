@@ -624,7 +624,7 @@ TEST(ModulePages, TheUploadNoticeComesOnceAtThePressAndAgainAtTheSlot) {
     s.drawer.asked.clear();
     press(*f, "Form1.Container4.S13.Shape1");
     ASSERT_EQ(s.drawer.asked.size(), 1u);
-    EXPECT_EQ(s.drawer.asked[0].text, shown(moduleNotice("電子發票上傳模組", "6", 97)));
+    EXPECT_EQ(s.drawer.asked[0].text, moduleNotice("電子發票上傳模組", "6", 97).message);
     press(*f, "Form1.Container4.S22.Shape1");
     ASSERT_EQ(s.drawer.asked.size(), 2u);
     EXPECT_EQ(s.drawer.asked[1].text, s.drawer.asked[0].text);
@@ -641,8 +641,8 @@ TEST(ModulePages, OnlyTheActionDecidesWhatIsShown) {
     // Blanks only count as no action, whatever caption the slot carries; an action with no
     // caption or picture is shown.
     f->pfun[static_cast<size_t>(slotIndex(22))] = SlotAction::open("   ");
-    f->pfun[static_cast<size_t>(slotIndex(23))] = SlotAction::say(" ");
-    f->pfun[static_cast<size_t>(slotIndex(46))] = SlotAction::say("S 說明");
+    f->pfun[static_cast<size_t>(slotIndex(23))] = SlotAction::say(core::Outcome::info(" "));
+    f->pfun[static_cast<size_t>(slotIndex(46))] = SlotAction::say(core::Outcome::info("說明"));
     f->refreshPage(1);
     auto visible = [&](const char* slot) { return f->pageTile(1, slot)->Shape1->isVisibleTo(f->page(1)); };
     EXPECT_FALSE(visible("S22"));

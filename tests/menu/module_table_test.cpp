@@ -95,7 +95,7 @@ TEST(ModuleTable, EveryRowOpensItsWindowWhenOnAndGivesItsNoticeWhenOff) {
     for (int page = 1; page <= 2; ++page)
         for (int module = 1; module <= 9; ++module) {
             const PageFill f1 = fill(page, module, on, 1), f0 = fill(page, module, off, 1);
-            EXPECT_TRUE(f1.notice.empty());
+            EXPECT_FALSE(f1.notice);
             for (size_t i = 0; i < kSlots.size(); ++i) {
                 const int slot = kSlots[i];
                 const Row* r = rowAt(page, module, slot);
@@ -122,8 +122,8 @@ TEST(ModuleTable, EveryRowOpensItsWindowWhenOnAndGivesItsNoticeWhenOff) {
                     EXPECT_EQ(s0.caption, s1.caption) << where;
                     EXPECT_EQ(s0.picture, s1.picture) << where;
                     ASSERT_EQ(s0.action.kind, SlotAction::Kind::Notice) << where;
-                    EXPECT_NE(s0.action.notice.find("未啟用"), std::string::npos) << where;
-                    EXPECT_EQ(s0.action.notice[0], 'S') << where;
+                    EXPECT_NE(s0.action.notice.message.find("未啟用"), std::string::npos) << where;
+                    EXPECT_EQ(s0.action.notice.kind, core::Outcome::Kind::Info) << where;
                 }
             }
         }
@@ -190,7 +190,7 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
           {35, purchase}},
          ""},
         {"gross profit with the cost right", 1, 9, {}, 1, {{22, "pprofit"}}, ""},
-        {"gross profit without it", 1, 9, {}, 0, {{22, "!S 此帳號無查看成本權限"}}, ""},
+        {"gross profit without it", 1, 9, {}, 0, {{22, "!S此帳號無查看成本權限"}}, ""},
         {"gross profit off whatever the right",
          1,
          9,
@@ -249,17 +249,18 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
         const PageFill got = fill(c.page, c.module, f, c.xcost);
         std::map<int, std::string> seen;
         for (const auto& [slot, a] : shown(got))
-            seen[slot] = a.kind == SlotAction::Kind::Window ? a.window.toStdString() : "!" + a.notice;
+            seen[slot] = a.kind == SlotAction::Kind::Window ? a.window.toStdString() : "!" + a.notice.boxText();
         EXPECT_EQ(seen, c.expect) << c.what;
-        EXPECT_EQ(got.notice, c.fillNotice) << c.what;
+        EXPECT_EQ(got.notice.boxText(), c.fillNotice) << c.what;
     }
 }
 
 TEST(ModuleTable, BlankActionsAreEmptyAndPage2HasNoNinthButton) {
     EXPECT_TRUE(SlotAction{}.empty());
     EXPECT_TRUE(SlotAction::open("   ").empty());
-    EXPECT_TRUE(SlotAction::say("  ").empty());
-    EXPECT_FALSE(SlotAction::say("S x").empty());
+    EXPECT_TRUE(SlotAction::say({}).empty());
+    EXPECT_TRUE(SlotAction::say(core::Outcome::info("  ")).empty());
+    EXPECT_FALSE(SlotAction::say(core::Outcome::info("x")).empty());
     EXPECT_EQ(pageButtons(1).size(), 9u);
     ASSERT_EQ(pageButtons(2).size(), 8u);
     for (const PageButton& b : pageButtons(2)) EXPECT_NE(b.tile, 41);

@@ -249,9 +249,9 @@ TEST(ShiftChange, AnswersAccountAndShiftAndTheButtonRefusesBlanks) {
     // A new system has no shift: the button and the picker say so and where one is made, and
     // nothing opens.
     EXPECT_FALSE(shiftChangeButton(nullptr, [](const QString&, const QString&) { ADD_FAILURE(); }));
-    EXPECT_EQ("S " + site.lastText(), kNoShiftChange);
+    EXPECT_EQ(site.lastText(), noShiftChange().message);
     EXPECT_EQ(seekpossch(site.session()), "");
-    EXPECT_EQ("S " + site.lastText(), kNoShiftNotice);
+    EXPECT_EQ(site.lastText(), noShiftNotice().message);
     {
         db::DataSession s(site.db());
         db::Cursor& p = s.use("POSSCH");

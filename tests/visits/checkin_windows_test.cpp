@@ -637,7 +637,7 @@ TEST(CheckinWindows, TheMemberOnTheCustomerDisplay) {
             EXPECT_TRUE(w.isVisible());  // still open during the pause, taking nothing
             EXPECT_FALSE(w.Form1()->isEnabled());
         });
-        EXPECT_EQ(d.last(), core::kCheckinQuestion);
+        EXPECT_EQ(d.last(), "Y 會員入場完畢,是否更新入場資訊?");
         EXPECT_GE(pause, 250);
         EXPECT_TRUE(loopRan);
         EXPECT_EQ(shownAtQuestion, "M1|王小明|0|0");
