@@ -100,19 +100,19 @@ BatchResult generateVenueBatch(db::Database& db, const VenueBatch& b) {
     BatchResult out;
     auto blank = [](const std::string& s) { return cp950::trim(s).empty(); };
     if (blank(b.ctmno)) {
-        out.message = "S會員代號不可為空白";
+        out.message = core::Outcome::info("會員代號不可為空白");
         return out;
     }
     if (blank(b.goodno)) {
-        out.message = "S品項代號不可為空白";
+        out.message = core::Outcome::info("品項代號不可為空白");
         return out;
     }
     if (b.from.isEmpty() || b.to.isEmpty() || blank(b.brtno) || blank(b.ertno)) {
-        out.message = "S日期和時段不可為空白";
+        out.message = core::Outcome::info("日期和時段不可為空白");
         return out;
     }
     if (!serialNumbers(Family::Venue)) {
-        out.message = "S場地預約單號必須為流水號";
+        out.message = core::Outcome::info("場地預約單號必須為流水號");
         return out;
     }
     // The check and the rows under one lock: what another station books meanwhile waits, and
@@ -142,7 +142,7 @@ BatchResult generateVenueBatch(db::Database& db, const VenueBatch& b) {
     }
     lock.unlockdb();
     out.ok = true;
-    out.message = "S整批預約產生完畢";
+    out.message = core::Outcome::info("整批預約產生完畢");
     return out;
 }
 
@@ -163,7 +163,7 @@ StatusGrid buildStatusGrid(db::DataSession& s, const Date& from, const Date& to,
     StatusGrid out;
     const std::vector<Slot> allSlots = readSlots(s.db(), "HKTIME");
     if (allSlots.empty()) {
-        out.refusal = "S時段未建立，請先建立時段資料";
+        out.refusal = core::Outcome::info("時段未建立，請先建立時段資料");
         return out;
     }
     const std::string lo = bound10(goodsFrom), hi = bound10(goodsTo);
