@@ -156,6 +156,7 @@ TEST(Discount, NoAllowanceCancelOrChangeBringsALineOrTheSaleBelowZero) {
             if (i + 1 < k.steps.size()) ASSERT_EQ(s.last(), "") << st;
         }
         EXPECT_EQ(s.last(), k.refusal);
+        if (*k.refusal) EXPECT_EQ(s.drawer.asked.back().kind, 'S');  // an information box
         EXPECT_EQ(s.num("amount"), dec(k.amount));
     }
 }
