@@ -58,7 +58,7 @@ VenuePrepared prepareVenueSave(db::Database& db, const VenueEntry& e) {
         core::Counted no = takeNumber(Family::Venue);
         p.tradeno = no.number;
         if (!no) {
-            p.refusal = no.said.boxText();  // shown after the lock is gone
+            p.refusal = std::move(no.said);  // shown after the lock is gone
             return p;
         }
     }
@@ -134,7 +134,7 @@ BatchResult generateVenueBatch(db::Database& db, const VenueBatch& b) {
     for (Date d = b.from; d <= b.to; d = d.addDays(1)) {
         const core::Counted taken = takeNumber(Family::Venue);
         if (!taken) {
-            out.message = taken.said.boxText();  // the counter is full: nothing of the batch stays
+            out.message = taken.said;  // the counter is full: nothing of the batch stays
             return out;
         }
         const std::string& no = taken.number;
