@@ -280,7 +280,7 @@ core::Reply BookingForm::inSave() {
         const VenueEntry e{c.str("tradeno"),   c.str("goodno"), c.str("brtno"),        c.str("ertno"),
                            c.date("datadate"), adding,          adding ? 0 : c.recno()};
         const VenuePrepared p = prepareVenueSave(db, e);
-        if (!p.ok) return core::Reply::no(core::Outcome::fromText(p.refusal));
+        if (!p.ok) return core::Reply::no(p.refusal);
         c.replace("tradeno", db::Value(p.tradeno));
         c.replace("rtlist", db::Value(p.rtlist));
         return core::Reply::yes();

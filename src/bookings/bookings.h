@@ -100,7 +100,7 @@ std::optional<StoredBooking> venueClash(db::Database& db, const Date& from, cons
                                         const std::function<bool(std::string_view goodno)>& venue,
                                         const std::vector<std::string>& codes, long long own);
 
-inline const char* kClash = "S此區間已有預約，請重新確認";
+inline const core::Outcome kClash = core::Outcome::info("此區間已有預約，請重新確認");
 
 // What the venue booking form saves, and what the save makes of it inside its write transaction.
 struct VenueEntry {
@@ -111,7 +111,7 @@ struct VenueEntry {
 };
 struct VenuePrepared {
     bool ok = false;
-    std::string refusal;  // the message of a refusal ("S…"), shown after the lock is gone
+    core::Outcome refusal;  // what a refusal says, shown after the lock is gone
     std::string tradeno;  // the number to store (taken now when serial and adding)
     std::string rtlist;   // the slot list to store
 };
@@ -130,7 +130,7 @@ struct VenueBatch {
 };
 struct BatchResult {
     bool ok = false;
-    std::string message;  // "S…": a refusal or the closing notice
+    core::Outcome message;  // a refusal or the closing notice
     std::vector<std::string> numbers;
 };
 // Refusals in the window's order, then the slot list, the clash test over every day and every
@@ -151,7 +151,7 @@ db::Cursor& selectBookings(db::DataSession& s, Family f, const BookingSearch& q,
 
 struct StatusGrid {
     std::string alias;               // the work table; "" when nothing was made
-    std::string refusal;             // "S時段未建立，請先建立時段資料" when there is no slot
+    core::Outcome refusal;           // "時段未建立，請先建立時段資料" when there is no slot
     std::vector<std::string> rems;   // column n's slot description ("" without a slot), K of them
     std::vector<std::string> codes;  // column n's slot code ("" without a slot)
 };

@@ -58,7 +58,7 @@ VenuePrepared prepareVenueSave(db::Database& db, const VenueEntry& e) {
         core::Counted no = takeNumber(Family::Venue);
         p.tradeno = no.number;
         if (!no) {
-            p.refusal = no.said.boxText();  // shown after the lock is gone
+            p.refusal = std::move(no.said);  // shown after the lock is gone
             return p;
         }
     }
@@ -104,19 +104,19 @@ BatchResult generateVenueBatch(db::Database& db, const VenueBatch& b) {
     BatchResult out;
     auto blank = [](const std::string& s) { return cp950::trim(s).empty(); };
     if (blank(b.ctmno)) {
-        out.message = "S會員代號不可為空白";
+        out.message = core::Outcome::info("會員代號不可為空白");
         return out;
     }
     if (blank(b.goodno)) {
-        out.message = "S品項代號不可為空白";
+        out.message = core::Outcome::info("品項代號不可為空白");
         return out;
     }
     if (b.from.isEmpty() || b.to.isEmpty() || blank(b.brtno) || blank(b.ertno)) {
-        out.message = "S日期和時段不可為空白";
+        out.message = core::Outcome::info("日期和時段不可為空白");
         return out;
     }
     if (!serialNumbers(Family::Venue)) {
-        out.message = "S場地預約單號必須為流水號";
+        out.message = core::Outcome::info("場地預約單號必須為流水號");
         return out;
     }
     // The check and the rows under one lock: what another station books meanwhile waits, and
@@ -134,7 +134,7 @@ BatchResult generateVenueBatch(db::Database& db, const VenueBatch& b) {
     for (Date d = b.from; d <= b.to; d = d.addDays(1)) {
         const core::Counted taken = takeNumber(Family::Venue);
         if (!taken) {
-            out.message = taken.said.boxText();  // the counter is full: nothing of the batch stays
+            out.message = taken.said;  // the counter is full: nothing of the batch stays
             return out;
         }
         const std::string& no = taken.number;
@@ -150,7 +150,7 @@ BatchResult generateVenueBatch(db::Database& db, const VenueBatch& b) {
     }
     lock.unlockdb();
     out.ok = true;
-    out.message = "S整批預約產生完畢";
+    out.message = core::Outcome::info("整批預約產生完畢");
     return out;
 }
 
@@ -171,7 +171,7 @@ StatusGrid buildStatusGrid(db::DataSession& s, const Date& from, const Date& to,
     StatusGrid out;
     const std::vector<Slot> allSlots = readSlots(s.db(), "HKTIME");
     if (allSlots.empty()) {
-        out.refusal = "S時段未建立，請先建立時段資料";
+        out.refusal = core::Outcome::info("時段未建立，請先建立時段資料");
         return out;
     }
     const std::string lo = bound10(goodsFrom), hi = bound10(goodsTo);

@@ -212,7 +212,7 @@ void Rsalcadd::okClick() {
                            *f,
                            *t};
     const BatchResult r = generateVenueBatch(session().db(), batch);
-    if (!r.message.empty()) core::msgbox(r.message);
+    ui::showOutcome(r.message);
     if (!r.ok) return;
     pkeyvalue = r.numbers.empty() ? QString() : QString::fromStdString(r.numbers.back());
     done(QDialog::Accepted);
@@ -345,8 +345,8 @@ void Pdayrsalc::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
     const std::string lo = bound10(goods->xbeginno->text().toStdString()),
                       hi = bound10(goods->xendno->text().toStdString());
     const StatusGrid g = buildStatusGrid(session(), *b, *e, lo, hi, k, &ui::showOutcome);
-    if (!g.refusal.empty()) {
-        core::msgbox(g.refusal);
+    if (g.refusal) {
+        ui::showOutcome(g.refusal);
         return;
     }
     if (g.alias.empty()) return;

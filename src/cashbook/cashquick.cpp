@@ -348,7 +348,7 @@ void CashQuick::okClick() {
     }
     (kind->value() == 1 ? e.income : e.expense) = a;
     if (const core::Outcome r = lineRefusal(e); r || !lineFits(lines(), e)) {
-        ui::showOutcome(r ? r : core::Outcome::fromText(kTotalsTooLarge));
+        ui::showOutcome(r ? r : kTotalsTooLarge);
         amount->setFocus();
         return;
     }

@@ -322,7 +322,7 @@ core::Outcome prepareVoucherSave(db::Cursor& head, db::Cursor& lines, bool addin
         return true;
     });
     const Sums s = sums(lines);
-    if (!fitsAmount(s.income) || !fitsAmount(s.expense)) return core::Outcome::fromText(kTotalsTooLarge);
+    if (!fitsAmount(s.income) || !fitsAmount(s.expense)) return kTotalsTooLarge;
     sumTotals(head, lines);
     // The number New showed is a preview: a serial voucher takes its number inside the save.
     if (adding && serialNumbering()) head.replace("tradeno", db::Value(std::string()));
@@ -368,7 +368,7 @@ core::Outcome voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& line
     } else if (storedVoucher(db, head.str("tradeno")) != before) {
         // Another station saved or deleted this voucher since the edit began: writing now would
         // put this station's older lines and totals over its work.
-        return core::Outcome::fromText(kChangedElsewhere);
+        return kChangedElsewhere;
     }
     const db::Value no = head.value("tradeno"), date = head.value("datadate");
     const long long rn = lines.eof() ? 0 : lines.recno();

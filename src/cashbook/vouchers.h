@@ -108,7 +108,7 @@ bool insertBlankAfter(db::Cursor& c);
 // sums of the lines that stay, every line has a key and imaxno is at least the highest. With typed
 // numbers a blank number of a new voucher is refused ("收支單號不可為空白!"), and so are totals
 // that do not fit (kTotalsTooLarge). Returns the refusal, or nothing.
-inline const char* const kTotalsTooLarge = "S 收支合計超出範圍,請分單輸入!";
+inline const core::Outcome kTotalsTooLarge = core::Outcome::info("收支合計超出範圍,請分單輸入!");
 core::Outcome prepareVoucherSave(db::Cursor& head, db::Cursor& lines, bool adding);
 // The stored voucher as one text (header and lines by key): what an edit started from.
 std::string storedVoucher(db::Database& db, const std::string& tradeno);
@@ -118,7 +118,8 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno);
 // transaction is let go.
 core::Outcome voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
                             const std::string& before);
-inline const char* const kChangedElsewhere = "W此收支單已被其他工作站修改,請按還原後重新修改!";
+inline const core::Outcome kChangedElsewhere =
+    core::Outcome::warning("此收支單已被其他工作站修改,請按還原後重新修改!");
 // The whole save as the voucher window makes it (prepare, one transaction, both cursors written by
 // key), for callers without a window. Returns the refusal or failure, nothing when saved.
 core::Outcome saveVoucher(db::DataSession& s, bool adding, const std::string& before = {});

@@ -14,19 +14,19 @@ DiscountOutcome discountLine(const DiscountCase& c) {
     const bool percent = c.kind == 2 || c.kind == 4;
     if (c.kind < 1 || c.kind > 4 || c.number.isZero()) return out;  // nothing asked
     if (lineKind && !c.hasLine) {
-        out.refusal = "S 請先選擇要折扣的明細";
+        out.refusal = core::Outcome::info("請先選擇要折扣的明細");
         return out;
     }
     if (lineKind && c.lineIsDiscount) {
-        out.refusal = "S 折扣明細不可再做單品折扣,請選擇商品明細";
+        out.refusal = core::Outcome::info("折扣明細不可再做單品折扣,請選擇商品明細");
         return out;
     }
     if (percent && (c.number < Decimal() || c.number > Decimal(100))) {
-        out.refusal = "S 折扣百分比須介於 0 至 100 之間";
+        out.refusal = core::Outcome::info("折扣百分比須介於 0 至 100 之間");
         return out;
     }
     if (!percent && c.number < Decimal()) {
-        out.refusal = "S 折讓金額不可小於 0";
+        out.refusal = core::Outcome::info("折讓金額不可小於 0");
         return out;
     }
     DiscountLine l;
@@ -44,7 +44,8 @@ DiscountOutcome discountLine(const DiscountCase& c) {
     // Never more than is left: of the line after the discounts already taken, or of the sale.
     const Decimal left = lineKind ? c.left.value_or(lineAmount(c.Q, c.P, c.dec.amount)) : c.A;
     if (lineAmount(l.tradeqty, -l.saleprice, c.dec.amount) > left) {
-        out.refusal = lineKind ? "S 單品折讓金額不可大於該筆明細剩餘金額" : "S 全單折讓金額不可大於銷貨金額";
+        out.refusal = core::Outcome::info(lineKind ? "單品折讓金額不可大於該筆明細剩餘金額"
+                                                   : "全單折讓金額不可大於銷貨金額");
         return out;
     }
     out.line = l;
@@ -58,7 +59,7 @@ std::vector<Decimal> linesLeft(std::vector<SpreadLine> lines) {
     return left;
 }
 
-std::string leftRefusal(const std::vector<SpreadLine>& lines) {
+core::Outcome leftRefusal(const std::vector<SpreadLine>& lines) {
     Decimal sale;
     for (const SpreadLine& l : lines) sale += l.amount;
     if (sale < Decimal()) return kLeftBelowZero;
@@ -112,7 +113,7 @@ std::string SaleDesk::leftRefusalAfter(long long pk, bool gone, const Decimal& q
         l.line.amount = lineAmount(qty, price, dec.amount);
         return gone;
     });
-    return leftRefusal(spreadOf(lines));
+    return leftRefusal(spreadOf(lines)).boxText();
 }
 
 void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
@@ -135,13 +136,13 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
         if (now[i].pkno == pk) c.left = left[i];
     goLine(pk);
     if (before.count == 0) {
-        say(core::Outcome::fromText(kNoLinesToDiscount));
+        say(kNoLinesToDiscount);
         return;
     }
     // Without the discount goods its lines would be left out by the save while their amount stays.
     const std::string code = discountGoods();
     if (code.empty()) {
-        say(core::Outcome::fromText(kNoDiscountGoods));
+        say(kNoDiscountGoods);
         return;
     }
     const DiscountAnswer a = keypad ? keypad() : DiscountAnswer{};
@@ -149,8 +150,8 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
     c.number = a.nPrice;
     c.A = before.amount;
     const DiscountOutcome o = discountLine(c);
-    if (!o.refusal.empty()) {
-        say(core::Outcome::fromText(o.refusal));
+    if (o.refusal) {
+        say(o.refusal);
         goLine(pk);
         return;
     }
@@ -161,8 +162,8 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
     // The whole sale with the new line passes the one check of what is left.
     std::vector<SpreadLine> after = spreadOf(now);
     after.push_back({true, lineAmount(o.line->tradeqty, o.line->saleprice, dec.amount), Decimal()});
-    if (std::string no = leftRefusal(after); !no.empty()) {
-        say(core::Outcome::fromText(no));
+    if (const core::Outcome no = leftRefusal(after)) {
+        say(no);
         goLine(pk);
         return;
     }

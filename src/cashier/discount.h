@@ -8,6 +8,7 @@
 
 #include "documents/sale_document.h"
 #include "cashier/sale_save.h"
+#include "core/outcome.h"
 
 namespace hd::cashier {
 
@@ -31,7 +32,7 @@ struct DiscountLine {
 };
 
 struct DiscountOutcome {
-    std::string refusal;  // not empty: say it, nothing changes
+    core::Outcome refusal;  // something to say: say it, nothing changes
     std::optional<DiscountLine> line;
 };
 
@@ -48,11 +49,12 @@ DiscountOutcome discountLine(const DiscountCase& c);
 std::vector<Decimal> linesLeft(std::vector<SpreadLine> lines);
 // The one check every allowance, cancel and change of a line passes, on the sale's lines as they
 // would be: no discount line takes more than the goods lines above it have left, none takes from
-// nothing, and the sale's amount is not below zero. "" when they may stand, else the refusal.
-std::string leftRefusal(const std::vector<SpreadLine>& lines);
-inline constexpr const char* kLeftBelowZero = "S 折扣將大於剩餘的銷貨金額,無法執行,請先取消折扣明細";
+// nothing, and the sale's amount is not below zero. Nothing when they may stand, else the refusal.
+core::Outcome leftRefusal(const std::vector<SpreadLine>& lines);
+inline const core::Outcome kLeftBelowZero =
+    core::Outcome::info("折扣將大於剩餘的銷貨金額,無法執行,請先取消折扣明細");
 
-inline constexpr const char* kNoLinesToDiscount = "S 無商品明細,故不可折扣";
-inline constexpr const char* kNoDiscountGoods = "S 折扣代碼(2/245)未設定,無法折扣";
+inline const core::Outcome kNoLinesToDiscount = core::Outcome::info("無商品明細,故不可折扣");
+inline const core::Outcome kNoDiscountGoods = core::Outcome::info("折扣代碼(2/245)未設定,無法折扣");
 
 }  // namespace hd::cashier

@@ -27,6 +27,7 @@
 #include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/site_scripts.h"
 #include "ui/forms/window_table.h"
 #include "ui/style.h"
@@ -374,7 +375,7 @@ void PayForm::other3Command() {
     const PaymentSettings& s = desk_->settings();
     if (!s.pointsOn) return amountCommand(PayBox::Other3);
     if (!s.pointsByWindow) {
-        core::msgbox(kPointsNotByWindow);
+        ui::showOutcome(kPointsNotByWindow);
         return;
     }
     db::Cursor& h = desk_->sale();
@@ -454,10 +455,10 @@ void PayForm::confirm() {
     c.enter = entryChoice().startsWith("確定");
     c.receipt = receiptChoice().startsWith("列印");
     PaymentAnswer a = answer_;
-    const std::string no = desk_->confirm(c, cardKind(), a);
+    const core::Outcome no = desk_->confirm(c, cardKind(), a);
     refreshBoxes();
-    if (!no.empty()) {
-        core::msgbox(no);
+    if (no) {
+        ui::showOutcome(no);
         homeFocus();
         return;
     }

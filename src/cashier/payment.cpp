@@ -164,7 +164,7 @@ void PaymentDesk::cancel(PaymentAnswer& a) {
     a.lPaymark = false;
 }
 
-std::string PaymentDesk::confirm(Choices& c, int cardKind, PaymentAnswer& a) {
+core::Outcome PaymentDesk::confirm(Choices& c, int cardKind, PaymentAnswer& a) {
     recompute();
     if (paid() < due()) return kPaidTooLittle;
     if (settings_.prepayOn && !amount(PayBox::Other2).isZero() && !memberOnFile())

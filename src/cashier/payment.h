@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "core/outcome.h"
 #include "documents/sale_document.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -78,14 +79,14 @@ public:
     // other 2 and the card number stay. Answers lPaymark false.
     void cancel(PaymentAnswer& a);
 
-    // "結帳": the checks, then the answer. "" when the window may close; else the refusal, shown by
-    // the caller, and the window stays.
+    // "結帳": the checks, then the answer. Nothing when the window may close; else the refusal,
+    // shown by the caller, and the window stays.
     struct Choices {
         bool printInvoice = true;  // "要印發票"
         bool enter = false;        // "確定入場"
         bool receipt = true;       // "列印收據"
     };
-    std::string confirm(Choices& c, int cardKind, PaymentAnswer& a);
+    core::Outcome confirm(Choices& c, int cardKind, PaymentAnswer& a);
 
 private:
     bool memberOnFile();
@@ -95,11 +96,13 @@ private:
     PaymentSettings settings_;
 };
 
-inline constexpr const char* kPaidTooLittle = "S 結帳金額小於應收總計";
-inline constexpr const char* kPrepayAlone = "S 電子發票開立排除沖銷預收時,不可有其它付款!";
-inline constexpr const char* kPointsNotByWindow = "S 扣點方式不為結帳點數換算，故無法使用此功能";
+inline const core::Outcome kPaidTooLittle = core::Outcome::info("結帳金額小於應收總計");
+inline const core::Outcome kPrepayAlone = core::Outcome::info("電子發票開立排除沖銷預收時,不可有其它付款!");
+inline const core::Outcome kPointsNotByWindow =
+    core::Outcome::info("扣點方式不為結帳點數換算，故無法使用此功能");
 // A prepaid write-off (other 2 under 5/120 '1') is taken from a member on file: refused otherwise,
 // by the payment window's confirm and again by the save under its lock.
-inline constexpr const char* kWriteOffWithoutMember = "S 沖銷預收須有會員資料,請選擇客戶代號後再結帳";
+inline const core::Outcome kWriteOffWithoutMember =
+    core::Outcome::info("沖銷預收須有會員資料,請選擇客戶代號後再結帳");
 
 }  // namespace hd::cashier

@@ -86,13 +86,13 @@ ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items) {
     const QString folder = QString::fromStdString((core::globals().workDir / "prg").string());
     const QString file = script::findSiteFile(folder, "set_point");
     if (file.isEmpty()) {
-        out.problem = "W點數公式程式 set_point 不存在,本單以 0 點計算(5/85)";
+        out.problem = core::Outcome::warning("點數公式程式 set_point 不存在,本單以 0 點計算(5/85)");
         return out;
     }
     QString error;
     const std::optional<QString> source = script::readSiteFile(file, &error);
     if (!source) {
-        out.problem = "W點數公式程式 set_point 無法讀取:" + error.toStdString();
+        out.problem = core::Outcome::warning("點數公式程式 set_point 無法讀取:" + error.toStdString());
         return out;
     }
     script::ScriptContext ctx;
@@ -104,7 +104,8 @@ ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items) {
                      {"nNew_point", 0}};
     const script::ScriptResult r = script::ScriptHost::run(*source, file, ctx);
     if (!r.ok) {
-        out.problem = "W點數公式程式 set_point 有誤,本單以 0 點計算:" + r.describe().toStdString();
+        out.problem = core::Outcome::warning("點數公式程式 set_point 有誤,本單以 0 點計算:" +
+                                             r.describe().toStdString());
         return out;
     }
     bool number = false;
@@ -113,7 +114,8 @@ ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items) {
                                               ? Decimal::computed([&] { return Decimal::fromDouble(v, 3); })
                                               : std::nullopt;
     if (!points || !points->fits(13, 3)) {
-        out.problem = "W點數公式程式 set_point 的 nNew_point 不是可存的點數,本單以 0 點計算";
+        out.problem =
+            core::Outcome::warning("點數公式程式 set_point 的 nNew_point 不是可存的點數,本單以 0 點計算");
         return out;
     }
     out.points = *points;

@@ -51,7 +51,7 @@ std::vector<PointLine> pointLines(db::Database& db, db::Cursor& items);
 // nNew_point (0), which the script sets to the points the sale earns.
 struct ScriptPoints {
     std::optional<Decimal> points;  // nullopt: no script, or it failed (see `problem`)
-    std::string problem;            // what to tell the cashier ("W…")
+    core::Outcome problem;          // what to tell the cashier (a warning)
 };
 ScriptPoints runSetPoint(db::Cursor& outp, db::Cursor& items);
 

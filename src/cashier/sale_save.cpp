@@ -92,7 +92,7 @@ core::Outcome settlePoints(SaleDesk& d, bool warn) {
                 earned = *sp.points;
             } else if (!d.pointScriptSaid) {
                 d.pointScriptSaid = true;  // once a window: the next sales earn 0 without a word
-                d.say(core::Outcome::fromText(sp.problem));
+                d.say(sp.problem);
             }
         } else {
             earned = standardPoints(s, paymentsOf(h), sumLines(linesOf(d.items()), d.dec).amount,
@@ -340,7 +340,7 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
     if (!m) {
         // A walk-in or a member not on file: no balance moves, so nothing may be written off one.
         if (p.prepayOn && !p.prepay.isZero()) {
-            refusal = kWriteOffWithoutMember;
+            refusal = kWriteOffWithoutMember.boxText();
             throw std::runtime_error(refusal);
         }
         return;

@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
         const auto p = hd::bookings::saveVenueBooking(*hd::core::globals().data, e, "C1", "");
         if (p.ok)
             std::printf("%s %s\n", p.tradeno.c_str(), d.toIso().c_str());
-        else if (p.refusal.empty())
+        else if (!p.refusal)
             return 4;  // a failure, not a clash
         else
-            std::printf("refused %s %s\n", d.toIso().c_str(), p.refusal.c_str());
+            std::printf("refused %s %s\n", d.toIso().c_str(), p.refusal.boxText().c_str());
     }
     hd::core::Init0();
     return 0;

@@ -118,7 +118,7 @@ TEST(VenueSave, TheClashTestOnTheSameVenueAndDay) {
         const long long before = site.count("SELECT count(*) FROM RSALC");
         const VenuePrepared p = site.save(c.goodno, c.d, c.b, c.e);
         EXPECT_EQ(p.ok, !c.clash);
-        EXPECT_EQ(p.refusal, c.clash ? kClash : "");
+        EXPECT_EQ(p.refusal, c.clash ? kClash : core::Outcome());
         EXPECT_EQ(site.count("SELECT count(*) FROM RSALC"), before + (c.clash ? 0 : 1));
     }
     // The empty-list booking was stored with its list empty and its entered codes.
@@ -182,7 +182,7 @@ TEST(VenueSave, TwoStationsNeverBookOneSlotTwice) {
     std::map<std::string, int> refused;  // day: the stations told it was taken
     for (const std::string& l : lines) {
         if (l.rfind("refused ", 0) == 0) {
-            EXPECT_EQ(l.substr(19), std::string(kClash)) << l;
+            EXPECT_EQ(l.substr(19), kClash.boxText()) << l;
             ++refused[l.substr(8, 10)];
             continue;
         }
@@ -206,21 +206,21 @@ TEST(VenueBatch, RefusalsComeInOrderAndWriteNothing) {
     const VenueBatch full{"C1", "V1", "1", "2", day(5, 6), day(5, 8)};
     struct Case {
         std::function<void(VenueBatch&)> change;
-        const char* said;
+        core::Outcome said;
     };
     const Case cases[] = {
         {[](VenueBatch& b) {
              b.ctmno = " ";
              b.goodno = "";
          },
-         "S會員代號不可為空白"},
+         core::Outcome::info("會員代號不可為空白")},
         {[](VenueBatch& b) {
              b.goodno = "  ";
              b.brtno = "";
          },
-         "S品項代號不可為空白"},
-        {[](VenueBatch& b) { b.to = Date(); }, "S日期和時段不可為空白"},
-        {[](VenueBatch& b) { b.ertno = " "; }, "S日期和時段不可為空白"},
+         core::Outcome::info("品項代號不可為空白")},
+        {[](VenueBatch& b) { b.to = Date(); }, core::Outcome::info("日期和時段不可為空白")},
+        {[](VenueBatch& b) { b.ertno = " "; }, core::Outcome::info("日期和時段不可為空白")},
     };
     for (const Case& c : cases) {
         VenueBatch b = full;
@@ -230,7 +230,7 @@ TEST(VenueBatch, RefusalsComeInOrderAndWriteNothing) {
         EXPECT_EQ(r.message, c.said);
     }
     site.flag(163, "1");
-    EXPECT_EQ(generateVenueBatch(site.db(), full).message, "S場地預約單號必須為流水號");
+    EXPECT_EQ(generateVenueBatch(site.db(), full).message, core::Outcome::info("場地預約單號必須為流水號"));
     EXPECT_EQ(site.count("SELECT count(*) FROM RSALC"), 0);
     EXPECT_EQ(site.counterValue("rsseqno"), "");
 }
@@ -239,7 +239,7 @@ TEST(VenueBatch, OneBookingADayOrNoneAtAll) {
     VenueSite site;
     BatchResult r = generateVenueBatch(site.db(), {"C1", "V1", "1", "2", day(5, 6), day(5, 8)});
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.message, "S整批預約產生完畢");
+    EXPECT_EQ(r.message, core::Outcome::info("整批預約產生完畢"));
     EXPECT_EQ(r.numbers, (std::vector<std::string>{"V00001", "V00002", "V00003"}));
     EXPECT_EQ(site.texts("SELECT datadate || ' ' || rtlist || ' ' || ctmno FROM RSALC ORDER BY tradeno"),
               (std::vector<std::string>{"2024-05-06 1,10,11,2 C1", "2024-05-07 1,10,11,2 C1",
@@ -318,7 +318,7 @@ TEST(StatusGrid, OneRowPerVenueAndDayWithTheHeldSlotsMarked) {
     hdtest::BookingSite site;
     db::DataSession s(site.db());
     EXPECT_EQ(buildStatusGrid(s, day(5, 6), day(5, 6), "", "ZZ", 12, &hd::ui::showOutcome).refusal,
-              "S時段未建立，請先建立時段資料");
+              core::Outcome::info("時段未建立，請先建立時段資料"));
     std::vector<std::string> cs;
     for (int n = 1; n <= 10; ++n) cs.push_back(n == 10 ? "10" : std::to_string(n));
     site.slotRows("HKTIME", cs);  // in code order: 1, 10, 2, 3 … 9

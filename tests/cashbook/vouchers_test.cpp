@@ -240,7 +240,7 @@ TEST(VoucherSave, AnEditRefusesAVoucherAnotherStationSavedMeanwhile) {
     // The other station adds its own line 2 (key 2) and saves first.
     site.line("V1", 2, "Z", 99, 0, "2024-05-01", 2);
     site.exec("UPDATE CASH SET imaxno = 2, tpricea = 109");
-    EXPECT_EQ(saveVoucher(o.s, false, before), core::Outcome::fromText(kChangedElsewhere));
+    EXPECT_EQ(saveVoucher(o.s, false, before), kChangedElsewhere);
     EXPECT_EQ(site.rows("SELECT itemno, pkno FROM CASHI WHERE _del = 0 ORDER BY pkno"),
               (std::vector<std::string>{"A|1", "Z|2"}));
     EXPECT_EQ(site.rows("SELECT tpricea, imaxno FROM CASH"), (std::vector<std::string>{"109.0|2"}));
@@ -293,7 +293,7 @@ TEST(VoucherStations, AnEditOvertakenByAnotherProcessIsRefused) {
     const QString folder = QString::fromStdString(site.dir.path().string());
     const std::vector<std::string> out = hdtest::runAtOnce("cashbook_child", {{folder, "edit", "V1"}});
     ASSERT_EQ(out, (std::vector<std::string>{"saved"}));
-    EXPECT_EQ(saveVoucher(o.s, false, before), core::Outcome::fromText(kChangedElsewhere));
+    EXPECT_EQ(saveVoucher(o.s, false, before), kChangedElsewhere);
     EXPECT_EQ(site.rows("SELECT itemno, pkno FROM CASHI WHERE _del = 0 ORDER BY pkno"),
               (std::vector<std::string>{"A|1", "OTHER|2"}));
 }

@@ -301,7 +301,7 @@ TEST(CashWindow, SearchDeleteAndAnEditAnotherStationOvertook) {
     site.drawer.onAsk = [&](const core::MsgRequest&) { depthAtBox = site.data().depth(); };
     w.touch("isavebtn");
     site.drawer.onAsk = {};
-    EXPECT_EQ(site.lastMessage(), std::string("W ") + (kChangedElsewhere + 1));
+    EXPECT_EQ(site.lastMessage(), "W " + kChangedElsewhere.message);
     EXPECT_EQ(depthAtBox, 0);
     EXPECT_EQ(w.pcondflag, 3);
     w.touch("iabortbtn");

@@ -68,7 +68,7 @@ struct Counter : hdtest::Shop {
             }
             payWith(p);
             PaymentDesk::Choices c = choices;
-            EXPECT_EQ(p.confirm(c, 1, a), "");
+            EXPECT_FALSE(p.confirm(c, 1, a));
             return a;
         };
         s.askNumber = [this](const std::string&) { return typedNumber; };
@@ -503,7 +503,7 @@ TEST(PaymentDesk, PaymentsAgainstTheTotal) {
     p.setAmount(PayBox::Cash, 499);
     EXPECT_EQ(p.confirm(c, 1, a), kPaidTooLittle);
     p.setAmount(PayBox::Discount, 1);  // the cash discount counts as paid
-    EXPECT_EQ(p.confirm(c, 3, a), "");
+    EXPECT_FALSE(p.confirm(c, 3, a));
     EXPECT_EQ(s.num("retcash"), Decimal());
     EXPECT_EQ(s.num("cardtype"), Decimal(3));
     EXPECT_FALSE(a.lSermark);
@@ -565,7 +565,7 @@ TEST(PaymentDesk, PrepaymentPrefillAndWriteOffKeptOffTheEinvoice) {
             PaymentDesk::Choices c;
             EXPECT_EQ(p.confirm(c, 1, a), kWriteOffWithoutMember);
             s.memberOnSale("M002");  // on file, without a balance: its balance may go below zero
-            EXPECT_EQ(p.confirm(c, 1, a), "");
+            EXPECT_FALSE(p.confirm(c, 1, a));
         }
     }
     hdtest::Shop s;
@@ -582,7 +582,7 @@ TEST(PaymentDesk, PrepaymentPrefillAndWriteOffKeptOffTheEinvoice) {
     p.setAmount(PayBox::Discount, 1);
     EXPECT_EQ(p.confirm(c, 1, a), kPrepayAlone);
     p.setAmount(PayBox::Discount, 0);
-    EXPECT_EQ(p.confirm(c, 1, a), "");
+    EXPECT_FALSE(p.confirm(c, 1, a));
     EXPECT_EQ(a.cPrtype, "不列印");  // paid wholly by the write-off: no invoice
 }
 

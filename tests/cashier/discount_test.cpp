@@ -107,7 +107,7 @@ TEST(Discount, NoAllowanceCancelOrChangeBringsALineOrTheSaleBelowZero) {
         const char* refusal;  // of the last step; "" when it goes through
         const char* amount;   // the sale's amount after it
     };
-    const std::string below = std::string(kLeftBelowZero).substr(2);
+    const std::string below = kLeftBelowZero.message;
     const std::vector<Case> cases = {
         {{"S 100", "C1"}, below.c_str(), "0"},  // only the discount would be left
         {{"L1 100", "L1 100"}, "單品折讓金額不可大於該筆明細剩餘金額", "0"},  // each against what is left
@@ -156,6 +156,7 @@ TEST(Discount, NoAllowanceCancelOrChangeBringsALineOrTheSaleBelowZero) {
             if (i + 1 < k.steps.size()) ASSERT_EQ(s.last(), "") << st;
         }
         EXPECT_EQ(s.last(), k.refusal);
+        if (*k.refusal) EXPECT_EQ(s.drawer.asked.back().kind, 'S');  // an information box
         EXPECT_EQ(s.num("amount"), dec(k.amount));
     }
 }

@@ -99,6 +99,7 @@ TEST(PayForm, PaymentsFunctionKeysAndTheAnswer) {
     // Confirm with too little: refused, the window stays, the focus on the cash discount.
     Pay::key(w.box(PayBox::Cash), Qt::Key_F3);
     EXPECT_EQ(s.last(), "結帳金額小於應收總計");
+    EXPECT_EQ(s.drawer.asked.back().kind, 'S');
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), home);
     // F7: the card amount, then the card number and its kind.
@@ -184,6 +185,7 @@ TEST(PayForm, PointsThroughThePointsWindowOnly) {
     w.show();
     w.tile("oth3tile")->click();
     EXPECT_EQ(s.last(), "扣點方式不為結帳點數換算，故無法使用此功能");
+    EXPECT_EQ(s.drawer.asked.back().kind, 'S');
     s.flag("5", 97, "1");
     PayForm p(s.args(), nullptr, &s.desk->session());
     p.show();

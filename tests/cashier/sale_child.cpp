@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
                 cashier::PaymentDesk::Choices c;
                 c.receipt = false;
                 cashier::PaymentAnswer a;
-                if (!p.confirm(c, 1, a).empty()) return std::nullopt;
+                if (p.confirm(c, 1, a)) return std::nullopt;
                 return a;
             };
             seams.probe = [&](std::string_view at) {

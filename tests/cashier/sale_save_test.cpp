@@ -98,7 +98,7 @@ TEST(SaveSale, APrepaidWriteOffIsTakenFromAMemberOnFileOnly) {
         EXPECT_EQ(s.value("SELECT SUM(prepay) FROM CTM"), c.saved ? "700.0" : "800.0");
         if (!c.saved) {
             EXPECT_EQ(r.outcome, SaveResult::Outcome::Stopped);
-            EXPECT_EQ(s.last(), std::string(kWriteOffWithoutMember).substr(2));
+            EXPECT_EQ(s.last(), kWriteOffWithoutMember.message);
             EXPECT_EQ(s.lines().size(), 1u);  // the sale stays as it was
         }
     }

@@ -292,7 +292,7 @@ struct Counter {
             PaymentDesk::Choices c;
             c.receipt = false;
             PaymentAnswer a;
-            if (!p.confirm(c, 1, a).empty()) return std::nullopt;
+            if (p.confirm(c, 1, a)) return std::nullopt;
             return a;
         };
         seams.probe = probe;
