@@ -20,9 +20,7 @@ import sys
 # Rule files that still call msgbox themselves: still to convert to returning a core::Outcome (or
 # taking a core::Tell for what they say on their way). Take a file off when it is converted; the
 # check fails on an entry that no longer calls msgbox, so the list only shrinks.
-STILL_TO_CONVERT = {
-    'src/core/counters.cpp',
-}
+STILL_TO_CONVERT = set()
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',
                'QRunnable', 'QIODevice', 'QEvent'}

@@ -10,6 +10,7 @@
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::bookings {
@@ -249,7 +250,7 @@ void BookingForm::afterNew() {
     c.replace("datadate", db::Value(core::globals()._xtoday));
     if (serialNumbers(family_)) {
         // A preview: the number is taken only when the booking is saved.
-        preview_ = previewNumber(family_);
+        preview_ = previewNumber(family_).told(&ui::showOutcome);
         c.replace("tradeno", db::Value(preview_));
         refreshForm();
         datadate->text1->setFocus();
@@ -285,9 +286,9 @@ core::Reply BookingForm::inSave() {
         return core::Reply::yes();
     }
     if (adding && serialNumbers(family_)) {
-        const std::string no = takeNumber(family_);
-        if (no.empty()) return core::Reply::no({});  // the counter said why
-        c.replace("tradeno", db::Value(no));
+        core::Counted no = takeNumber(family_);
+        if (!no) return core::Reply::no(std::move(no.said));  // said once the save is rolled back
+        c.replace("tradeno", db::Value(no.number));
     }
     c.replace("rtlist", db::Value(memberSlotList(readSlots(db, "HKTIME1"), c.str("brtno"))));
     return core::Reply::yes();
@@ -297,7 +298,7 @@ void BookingForm::afterSave(bool ok) {
     if (!ok) {
         db::Cursor& c = booking();
         if (pcondflag == 1 && serialNumbers(family_) && cp950::trim(c.str("tradeno")).empty())
-            c.replace("tradeno", db::Value(previewNumber(family_)));
+            c.replace("tradeno", db::Value(previewNumber(family_).told(&ui::showOutcome)));
     }
     refreshForm();
 }

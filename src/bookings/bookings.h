@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/counters.h"
 #include "core/named/advanced.h"
 #include "core/outcome.h"
 #include "platform/db/session.h"
@@ -39,10 +40,10 @@ const FamilyDef& familyDef(Family f);
 bool serialNumbers(Family f);
 std::string numberHead(Family f);
 // The number a save would take now; nothing is locked or advanced.
-std::string previewNumber(Family f);
+core::Counted previewNumber(Family f);
 // Takes the next number under the counter's lock. Inside a caller's write transaction it becomes
-// final with that transaction. "" when the counter is full (said by the counter).
-std::string takeNumber(Family f);
+// final with that transaction. None when the counter is full (said).
+core::Counted takeNumber(Family f);
 
 // ---------------------------------------------------------------- texts and slots
 

@@ -148,16 +148,19 @@ core::Outcome saveClassRows(db::DataSession& s, const std::string& workAlias) {
     db::DataSession own(db);
     db::Cursor& book = own.use("RSALC1", "rsalc1");
     bool written = true;
+    core::Outcome counterSaid;
     const bool walked = work.scan([&](db::Cursor& w) {
         // The numbers of an earlier attempt that failed are replaced.
-        const std::string no = takeNumber(Family::Member);
-        written = !no.empty() && w.replace("tradeno", db::Value(no)) && book.appendBlank();
+        core::Counted no = takeNumber(Family::Member);
+        if (!no) counterSaid = std::move(no.said);
+        written = no && w.replace("tradeno", db::Value(no.number)) && book.appendBlank();
         for (const char* f : {"tradeno", "datadate", "ctmno", "goodno", "brtno", "ertno", "remark", "rtlist",
                               "chkmk", "chkdate"})
             written = written && book.replace(f, w.value(f));
         return written;
     });
-    if (!walked || !written) return core::Outcome::info("存檔不成功!請重存!");
+    if (!walked || !written)
+        return core::Outcome::both(counterSaid, core::Outcome::info("存檔不成功!請重存!"));
     lock.unlockdb();
     return {};
 }

@@ -25,11 +25,11 @@ std::string numberHead(Family f) {
     return settings::raw(familyDef(f).numberHead);
 }
 
-std::string previewNumber(Family f) {
+core::Counted previewNumber(Family f) {
     return core::getbotno("HKSEQNO", familyDef(f).counter, numberHead(f), '0');
 }
 
-std::string takeNumber(Family f) {
+core::Counted takeNumber(Family f) {
     return core::getbotno("HKSEQNO", familyDef(f).counter, numberHead(f), '1');
 }
 

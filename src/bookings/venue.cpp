@@ -55,8 +55,12 @@ VenuePrepared prepareVenueSave(db::Database& db, const VenueEntry& e) {
     }
     p.tradeno = e.tradeno;
     if (e.adding && serialNumbers(Family::Venue)) {
-        p.tradeno = takeNumber(Family::Venue);
-        if (p.tradeno.empty()) return p;  // the counter said why
+        core::Counted no = takeNumber(Family::Venue);
+        p.tradeno = no.number;
+        if (!no) {
+            p.refusal = no.said.boxText();  // shown after the lock is gone
+            return p;
+        }
     }
     p.rtlist = span.list;
     p.ok = true;
@@ -128,8 +132,12 @@ BatchResult generateVenueBatch(db::Database& db, const VenueBatch& b) {
     db::DataSession s(db);
     db::Cursor& c = s.use("RSALC", "rsalc");
     for (Date d = b.from; d <= b.to; d = d.addDays(1)) {
-        const std::string no = takeNumber(Family::Venue);
-        if (no.empty()) return out;  // the counter is full: nothing of the batch stays
+        const core::Counted taken = takeNumber(Family::Venue);
+        if (!taken) {
+            out.message = taken.said.boxText();  // the counter is full: nothing of the batch stays
+            return out;
+        }
+        const std::string& no = taken.number;
         c.appendBlank();
         writeRow(c, {{"tradeno", no},
                      {"ctmno", b.ctmno},

@@ -275,7 +275,8 @@ void Cash::trackInputsAndBindBar(QVBoxLayout* lay) {
 
     bar->afterNew = [this] {
         vouchers().replace("datadate", db::Value(core::globals()._xtoday));
-        if (serialNumbering()) vouchers().replace("tradeno", db::Value(previewVoucherNumber()));
+        if (serialNumbering())
+            vouchers().replace("tradeno", db::Value(previewVoucherNumber().told(&ui::showOutcome)));
         refreshForm();
         showTotals();
         (serialNumbering() ? datadate->text1 : static_cast<QLineEdit*>(tradeno->text1))->setFocus();
@@ -288,7 +289,7 @@ void Cash::trackInputsAndBindBar(QVBoxLayout* lay) {
             editedFrom_.clear();
             lines().goTop();
         } else if (pcondflag == 1 && serialNumbering() && cp950::trim(vouchers().str("tradeno")).empty()) {
-            vouchers().replace("tradeno", db::Value(previewVoucherNumber()));
+            vouchers().replace("tradeno", db::Value(previewVoucherNumber().told(&ui::showOutcome)));
         }
         refreshForm();
         showTotals();

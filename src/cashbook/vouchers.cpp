@@ -122,19 +122,19 @@ bool memberExists(db::Database& db, const std::string& ctmno) {
 
 // ---- numbers
 
-std::string previewVoucherNumber() {
+core::Counted previewVoucherNumber() {
     return core::getbotno2("SEQNO", "casseqno", voucherHead(), '0');
 }
 
-std::string takeVoucherNumber(db::Database& db) {
+core::Counted takeVoucherNumber(db::Database& db) {
     // One lock over the whole walk: the numbers passed over are taken like the one kept.
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
-    std::string n;
+    core::Counted n;
     do {
         n = core::getbotno2("SEQNO", "casseqno", voucherHead(), '1');
-    } while (!n.empty() && voucherExists(db, n));
-    if (n.empty()) return {};
+    } while (n && voucherExists(db, n.number));
+    if (!n) return n;
     lock.unlockdb();
     return n;
 }
@@ -357,9 +357,9 @@ std::string storedVoucher(db::Database& db, const std::string& tradeno) {
 core::Outcome voucherInSave(db::Database& db, db::Cursor& head, db::Cursor& lines, bool adding,
                             const std::string& before) {
     if (adding && serialNumbering()) {
-        const std::string n = takeVoucherNumber(db);
-        if (n.empty()) return core::Outcome::warning("收支單號無法取得,未存檔!");
-        head.replace("tradeno", db::Value(n));
+        const core::Counted n = takeVoucherNumber(db);
+        if (!n) return core::Outcome::both(n.said, core::Outcome::warning("收支單號無法取得,未存檔!"));
+        head.replace("tradeno", db::Value(n.number));
     } else if (adding) {
         if (voucherExists(db, head.str("tradeno")))
             return core::Outcome::info(

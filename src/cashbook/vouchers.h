@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/counters.h"
 #include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/decimal.h"
@@ -48,11 +49,11 @@ bool memberExists(db::Database& db, const std::string& ctmno);
 // ---- numbers
 
 // The number New shows: the counter's next number, without a lock.
-std::string previewVoucherNumber();
+core::Counted previewVoucherNumber();
 // Takes the next number under the counter's lock. Called inside the save's write transaction, so
 // a refused save gives it back; numbers CASH already holds (a counter set back by hand) are passed
-// over. "" after the counter said why (full).
-std::string takeVoucherNumber(db::Database& db);
+// over. No number when the counter is full (said).
+core::Counted takeVoucherNumber(db::Database& db);
 
 // ---- lines of the open voucher
 

@@ -62,7 +62,7 @@ SearchMode defaultSearchMode() {
 
 // ---------------------------------------------------------------- new sale
 
-std::string previewNumber(const Date& today) {
+core::Counted previewNumber(const Date& today) {
     core::Globals& g = core::globals();
     const std::string mode(1, numberingMode());
     const bool roc = settings::rocYears(g.flags);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/counters.h"
 #include "documents/sale_document.h"
 #include "platform/db/database.h"
 #include "platform/text/dates.h"
@@ -40,8 +41,9 @@ SearchMode defaultSearchMode();
 // The sale number a new sale shows, by the numbering mode 2/201, read without advancing a counter:
 // '0' head 2/202 + 5 digits; '1' nothing; '2' the day (yyyymmdd, ROC year in four digits when 1/31
 // is '0') + 2 digits; '3' head 2/202 + yymm + 4 digits; '4' head 6/331(2) + 7 digits, stepping past
-// numbers OUTP holds. `today` is the business date the window opened with.
-std::string previewNumber(const Date& today);
+// numbers OUTP holds. `today` is the business date the window opened with. None for '1' or a full
+// counter (said).
+core::Counted previewNumber(const Date& today);
 
 // The business-day cutoff of a sale opened on `today` at `hhmm`: only with 5/165 and 5/166 '1' and
 // 5/168(5), trimmed, five characters: 5/167 '1' moves a time at or before the cutoff to yesterday,

@@ -142,7 +142,7 @@ void SaleDesk::newSale() {
     h.replace("ctmno", settings::text(settings::named::defaultMember, g.flags));
     h.replace("tradetime", hhmm);
     // The preview never advances a counter: two new sales in a row show one number.
-    h.replace("tradeno", previewNumber(g._xtoday));
+    h.replace("tradeno", previewNumber(g._xtoday).told(tell_));
     h.replace("tradedate", cutoffDate(now.date, hhmm));
     poleWelcome(false);
     setTaxKind(taxKindOfSetting(settings::raw(settings::named::taxKind, g.flags)));

@@ -69,20 +69,15 @@ long long highestStored(db::Database& db, const std::string& prefix, int digits)
     return best;
 }
 
-core::Outcome full(const char* counter, long long limit) {
-    return core::Outcome::warning(std::string("單據編號(") + counter + ")已達上限" + std::to_string(limit) +
-                                  ",無法再取號,請調整編號設定");
-}
-
 // Mode '0': head and five digits, raised past the stored numbers of the head.
 SaleNumber serialNumber(db::Database& db, const std::string& head) {
-    const std::string taken = core::getbotno("SEQNO", "outseqno", head, '1');
-    if (taken.empty()) return {};
-    long long serial = digitsAt(taken, head.size(), 5);
+    core::Counted taken = core::getbotno("SEQNO", "outseqno", head, '1');
+    if (!taken) return {{}, std::move(taken.said)};
+    long long serial = digitsAt(taken.number, head.size(), 5);
     const long long stored = highestStored(db, head, 5);
     if (stored >= 0 && serial <= stored) {
         serial = stored + 1;
-        if (serial > 99999) return {{}, full("outseqno", 99999)};
+        if (serial > 99999) return {{}, core::counterFull("outseqno", 99999)};
         db.execute(R"(UPDATE "SEQNO" SET "outseqno" = ? WHERE "_del" = 0)", {head + zeroPad(serial, 5)});
     }
     return {head + zeroPad(serial, 5), {}};
@@ -90,15 +85,15 @@ SaleNumber serialNumber(db::Database& db, const std::string& head) {
 
 // Modes '2' and '3': the period's serial from OSEQNO, raised past the stored numbers of the period.
 SaleNumber periodNumber(db::Database& db, const std::string& head, const std::string& period, int digits) {
-    const std::string taken =
+    core::Counted taken =
         core::getbotn("OSEQNO", "seqno", head, '1', "", period, digits, digits == 2 ? '0' : '1');
-    if (taken.empty()) return {};
-    long long serial = digitsAt(taken, head.size() + period.size(), static_cast<size_t>(digits));
+    if (!taken) return {{}, std::move(taken.said)};
+    long long serial = digitsAt(taken.number, head.size() + period.size(), static_cast<size_t>(digits));
     const long long stored = highestStored(db, head + period, digits);
     if (stored >= 0 && serial <= stored) {
         serial = stored + 1;
         const long long limit = digits == 2 ? 99 : 9999;
-        if (serial > limit) return {{}, full("seqno", limit)};
+        if (serial > limit) return {{}, core::counterFull("seqno", limit)};
         db.execute(R"(UPDATE "OSEQNO" SET "seqno" = ? WHERE "_del" = 0 AND substr("seqno", 1, ?) = ?)",
                    {period + zeroPad(serial, digits), static_cast<int64_t>(period.size()), period});
     }
@@ -133,10 +128,12 @@ SaleNumber takeSaleNumber(db::Database& db, const Date& saleDate) {
         case '3':
             number = periodNumber(db, head, core::periodPrefix(saleDate, '3', roc), 4);
             break;
-        case '4':
-            number.number = core::getbotnom2("SEQNO", "outseqno", settings::einvoiceShortCode(), '1', "",
-                                             "OUTP", "tradeno");
+        case '4': {
+            core::Counted taken = core::getbotnom2("SEQNO", "outseqno", settings::einvoiceShortCode(), '1',
+                                                   "", "OUTP", "tradeno");
+            number = {std::move(taken.number), std::move(taken.said)};
             break;
+        }
         default:
             break;
     }

@@ -276,7 +276,8 @@ void writeWarehouse(db::Database& db, const Plan& p) {
                                   {{"stno", p.stno}, {"goodno", l.goodno}, {"quantity", -l.qty}});
 }
 
-std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::string& refusal) {
+std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::string& refusal,
+                                      core::Outcome& counterSaid) {
     std::vector<std::string> made;
     if (!p.ticketsOn) return made;
     bool any = false;
@@ -307,8 +308,10 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
         const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmedText(l.goodno));
         const long long units = l.qty.trunc(0).toInt();  // 2.5 units make 2 tickets
         for (long long i = 0; i < units; ++i) {
-            const std::string no = core::getbotno("HKSEQNO", "tickseqno", p.ticketHead, '1');
-            if (no.empty()) {
+            core::Counted taken = core::getbotno("HKSEQNO", "tickseqno", p.ticketHead, '1');
+            const std::string& no = taken.number;
+            if (!taken) {
+                counterSaid = std::move(taken.said);  // said before the refusal, once rolled back
                 refusal = "S 票券編號已達上限,無法存檔";
                 throw std::runtime_error(refusal);
             }
@@ -432,6 +435,7 @@ struct Written {
     int stage = 3;  // the write under way: GOODS, DGOODS, MINDATA, TICKET, CTM
     bool alsoRan = false;
     std::string refusal;
+    core::Outcome counterSaid;  // a full ticket counter, said before the refusal
 };
 
 // One transaction: the sale's own rows, and under the same write lock the stock, the visit rows,
@@ -448,6 +452,7 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
     int& stage = w.stage;
     bool& alsoRan = w.alsoRan;
     std::string& refusal = w.refusal;
+    core::Outcome& counterSaid = w.counterSaid;
     w.results = d.session().saveTogether(cursors, true, {false, true, true}, [&] {
         alsoRan = true;
         at("written");
@@ -467,7 +472,7 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
         }
         at("visits");
         stage = 6;
-        r.tickets = writeTickets(db, plan, refusal);
+        r.tickets = writeTickets(db, plan, refusal, counterSaid);
         at("tickets");
         stage = 7;
         writeMember(db, plan, refusal);
@@ -517,6 +522,7 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
+    d.say(w.counterSaid);
     d.say(core::Outcome::fromText(r.message));
 }
 

@@ -109,7 +109,7 @@ Numbering Numbering::inForce(const DocKind& k) {
     return n;
 }
 
-std::string previewNumber(const DocKind& k) {
+core::Counted previewNumber(const DocKind& k) {
     const Numbering n = Numbering::inForce(k);
     if (!n.automatic) return {};
     return core::getbotno("SEQNO", k.counter, n.head, '0');
@@ -194,11 +194,11 @@ Decimal balance(db::Database& db, const std::string& ctmno, const std::string& g
 namespace {
 
 // The next automatic number, taken inside the caller's transaction, passing over numbers a live
-// document holds (the counter may have been set back). "" when the counter is full.
-std::string takeNumber(db::Database& db, const DocKind& k, const Numbering& n) {
+// document holds (the counter may have been set back). None when the counter is full (said).
+core::Counted takeNumber(db::Database& db, const DocKind& k, const Numbering& n) {
     for (int tries = 0; tries < 100000; ++tries) {
-        const std::string no = core::getbotno("SEQNO", k.counter, n.head, '1');
-        if (no.empty() || !numberHeld(db, k, no)) return no;
+        core::Counted no = core::getbotno("SEQNO", k.counter, n.head, '1');
+        if (!no || !numberHeld(db, k, no.number)) return no;
     }
     return {};
 }
@@ -253,8 +253,12 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
     }
     try {
         if (numbered) {
-            tradeno = takeNumber(db, k, numbering);
-            if (tradeno.empty()) return out;  // the counter said why; nothing taken
+            const core::Counted taken = takeNumber(db, k, numbering);
+            if (!taken) {
+                out.message = taken.said.boxText();  // said once the lock's scope has rolled back
+                return out;
+            }
+            tradeno = taken.number;
         } else if (isNew && numberHeld(db, k, tradeno)) {
             // Never a second document under one number, nor a merge with its lines.
             out.outcome = DocResult::Refused;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/counters.h"
 #include "core/named/advanced.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -60,9 +61,9 @@ struct Numbering {
     static Numbering inForce(const DocKind& k);
 };
 
-// The number a new document would take: nothing locked or advanced; "" when typed or the counter
-// is full.
-std::string previewNumber(const DocKind& k);
+// The number a new document would take: nothing locked or advanced; none when typed or the counter
+// is full (said).
+core::Counted previewNumber(const DocKind& k);
 // Whether a live document of the kind has exactly this number.
 bool numberHeld(db::Database& db, const DocKind& k, const std::string& tradeno);
 

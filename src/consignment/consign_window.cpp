@@ -22,6 +22,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
@@ -272,7 +273,7 @@ int DocWindow::qtyDec() const {
 
 void DocWindow::afterNew() {
     // A look at the number: the save takes its own, which another station may have made differ.
-    header().replace("tradeno", db::Value(previewNumber(kind_)));
+    header().replace("tradeno", db::Value(previewNumber(kind_).told(&ui::showOutcome)));
     refreshForm();
 }
 

@@ -279,6 +279,17 @@ std::string markerText(std::time_t t, const std::vector<std::string>& files = {}
     return text;
 }
 
+// The mark of a complete copy written into `folder`; a mark that cannot be written fails the copy.
+bool writeMark(Copier& copy, const fs::path& folder, const std::vector<std::string>& files = {}) {
+    std::ofstream mark(folder / kMarker);
+    mark << markerText(backupNow(), files);
+    mark.close();
+    bool done = true;
+    if (!mark) done = copy.fail((folder / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
+    syncPath(folder / kMarker);
+    return done;
+}
+
 // The files an earlier complete copy brought into `folder`, its mark among them; empty when the
 // folder holds no such copy.
 std::set<std::string> earlierBackup(const fs::path& folder) {
@@ -351,131 +362,176 @@ Outcome cancelled() {
         tr("備份已取消,原有的備份保留未動", "The backup was cancelled; the previous copy is kept as it was"));
 }
 
-bool rotate(bool cloud, const Tell& tell) {
-    Globals& g = globals();
-    tell(Outcome::of(Outcome::Kind::TextNote,
-                     tr("備份執行中請稍候......", "Please wait while the backup execution......")));
-    const RotationPlace place = rotationPlace();
-    const int day = backupWeekday(backupNow());
-    std::error_code ec;
+// One backup into the folder of the weekday under the rotation's root, as its steps: each step
+// that stops says why and answers false.
+class Rotation {
+public:
+    Rotation(bool cloud, const Tell& tell) : tell_(tell) {
+        tell_(Outcome::of(Outcome::Kind::TextNote,
+                          tr("備份執行中請稍候......", "Please wait while the backup execution......")));
+        place_ = rotationPlace();
+        const int day = backupWeekday(backupNow());
+        shown_ = cloud ? "[" + place_.root.string() + "]" : place_.root.string();
+        dayDir_ = place_.root / std::to_string(day);
+        staged_ = place_.root / (std::to_string(day) + ".new");
+        step_ = tr("資料整理中>", "Data compilation>");
+        settings_ = globals().settingsPath();
+    }
+
     // The folder of the user's own data is there to be made; a named medium must be there.
-    if (cp950::trim(g._xbkdisk).empty()) fs::create_directories(place.disk, ec);
-    if (!fs::is_directory(place.disk, ec)) {
-        tell(Outcome::info(tr("設定備份磁碟不存在,請檢查設定",
-                              "Setting the backup disk does not exist, check the settings")));
-        return false;
-    }
-    // A damaged data file must never replace a sound copy.
-    if (!dataSound(tell)) return false;
-    const fs::path& root = place.root;
-    const std::string shown = cloud ? "[" + root.string() + "]" : root.string();
-    const Outcome cannotMake =
-        Outcome::warning(tr("備份目錄無法產生,請確認權限或磁碟空間是否足夠",
-                            "Backup directory can not generate,please check authority or disk space is "
-                            "sufficient"));
-    // Nothing is made before the target is known to stay clear of what it copies.
-    const fs::path dayDir = root / std::to_string(day);
-    const std::vector<fs::path> sources = {g.workDir / "rpt", g.workDir / "data", g.workDir / "prg"};
-    std::string clash = overlapping(dayDir, sources);
-    if (clash.empty() && within(canon(g.workDir), canon(dayDir))) clash = canon(g.workDir).string();
-    if (!clash.empty()) {
-        tell(Outcome::warning(tr("備份目錄不可與資料夾 ", "The backup folder may not be, hold or lie in ") +
-                              clash + tr(" 重疊,請檢查備份設定:", ", check the backup settings: ") +
-                              dayDir.string()));
-        return false;
-    }
-    if (!fs::exists(root, ec)) {
-        if (tell(Outcome::of(
-                Outcome::Kind::YesNo,
-                tr("備份目錄不存,產生備份目錄", "Backup directory not exist, generate backup directory") +
-                    shown)) != kYes)
-            return false;
-        bool made = makeDir(root);
-        for (int d = 1; d <= 7 && made; ++d) made = makeDir(root / std::to_string(d));
-        if (!made) {
-            tell(cannotMake);
-            return false;
-        }
-    }
-    recoverSwap(dayDir);
-    const fs::path staged = root / (std::to_string(day) + ".new");
-    fs::remove_all(staged, ec);
-    if (!makeDir(staged / "rpt") || !makeDir(staged / "data") || !makeDir(staged / "prg")) {
-        fs::remove_all(staged, ec);
-        tell(cannotMake);
+    bool diskThere() {
+        std::error_code ec;
+        if (cp950::trim(globals()._xbkdisk).empty()) fs::create_directories(place_.disk, ec);
+        if (fs::is_directory(place_.disk, ec)) return true;
+        tell_(Outcome::info(tr("設定備份磁碟不存在,請檢查設定",
+                               "Setting the backup disk does not exist, check the settings")));
         return false;
     }
 
-    const std::string step = tr("資料整理中>", "Data compilation>");
-    Copier copy;
-    const fs::path settings = g.settingsPath();
-    // 1 to 3 made the new folders; 4 the free tables; 5 to 7 the three folders; then the settings.
-    // The swap and the clearing away of a copy (gigabytes of files) go on the task's thread too.
-    std::string error;
-    const bool ok = copyInTask(copy, [&] {
-        bool done = true;
-        for (int k = 0; k <= 7 && done; ++k) {
-            // From the task's thread: its window and the text window say it.
-            tell(Outcome::of(Outcome::Kind::TextNote, step + counter(k)));
-            copy.task->progress(k, 8);
-            std::error_code fe;
-            switch (k) {
-                case 3:
-                    done = !fs::exists(g.workDir / kFreeFile, fe) ||
-                           copy.file(g.workDir / kFreeFile, staged / kFreeFile);
-                    break;
-                case 4:
-                    done = copy.folder(g.workDir / "rpt", staged / "rpt");
-                    break;
-                case 5:
-                    done = copy.folder(g.workDir / "data", staged / "data");
-                    break;
-                case 6:
-                    done = copy.folder(g.workDir / "prg", staged / "prg");
-                    break;
-                case 7:
-                    done = !fs::exists(settings, fe) || copy.file(settings, staged / SettingsFile::kFileName);
-                    break;
-                default:
-                    break;
-            }
+    // Nothing is made before the target is known to stay clear of what it copies.
+    bool clearOfSources() {
+        const Globals& g = globals();
+        const std::vector<fs::path> sources = {g.workDir / "rpt", g.workDir / "data", g.workDir / "prg"};
+        std::string clash = overlapping(dayDir_, sources);
+        if (clash.empty() && within(canon(g.workDir), canon(dayDir_))) clash = canon(g.workDir).string();
+        if (clash.empty()) return true;
+        tell_(Outcome::warning(tr("備份目錄不可與資料夾 ", "The backup folder may not be, hold or lie in ") +
+                               clash + tr(" 重疊,請檢查備份設定:", ", check the backup settings: ") +
+                               dayDir_.string()));
+        return false;
+    }
+
+    // A root not there yet is made, with its seven day folders, once the user says so.
+    bool rootMade() {
+        const fs::path& root = place_.root;
+        std::error_code ec;
+        if (fs::exists(root, ec)) return true;
+        if (tell_(Outcome::of(
+                Outcome::Kind::YesNo,
+                tr("備份目錄不存,產生備份目錄", "Backup directory not exist, generate backup directory") +
+                    shown_)) != kYes)
+            return false;
+        bool made = makeDir(root);
+        for (int d = 1; d <= 7 && made; ++d) made = makeDir(root / std::to_string(d));
+        if (!made) tell_(cannotMake());
+        return made;
+    }
+
+    // The new copy is built beside the day's folder, which a crash in an earlier swap may have left
+    // aside.
+    bool staged() {
+        recoverSwap(dayDir_);
+        std::error_code ec;
+        fs::remove_all(staged_, ec);
+        if (makeDir(staged_ / "rpt") && makeDir(staged_ / "data") && makeDir(staged_ / "prg")) return true;
+        fs::remove_all(staged_, ec);
+        tell_(cannotMake());
+        return false;
+    }
+
+    // The copies in a task; a copy that failed or was cancelled keeps last week's.
+    bool copied() {
+        if (copyInTask(copy_, [this] { return copyOnTask(); }, tell_)) return true;
+        if (copy_.cancelled) {
+            tell_(cancelled());
+            return false;
         }
-        std::error_code fe;
-        if (done && !copy.task->cancelled()) {
-            std::ofstream mark(staged / kMarker);
-            mark << markerText(backupNow());
-            mark.close();
-            if (!mark) done = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
-            syncPath(staged / kMarker);
-            syncPath(staged);
-            error = copy.error;
-            if (done) {
-                copy.finished = true;
-                done = swapIn(staged, dayDir, error);
-            }
-        }
+        tell_(Outcome::info(shown_ +
+                            tr("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
+                               "Data temporary file not exist, make sure that other people have to exit the "
+                               "system or check the "
+                               "directory") +
+                            "\n" + error_ + "\n" +
+                            tr("原有的備份保留未動", "The previous copy is kept as it was")));
+        return false;
+    }
+
+    void sayDone() {
+        tell_(Outcome::info(
+            tr("備份完成,請離開系統,重新進入!", "Backup is complete,please leave the system,re-enter!") +
+            std::string("\n") + tr("備份位置:", "Backup folder: ") + dayDir_.string()));
+    }
+
+private:
+    static Outcome cannotMake() {
+        return Outcome::warning(
+            tr("備份目錄無法產生,請確認權限或磁碟空間是否足夠",
+               "Backup directory can not generate,please check authority or disk space is "
+               "sufficient"));
+    }
+
+    // On the task's thread: the counted steps, the mark, the swap. The swap and the clearing away
+    // of a copy (gigabytes of files) go on the task's thread too.
+    bool copyOnTask() {
+        bool done = copyFiles();
+        if (done && !copy_.task->cancelled()) done = markAndSwapIn();
         // Nothing of a copy that did not take its place stays; last week's is as it was.
-        if (!copy.finished || !done) fs::remove_all(staged, fe);
-        if (error.empty()) error = copy.error;
+        std::error_code fe;
+        if (!copy_.finished || !done) fs::remove_all(staged_, fe);
+        if (error_.empty()) error_ = copy_.error;
         return done;
-    }, tell);
-    if (!ok && copy.cancelled) {
-        tell(cancelled());
-        return false;
     }
-    if (!ok) {
-        tell(Outcome::info(shown +
-                           tr("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
-                              "Data temporary file not exist, make sure that other people have to exit the "
-                              "system or check the "
-                              "directory") +
-                           "\n" + error + "\n" +
-                           tr("原有的備份保留未動", "The previous copy is kept as it was")));
-        return false;
+
+    // 1 to 3 made the new folders; 4 the free tables; 5 to 7 the three folders; then the settings.
+    bool copyFiles() {
+        for (int k = 0; k <= 7; ++k)
+            if (!copyStep(k)) return false;
+        return true;
     }
-    tell(Outcome::info(
-        tr("備份完成,請離開系統,重新進入!", "Backup is complete,please leave the system,re-enter!") +
-        std::string("\n") + tr("備份位置:", "Backup folder: ") + dayDir.string()));
+
+    bool copyStep(int k) {
+        const Globals& g = globals();
+        // From the task's thread: its window and the text window say it.
+        tell_(Outcome::of(Outcome::Kind::TextNote, step_ + counter(k)));
+        copy_.task->progress(k, 8);
+        std::error_code fe;
+        switch (k) {
+            case 3:
+                return !fs::exists(g.workDir / kFreeFile, fe) ||
+                       copy_.file(g.workDir / kFreeFile, staged_ / kFreeFile);
+            case 4:
+                return copy_.folder(g.workDir / "rpt", staged_ / "rpt");
+            case 5:
+                return copy_.folder(g.workDir / "data", staged_ / "data");
+            case 6:
+                return copy_.folder(g.workDir / "prg", staged_ / "prg");
+            case 7:
+                return !fs::exists(settings_, fe) || copy_.file(settings_, staged_ / SettingsFile::kFileName);
+            default:
+                return true;
+        }
+    }
+
+    // The mark of a complete copy, then the copy in the day folder's place.
+    bool markAndSwapIn() {
+        const bool done = writeMark(copy_, staged_);
+        syncPath(staged_);
+        error_ = copy_.error;
+        if (!done) return false;
+        copy_.finished = true;
+        return swapIn(staged_, dayDir_, error_);
+    }
+
+    const Tell& tell_;
+    RotationPlace place_;
+    std::string shown_;
+    fs::path dayDir_, staged_;
+    std::string step_;
+    fs::path settings_;
+    Copier copy_;
+    std::string error_;
+};
+
+bool rotate(bool cloud, const Tell& tell) {
+    Rotation rotation(cloud, tell);
+    if (!rotation.diskThere()) return false;
+    // A damaged data file must never replace a sound copy.
+    if (!dataSound(tell)) return false;
+    if (!rotation.clearOfSources()) return false;
+    if (!rotation.rootMade()) return false;
+    if (!rotation.staged()) return false;
+    if (!rotation.copied()) return false;
+    rotation.sayDone();
     return true;
 }
 
@@ -525,6 +581,64 @@ bool replaceFiles(const fs::path& staged, const fs::path& target, std::string& e
             fs::remove(e.path(), fe);
     }
     syncPath(target);
+    return true;
+}
+
+// The mark names what this backup brought into `staged`, so the next one erases them without asking.
+bool markWhatCame(Copier& copy, const fs::path& staged) {
+    std::error_code fe;
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(staged, fe))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return writeMark(copy, staged, files);
+}
+
+// On the task's thread: the folder and what comes with it into `staged`, the mark, then the files
+// moved over the target's (its old data file let go here, on the task's thread); a cancel before
+// leaves the target's files as they were: the new ones were only beside them.
+bool copyFolderOnTask(Copier& copy, const fs::path& source, const fs::path& staged, const fs::path& target,
+                      std::string& error) {
+    const Globals& g = globals();
+    std::error_code fe, fq;
+    bool done = copy.folder(source, staged);
+    // The data folder of this installation comes with its free tables, as the system's did.
+    if (done && fs::equivalent(source, g.dataDir(), fq) && fs::exists(g.workDir / kFreeFile, fe))
+        done = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
+    // The working folder as the source has brought the settings file already.
+    if (done && fs::exists(g.settingsPath(), fe) && !fs::exists(staged / SettingsFile::kFileName, fe))
+        done = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
+    if (done) done = markWhatCame(copy, staged);
+    error = copy.error;
+    if (done && !copy.task->cancelled()) {
+        copy.finished = true;
+        done = replaceFiles(staged, target, error);
+    }
+    fs::remove_all(staged, fe);
+    return done;
+}
+
+// The copy of `source` (`src` as the user typed it) in a task, staged beside the target's files and
+// moved over them, then what came of it; a copy that failed or was cancelled leaves them as they were.
+bool copyFolderInto(const fs::path& source, const fs::path& target, const std::string& src,
+                    const Tell& tell) {
+    const fs::path staged = target / ".hdbackup.new";
+    std::error_code ec;
+    fs::remove_all(staged, ec);
+    Copier copy;
+    bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
+    std::string error;
+    ok = ok && copyInTask(copy, [&] { return copyFolderOnTask(copy, source, staged, target, error); }, tell);
+    if (!ok && copy.cancelled) {
+        tell(cancelled());
+        return false;
+    }
+    if (error.empty()) error = copy.error;
+    if (!ok) {
+        tell(Outcome::info(src + "資料被暫用，請確定其他人都退出系統\n" + error));
+        return false;
+    }
+    tell(Outcome::info("資料庫備份完成，請重新進入系統"));
     return true;
 }
 
@@ -618,53 +732,7 @@ bool pbackupRun(const std::string& sourceText, const std::string& targetText, co
     }
     std::error_code eq;
     if (fs::equivalent(source, g.dataDir(), eq) && !dataSound(tell)) return false;
-    const fs::path staged = target / ".hdbackup.new";
-    fs::remove_all(staged, ec);
-    Copier copy;
-    bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
-    std::string error;
-    ok = ok && copyInTask(copy, [&] {
-        std::error_code fe, fq;
-        bool done = copy.folder(source, staged);
-        // The data folder of this installation comes with its free tables, as the system's did.
-        if (done && fs::equivalent(source, g.dataDir(), fq) && fs::exists(g.workDir / kFreeFile, fe))
-            done = copy.file(g.workDir / kFreeFile, staged / kFreeFile);
-        // The working folder as the source has brought the settings file already.
-        if (done && fs::exists(g.settingsPath(), fe) && !fs::exists(staged / SettingsFile::kFileName, fe))
-            done = copy.file(g.settingsPath(), staged / SettingsFile::kFileName);
-        // The mark names what this backup brought, so the next one erases them without asking.
-        if (done) {
-            std::vector<std::string> files;
-            for (const fs::directory_entry& e : fs::directory_iterator(staged, fe))
-                files.push_back(e.path().filename().string());
-            std::sort(files.begin(), files.end());
-            std::ofstream mark(staged / kMarker);
-            mark << markerText(backupNow(), files);
-            mark.close();
-            if (!mark) done = copy.fail((staged / kMarker).string() + tr(": 無法寫入", ": cannot be written"));
-            syncPath(staged / kMarker);
-        }
-        error = copy.error;
-        // The files moved over the target's (its old data file let go here, on the task's thread);
-        // a cancel before leaves the target's files as they were: the new ones were only beside them.
-        if (done && !copy.task->cancelled()) {
-            copy.finished = true;
-            done = replaceFiles(staged, target, error);
-        }
-        fs::remove_all(staged, fe);
-        return done;
-    }, tell);
-    if (!ok && copy.cancelled) {
-        tell(cancelled());
-        return false;
-    }
-    if (error.empty()) error = copy.error;
-    if (!ok) {
-        tell(Outcome::info(src + "資料被暫用，請確定其他人都退出系統\n" + error));
-        return false;
-    }
-    tell(Outcome::info("資料庫備份完成，請重新進入系統"));
-    return true;
+    return copyFolderInto(source, target, src, tell);
 }
 
 std::string latestBackup() {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 
@@ -25,21 +24,34 @@ std::string zeroPad(long long n, int width) {
     return s.size() >= static_cast<size_t>(width) ? s : std::string(static_cast<size_t>(width) - s.size(), '0') + s;
 }
 
-// What a counter has to say: its callers take an empty number as "said already".
-int say(const Outcome& o) {
-    return msgbox(o.boxText());
+Counted none(Outcome said = {}) {
+    return {{}, std::move(said)};
 }
 
-void sayFull(const std::string& field, long long limit) {
-    say(Outcome::warning("單據編號(" + field + ")已達上限" + std::to_string(limit) +
-                         ",無法再取號,請調整編號設定"));
+Counted numbered(std::string number) {
+    return {std::move(number), {}};
 }
+
+// What opening a table has to say is kept for the caller. A table another station holds on its own
+// is not waited for: the caller may hold its write lock, and a question up now would hold every
+// station with it. The counter gives no number and says who holds the table.
+struct Kept {
+    Outcome said;
+    Tell tell() {
+        return [this](const Outcome& o) {
+            if (!said) said = o.kind == Outcome::Kind::RetryCancel ? Outcome::warning(o.message, o.field) : o;
+            return 0;
+        };
+    }
+};
 
 // A counter call works in a data session of its own, so the caller's selection stays as it was.
 struct CounterTable {
     db::DataSession s{*globals().data};
+    Kept kept;
     db::Cursor* c = nullptr;
-    explicit CounterTable(const std::string& table) { c = openfile(s, table, &say); }
+    explicit CounterTable(const std::string& table) { c = openfile(s, table, kept.tell()); }
+    db::Cursor* open(const std::string& table) { return openfile(s, table, kept.tell()); }
 };
 
 // A one-row counter table gets its row at the first call. Two stations may find it empty at once:
@@ -59,36 +71,29 @@ bool ensureRow(db::Cursor& c) {
 }
 
 // One-row counters: `from`/`count` are the digit positions of the stored value.
-std::string oneRow(const std::string& table, const std::string& field, const std::string& head, char type,
-                   const std::string& previous, int from, int count) {
+Counted oneRow(const std::string& table, const std::string& field, const std::string& head, char type,
+               const std::string& previous, int from, int count) {
     Globals& g = globals();
     CounterTable t(table);
-    if (!t.c) return {};
+    if (!t.c) return none(t.kept.said);
     db::Cursor& c = *t.c;
-    if (c.fieldIndex(field) < 0) {
-        say(Outcome::warning("計數檔 " + table + " 無欄位 " + field));
-        return {};
-    }
+    if (c.fieldIndex(field) < 0) return none(Outcome::warning("計數檔 " + table + " 無欄位 " + field));
     const long long limit = count == 5 ? 99999LL : 9999999LL;
-    if (!ensureRow(c)) return {};
+    if (!ensureRow(c)) return none();
     if (type == '0') {
         long long d = digitsOf(c.str(field), from, count);
-        if (d >= limit) {
-            sayFull(field, limit);
-            return {};
-        }
-        return head + zeroPad(d + 1, count);
+        if (d >= limit) return none(counterFull(field, limit));
+        return numbered(head + zeroPad(d + 1, count));
     }
     HeldLock lock(*g.data);
-    if (!lock.lockfdb()) return {};
+    if (!lock.lockfdb()) return none();
     c.requery();
     long long d = digitsOf(c.str(field), from, count);
     std::string result;
     if (type == '1') {
         if (d >= limit) {
             lock.unlockdb();
-            sayFull(field, limit);
-            return {};
+            return none(counterFull(field, limit));
         }
         result = head + zeroPad(d + 1, count);
         c.replace(field, db::Value(result));
@@ -102,42 +107,42 @@ std::string oneRow(const std::string& table, const std::string& field, const std
         }
     }
     lock.unlockdb();
-    return result;
+    return numbered(std::move(result));
 }
 
 }  // namespace
 
-std::string getbotno(const std::string& table, const std::string& field, const std::string& head, char type,
-                     const std::string& previous) {
+Counted getbotno(const std::string& table, const std::string& field, const std::string& head, char type,
+                 const std::string& previous) {
     return oneRow(table, field, head, type, previous, 2, 5);
 }
 
-std::string getbotno2(const std::string& table, const std::string& field, const std::string& head, char type,
-                      const std::string& previous) {
+Counted getbotno2(const std::string& table, const std::string& field, const std::string& head, char type,
+                  const std::string& previous) {
     return oneRow(table, field, head, type, previous, 2, 5);
 }
 
-std::string getbotnom(const std::string& table, const std::string& field, const std::string& head, char type,
-                      const std::string& previous) {
+Counted getbotnom(const std::string& table, const std::string& field, const std::string& head, char type,
+                  const std::string& previous) {
     return oneRow(table, field, head, type, previous, 3, 7);
 }
 
-std::string getbotnom2(const std::string& table, const std::string& field, const std::string& head, char type,
-                       const std::string&, const std::string& docTable, const std::string& docField) {
+Counted getbotnom2(const std::string& table, const std::string& field, const std::string& head, char type,
+                   const std::string&, const std::string& docTable, const std::string& docField) {
     Globals& g = globals();
     CounterTable t(table);
-    if (!t.c) return {};
+    if (!t.c) return none(t.kept.said);
     db::Cursor& c = *t.c;
-    if (c.fieldIndex(field) < 0) return {};
-    if (!ensureRow(c)) return {};
+    if (c.fieldIndex(field) < 0) return none();
+    if (!ensureRow(c)) return none();
     const bool take = type == '1';
     HeldLock lock(*g.data);
     if (take) {
-        if (!lock.lockfdb()) return {};
+        if (!lock.lockfdb()) return none();
         c.requery();
     }
-    db::Cursor* doc = openfile(t.s, docTable, &say);
-    if (!doc || doc->fieldIndex(docField) < 0) return {};
+    db::Cursor* doc = t.open(docTable);
+    if (!doc || doc->fieldIndex(docField) < 0) return none(t.kept.said);
     long long n = (digitsOf(c.str(field), 3, 7) + 1) % 10000000LL;
     std::string candidate;
     for (long long k = 0;; ++k) {
@@ -150,19 +155,19 @@ std::string getbotnom2(const std::string& table, const std::string& field, const
         c.replace(field, db::Value(candidate));
         lock.unlockdb();
     }
-    return candidate;
+    return numbered(std::move(candidate));
 }
 
-std::string getbotn(const std::string& table, const std::string& field, const std::string& head, char type,
-                    const std::string& previous, const std::string& period, int digits, char) {
+Counted getbotn(const std::string& table, const std::string& field, const std::string& head, char type,
+                const std::string& previous, const std::string& period, int digits, char) {
     Globals& g = globals();
     CounterTable t(table);
-    if (!t.c) return {};
+    if (!t.c) return none(t.kept.said);
     db::Cursor& c = *t.c;
-    if (c.fieldIndex(field) < 0) return {};
+    if (c.fieldIndex(field) < 0) return none();
     HeldLock lock(*g.data);
     if (type != '0') {
-        if (!lock.lockfdb()) return {};
+        if (!lock.lockfdb()) return none();
         c.requery();
     }
     const std::string per(cp950::rtrim(period));
@@ -182,11 +187,10 @@ std::string getbotn(const std::string& table, const std::string& field, const st
     for (int i = 0; i < digits; ++i) limit *= 10;
     if (serial + 1 >= limit && type != '2') {
         if (type != '0') lock.unlockdb();
-        sayFull(field, limit - 1);
-        return {};
+        return none(counterFull(field, limit - 1));
     }
     const std::string next = per + zeroPad(serial + 1, digits);
-    if (type == '0') return head + next;
+    if (type == '0') return numbered(head + next);
     std::string result = head + next;
     if (type == '1') {
         if (bestRec) c.goRecord(bestRec);
@@ -203,7 +207,12 @@ std::string getbotn(const std::string& table, const std::string& field, const st
         }
     }
     lock.unlockdb();
-    return result;
+    return numbered(std::move(result));
+}
+
+Outcome counterFull(const std::string& field, long long limit) {
+    return Outcome::warning("單據編號(" + field + ")已達上限" + std::to_string(limit) +
+                            ",無法再取號,請調整編號設定");
 }
 
 std::string periodPrefix(const Date& d, char mode, bool rocYears) {

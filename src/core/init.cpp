@@ -166,26 +166,41 @@ std::string openFolderData(const Tell& tell) {
     }
 }
 
-InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell) {
+namespace {
+
+// One load type 1, as its steps: each step that ends the start leaves why in `res` (ok false) and
+// answers false; Init1 reads as their list.
+class Start {
+public:
+    Start(Program program, const Tell& tell) : program_(program), tell_(tell) {}
+
     InitResult res;
-    Init0();  // close whatever a previous start left open
-    resetGlobals();
-    Globals& g = globals();
-    std::error_code ec;
+
     // What the programs make from here on is theirs alone: the folder first.
-    files::makePrivateFolder(workDir);
-    g.workDir = std::filesystem::absolute(workDir, ec);
+    void takeFolder(const std::filesystem::path& workDir) {
+        Init0();  // close whatever a previous start left open
+        resetGlobals();
+        std::error_code ec;
+        files::makePrivateFolder(workDir);
+        globals().workDir = std::filesystem::absolute(workDir, ec);
+    }
 
     // The settings file on top of the defaults.
-    const bool hadSettings = std::filesystem::exists(g.settingsPath());
-    SettingsFile::LoadResult loaded = SettingsFile::load(g.settingsPath(), g);
-    g._xsysrunid = tempfile('C');
-    g._xtoday = Date::today();
+    void loadSettings() {
+        Globals& g = globals();
+        hadSettings_ = std::filesystem::exists(g.settingsPath());
+        loaded_ = SettingsFile::load(g.settingsPath(), g);
+        g._xsysrunid = tempfile('C');
+        g._xtoday = Date::today();
+    }
 
-    // The console marker: the maintenance console runs instead of the program.
-    if (std::filesystem::exists(g.workDir / "sysinit.exe")) {
+    // The console marker: the maintenance console runs instead of the program. True when it is there.
+    bool consoleMarker() {
+        Globals& g = globals();
+        if (!std::filesystem::exists(g.workDir / "sysinit.exe")) return false;
         if (g_hooks.zdtool) {
             if (g_hooks.zdtool()) {
+                std::error_code ec;
                 std::filesystem::remove(g.workDir / "sysinit.exe", ec);
                 res.message = "maintenance console ran";
                 res.consoleRan = true;
@@ -194,133 +209,183 @@ InitResult Init1(const std::filesystem::path& workDir, Program program, const Te
             }
         } else {
             res.message = "W維護主控台尚未提供,無法執行維護;請移除 sysinit.exe 後再啟動本系統";
-            tell(Outcome::fromText(res.message));
+            tell_(Outcome::fromText(res.message));
         }
         res.ok = false;
-        return res;
+        return true;
     }
 
     // Folders: the temporary folder and the working subfolders, mode 0700.
-    const std::vector<std::filesystem::path> folders = {
-        g.workDir,         g.tempDir(),       g.dataDir(),       g.workDir / "upd",
-        g.workDir / "bak", g.workDir / "jpg", g.workDir / "prg", g.workDir / "rpt"};
-    for (const auto& d : folders) {
-        std::string why;
-        if (!files::makePrivateFolder(d, &why)) {
-            res.ok = false;
-            res.message = "W無法建立資料夾 " + d.string() + ":" + why;
-            tell(Outcome::fromText(res.message));
-            return res;
+    bool makeFolders() {
+        Globals& g = globals();
+        const std::vector<std::filesystem::path> folders = {
+            g.workDir,         g.tempDir(),       g.dataDir(),       g.workDir / "upd",
+            g.workDir / "bak", g.workDir / "jpg", g.workDir / "prg", g.workDir / "rpt"};
+        for (const auto& d : folders) {
+            std::string why;
+            if (!files::makePrivateFolder(d, &why)) return stop("W無法建立資料夾 " + d.string() + ":" + why);
         }
+        keepFolderToOwner(folders, tell_);
+        return true;
     }
-    keepFolderToOwner(folders, tell);
 
     // Where the data is: the database server of the folder's connection setting (hdserver.conf),
     // or data/hourdesk.db.
-    std::string location = (g.dataDir() / "hourdesk.db").string();
-    if (program == Program::Hourdesk) {
-        try {
-            location = folderDataLocation();
-        } catch (const std::exception& e) {
-            res.ok = false;
-            res.message = std::string("W資料庫伺服器設定無法使用:") + e.what();
-            tell(Outcome::fromText(res.message));
-            return res;
+    bool findData() {
+        location_ = (globals().dataDir() / "hourdesk.db").string();
+        if (program_ == Program::Hourdesk) {
+            try {
+                location_ = folderDataLocation();
+            } catch (const std::exception& e) {
+                return stop(std::string("W資料庫伺服器設定無法使用:") + e.what());
+            }
         }
+        onServer_ = db::isServerLocation(location_);
+        return true;
     }
-    const bool onServer = db::isServerLocation(location);
 
     // A used folder whose data file went is not a new installation: a file missing or empty is
-    // seen here; one that holds none of the catalogue's tables once it is open (below).
-    const bool watchLost = program == Program::Hourdesk && hadSettings && g_dataCatalogue && !onServer;
-    const auto dataFile = g.dataDir() / "hourdesk.db";
-    auto answerLost = [&](LostData lost) {
-        const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
-        if (answerLostDataFile(dataFile, lost, latest, &res.message, tell)) return true;
-        if (!messageDrawer()) tell(Outcome::fromText(res.message));
-        res.ok = false;
-        return false;
-    };
-    // Once answered (restored, or set aside to start empty), the file that opens is the answer.
-    bool answered = false;
-    if (watchLost)
-        if (LostData lost = lostDataFile(dataFile); lost != LostData::None) {
-            if (!answerLost(lost)) return res;
-            answered = true;
-        }
+    // seen here; one that holds none of the catalogue's tables once it is open (openData).
+    bool answerLostFile() {
+        watchLost_ = program_ == Program::Hourdesk && hadSettings_ && g_dataCatalogue && !onServer_;
+        if (!watchLost_) return true;
+        const LostData lost = lostDataFile(dataFile());
+        if (lost == LostData::None) return true;
+        if (!answerLost(lost)) return false;
+        answered_ = true;
+        return true;
+    }
 
     // The data: the four databases (only the cashier program opens them) and the free tables. On a
     // server the station's folder was used before when it has its own file of the free tables: a
     // station new to the venue starts as a new installation does.
-    const bool hadData = onServer ? std::filesystem::exists(g.workDir / "hdfree.db")
-                                  : std::filesystem::exists(g.dataDir() / "hourdesk.db");
-    res.firstStart = !hadSettings && !hadData;
-    std::string opening = (g.workDir / "hdfree.db").string();
-    try {
-        g.free = db::Database::open(opening, freeCatalogue());
-        g.freeSession = std::make_unique<db::DataSession>(*g.free);
-        if (program == Program::Hourdesk) {
-            opening = location;
-            try {
-                if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
-                g.data = db::Database::open(location, *g_dataCatalogue);
-                if (watchLost && !answered && holdsNoneOf(*g.data, *g_dataCatalogue)) {
-                    g.data.reset();
-                    if (!answerLost(LostData::Empty)) return res;
-                    g.data = db::Database::open(location, *g_dataCatalogue);
-                }
-                if (!takeData(res.message, tell)) {
-                    res.ok = false;
-                    return res;
-                }
-            } catch (const db::DbError& e) {
-                // A server out of reach is no reason to end: the login says so and tries again when
-                // asked. Nothing is opened in its place.
-                if (!onServer || e.kind != db::DbError::Kind::Io) throw;
-                res.serverUnreachable = db::serverName(location);
-                res.message = e.what();
-                g.session.reset();
-                g.data.reset();
-            }
+    bool openData() {
+        Globals& g = globals();
+        const bool hadData = onServer_ ? std::filesystem::exists(g.workDir / "hdfree.db")
+                                       : std::filesystem::exists(g.dataDir() / "hourdesk.db");
+        res.firstStart = !hadSettings_ && !hadData;
+        std::string opening = (g.workDir / "hdfree.db").string();
+        try {
+            g.free = db::Database::open(opening, freeCatalogue());
+            g.freeSession = std::make_unique<db::DataSession>(*g.free);
+            if (program_ != Program::Hourdesk) return true;
+            opening = location_;
+            return openDatabases();
+        } catch (const std::exception& e) {
+            return stop(cannotOpenData(opening, e));
         }
-    } catch (const std::exception& e) {
-        res.ok = false;
-        res.message = cannotOpenData(opening, e);
-        tell(Outcome::fromText(res.message));
-        return res;
     }
 
-    if (!loaded.ok()) {
-        if (hadSettings)
-            tell(Outcome::warning("設定檔 sysinit.ovl 無法完整讀取,未讀取的設定以預設值啟動:" +
-                                  loaded.problem));
+    // A settings file that could not be read whole, or was not there, is said once.
+    void sayUnreadSettings() {
+        if (loaded_.ok()) return;
+        Globals& g = globals();
+        if (hadSettings_)
+            tell_(Outcome::warning("設定檔 sysinit.ovl 無法完整讀取,未讀取的設定以預設值啟動:" +
+                                   loaded_.problem));
         else if (!res.firstStart)
-            tell(Outcome::warning("設定檔 sysinit.ovl 不存在,以預設值啟動並重新建立"));
+            tell_(Outcome::warning("設定檔 sysinit.ovl 不存在,以預設值啟動並重新建立"));
         // A folder without the file gets the defaults written, so the next start reads them back.
         // The customer display never writes the file.
-        if (!hadSettings && program == Program::Hourdesk) {
+        if (!hadSettings_ && program_ == Program::Hourdesk) {
             std::string err;
             if (!SettingsFile::create(g.settingsPath(), g, &err))
-                tell(Outcome::warning("設定檔無法寫入:" + err));
+                tell_(Outcome::warning("設定檔無法寫入:" + err));
         }
     }
 
     // The audit table, when the log is on.
-    if (g.auditOn()) {
+    void keepAuditTable() {
+        Globals& g = globals();
+        if (!g.auditOn()) return;
         if (!auditTableExists()) Crtzdlog();
         else if (!g.free->tableMatches("SYSZDLOG")) g.free->rebuildTable("SYSZDLOG");
     }
 
-    // The code-page tables, and the keyboard layouts when string 0 position 129 asks for them.
-    decl_winapi();
-    if (settings::on(settings::named::keyboardLayouts, g.flags)) decl_activekb();
+    // The code-page tables, and the keyboard layouts when string 0 position 129 asks for them; then
+    // the session's starting values.
+    void setSessionDefaults() {
+        Globals& g = globals();
+        decl_winapi();
+        if (settings::on(settings::named::keyboardLayouts, g.flags)) decl_activekb();
+        g._xdtglist = g._xnowdtgno = "DBUSER";
+        g._xdtgmark = 0;
+        g._xtoday = Date::today();
+        g._xtfile = tempfile('F');
+        g._xnowpwd.clear();
+    }
 
-    g._xdtglist = g._xnowdtgno = "DBUSER";
-    g._xdtgmark = 0;
-    g._xtoday = Date::today();
-    g._xtfile = tempfile('F');
-    g._xnowpwd.clear();
-    return res;
+private:
+    bool stop(const std::string& message) {
+        res.ok = false;
+        res.message = message;
+        tell_(Outcome::fromText(res.message));
+        return false;
+    }
+
+    static std::filesystem::path dataFile() { return globals().dataDir() / "hourdesk.db"; }
+
+    bool answerLost(LostData lost) {
+        const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
+        if (answerLostDataFile(dataFile(), lost, latest, &res.message, tell_)) return true;
+        if (!messageDrawer()) tell_(Outcome::fromText(res.message));
+        res.ok = false;
+        return false;
+    }
+
+    // The four databases at the data's location. Once the lost file was answered (restored, or set
+    // aside to start empty), the file that opens is the answer.
+    bool openDatabases() {
+        Globals& g = globals();
+        try {
+            if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
+            g.data = db::Database::open(location_, *g_dataCatalogue);
+            if (watchLost_ && !answered_ && holdsNoneOf(*g.data, *g_dataCatalogue)) {
+                g.data.reset();
+                if (!answerLost(LostData::Empty)) return false;
+                g.data = db::Database::open(location_, *g_dataCatalogue);
+            }
+            if (!takeData(res.message, tell_)) {
+                res.ok = false;
+                return false;
+            }
+        } catch (const db::DbError& e) {
+            // A server out of reach is no reason to end: the login says so and tries again when
+            // asked. Nothing is opened in its place.
+            if (!onServer_ || e.kind != db::DbError::Kind::Io) throw;
+            res.serverUnreachable = db::serverName(location_);
+            res.message = e.what();
+            g.session.reset();
+            g.data.reset();
+        }
+        return true;
+    }
+
+    const Program program_;
+    const Tell& tell_;
+    bool hadSettings_ = false;
+    SettingsFile::LoadResult loaded_;
+    std::string location_;
+    bool onServer_ = false;
+    bool watchLost_ = false;
+    bool answered_ = false;
+};
+
+}  // namespace
+
+InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell) {
+    Start start(program, tell);
+    start.takeFolder(workDir);
+    start.loadSettings();
+    if (start.consoleMarker()) return start.res;
+    if (!start.makeFolders()) return start.res;
+    if (!start.findData()) return start.res;
+    if (!start.answerLostFile()) return start.res;
+    if (!start.openData()) return start.res;
+    start.sayUnreadSettings();
+    start.keepAuditTable();
+    start.setSessionDefaults();
+    return start.res;
 }
 
 void Init2() { globals()._xtoday = Date::today(); }

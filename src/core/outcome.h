@@ -13,6 +13,7 @@
 //   if (const core::Outcome o = checkLine(l)) { ui::showOutcome(o); return; }
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hd::core {
 
@@ -33,6 +34,9 @@ struct [[nodiscard]] Outcome {
     Kind kind = Kind::None;
     std::string message;  // what the user reads, without the blanks around it (a box shows none)
     std::string field;    // what failed: the field or control to focus, "" for none
+    // What was said on the way, before this and in its order, kept until the rule is done: a
+    // counter that gave no number says why before the save that needed it is refused.
+    std::vector<Outcome> before;
 
     static Outcome info(std::string message, std::string field = {}) {
         return of(Kind::Info, std::move(message), std::move(field));
@@ -44,6 +48,8 @@ struct [[nodiscard]] Outcome {
     // A text in msgbox's form, the kind letter first ("S 查無資料"); kind None when its first
     // letter is no kind. For texts kept in that form (site tables, the data layer's messages).
     static Outcome fromText(const std::string& text, std::string field = {});
+    // `first`, then `then`, as one outcome: shown one after the other. Either may say nothing.
+    static Outcome both(Outcome first, Outcome then);
 
     // Something to say.
     explicit operator bool() const { return kind != Kind::None; }

@@ -120,98 +120,157 @@ std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreRe
     return files;
 }
 
-bool updateDataStructure(std::string& message, const Tell& tell) {
-    Globals& g = globals();
-    db::Database& d = *g.data;
-    const bool en = g.english();
-    auto fail = [&](const std::string& text) {
-        message = text;
-        tell(Outcome::fromText(text));
-        return false;
-    };
-    // One read while the file is as this version left it; otherwise every table is compared.
-    if (d.structureCurrent()) return true;
-    d.createMissing();  // what the file lacks, and nothing else
-    const std::vector<std::string> tables = d.tablesToUpdate();
-    auto current = [&] {
+namespace {
+
+// One structure update of the open data file, as its steps: each step that stops says why, leaves
+// it in `message` and answers false.
+class StructureUpdate {
+public:
+    StructureUpdate(db::Database& d, std::vector<std::string> tables, std::string& message, const Tell& tell)
+        : d_(d), tables_(std::move(tables)), en_(globals().english()), message_(message), tell_(tell) {}
+
+    std::vector<db::RestoreResult> results;
+    std::filesystem::path copy;
+
+    bool nothingToUpdate() const { return tables_.empty(); }
+
+    // The user confirms that a backup was made and every user is off.
+    bool confirmed() {
+        const std::string what =
+            en_ ? "The data file holds " + std::to_string(tables_.size()) + " tables in an older layout (" +
+                      joined(tables_, 8) + "): a structure update is needed.\n"
+                : "資料檔中有 " + std::to_string(tables_.size()) + " 個資料表的結構與本版本不同(" +
+                      joined(tables_, 8) + "),需作結構更新。\n";
+        const Outcome ask =
+            Outcome::of(Outcome::Kind::YesNo, what + "請確認已先作備份及所有使用者已離線,是否繼續");
+        if (tell_(ask) == kYes) return true;
+        return fail("S請重新確認後再執行本系統!");
+    }
+
+    // The whole file, for this station alone.
+    bool fileTaken() {
+        auto holder = d_.takeFile();
+        if (!holder) return true;
+        return fail((en_ ? "WThe data file is in use, the structure was not updated: "
+                         : "W資料檔使用中,結構未更新:") +
+                    holder->describe() + (en_ ? "" : ",請其他使用者離線後再執行本系統"));
+    }
+
+    // The copy of the file as it was, on the task's thread.
+    bool copied(Task& task) {
         try {
-            d.markStructureCurrent();
-        } catch (const std::exception&) {
-            // Compared again at the next start.
+            const bool done = onCompanion(task, d_, [&](db::Database& c, TaskControl& t) {
+                t.say(en_ ? "Copying the data file" : "資料檔備份中");
+                copy = copyDataFile(&c);
+            });
+            if (!done) return fail(cancelled());
+        } catch (const std::exception& e) {
+            return fail((en_ ? "WThe data file could not be copied, the structure was not updated: "
+                             : "W資料檔無法備份,結構未更新:") +
+                        std::string(e.what()));
         }
-    };
-    if (tables.empty()) {
-        current();
         return true;
     }
 
-    const std::string what =
-        en ? "The data file holds " + std::to_string(tables.size()) + " tables in an older layout (" + joined(tables, 8) +
-                 "): a structure update is needed.\n"
-           : "資料檔中有 " + std::to_string(tables.size()) + " 個資料表的結構與本版本不同(" + joined(tables, 8) +
-                 "),需作結構更新。\n";
-    if (tell(Outcome::of(Outcome::Kind::YesNo, what + "請確認已先作備份及所有使用者已離線,是否繼續")) != kYes)
-        return fail("S請重新確認後再執行本系統!");
-    if (auto holder = d.takeFile())
-        return fail((en ? "WThe data file is in use, the structure was not updated: " : "W資料檔使用中,結構未更新:") +
-                    holder->describe() + (en ? "" : ",請其他使用者離線後再執行本系統"));
+    // One transaction: a failure or a cancel leaves every table as it was. A table whose fields are
+    // as declared gets its new indexes in place; any other is carried over row by row.
+    bool tablesUpdated(Task& task) {
+        try {
+            const bool done = onCompanion(task, d_, [&](db::Database& c, TaskControl& t) {
+                db::WriteTransaction tx(c);
+                tx.mustBegin();
+                long long n = 0;
+                for (const std::string& table : tables_) {
+                    t.progress(n++, static_cast<long long>(tables_.size()));
+                    updateTable(c, t, table);
+                    if (t.cancelled()) throw TaskCancelled();
+                }
+                tx.commit();
+            });
+            if (!done) {
+                tell_(Outcome::fromText(cancelled() + (en_ ? "\nCopy made before: " : "\n更新前的備份:") +
+                                        copy.string()));
+                message_ = cancelled();
+                return false;
+            }
+        } catch (const std::exception& e) {
+            return fail((en_ ? "WThe structure update failed, the data file is as it was: "
+                             : "W資料結構更新失敗,資料檔未變更:") +
+                        std::string(e.what()) + (en_ ? "\nCopy made before: " : "\n更新前的備份:") +
+                        copy.string());
+        }
+        return true;
+    }
+
+    void sayDone() {
+        tell_(Outcome::info(en_ ? "Data structure update is complete\nCopy made before: " + copy.string()
+                                : "資料結構更新完成\n更新前的備份:" + copy.string()));
+    }
+
+private:
+    bool fail(const std::string& text) {
+        message_ = text;
+        tell_(Outcome::fromText(text));
+        return false;
+    }
+
+    std::string cancelled() const {
+        return en_ ? "SThe structure update was cancelled; the data file is as it was"
+                   : "S資料結構更新已取消,資料檔未變更";
+    }
+
+    void updateTable(db::Database& c, TaskControl& t, const std::string& table) {
+        if (c.onlyIndexesDiffer(table)) {
+            c.updateIndexes(table, [&](const std::string& tag) {
+                t.say((en_ ? "Indexing table " : "建立索引 ") + table + " (" + tag + ")");
+            });
+        } else {
+            t.say((en_ ? "Updating table " : "更新資料表 ") + table);
+            results.push_back(c.rebuildTable(table));
+        }
+    }
+
+    db::Database& d_;
+    const std::vector<std::string> tables_;
+    const bool en_;
+    std::string& message_;
+    const Tell& tell_;
+};
+
+// The file is marked as this version's.
+void markCurrent(db::Database& d) {
+    try {
+        d.markStructureCurrent();
+    } catch (const std::exception&) {
+        // Compared again at the next start.
+    }
+}
+
+}  // namespace
+
+bool updateDataStructure(std::string& message, const Tell& tell) {
+    db::Database& d = *globals().data;
+    // One read while the file is as this version left it; otherwise every table is compared.
+    if (d.structureCurrent()) return true;
+    d.createMissing();  // what the file lacks, and nothing else
+    StructureUpdate update(d, d.tablesToUpdate(), message, tell);
+    if (update.nothingToUpdate()) {
+        markCurrent(d);
+        return true;
+    }
+    if (!update.confirmed()) return false;
+    if (!update.fileTaken()) return false;
     struct Release {
         db::Database& d;
         ~Release() { d.releaseFile(); }
     } release{d};
-
     // The copy and the update on a thread of their own, the window showing how far they are.
-    Task task(en ? "Data structure update" : "資料結構更新");
-    const std::string cancelled = en ? "SThe structure update was cancelled; the data file is as it was"
-                                     : "S資料結構更新已取消,資料檔未變更";
-    std::filesystem::path copy;
-    try {
-        const bool done = onCompanion(task, d, [&](db::Database& c, TaskControl& t) {
-            t.say(en ? "Copying the data file" : "資料檔備份中");
-            copy = copyDataFile(&c);
-        });
-        if (!done) return fail(cancelled);
-    } catch (const std::exception& e) {
-        return fail((en ? "WThe data file could not be copied, the structure was not updated: "
-                        : "W資料檔無法備份,結構未更新:") +
-                    std::string(e.what()));
-    }
-    std::vector<db::RestoreResult> results;
-    try {
-        // One transaction: a failure or a cancel leaves every table as it was. A table whose fields
-        // are as declared gets its new indexes in place; any other is carried over row by row.
-        const bool done = onCompanion(task, d, [&](db::Database& c, TaskControl& t) {
-            db::WriteTransaction tx(c);
-            tx.mustBegin();
-            long long n = 0;
-            for (const std::string& table : tables) {
-                t.progress(n++, static_cast<long long>(tables.size()));
-                if (c.onlyIndexesDiffer(table)) {
-                    c.updateIndexes(table, [&](const std::string& tag) {
-                        t.say((en ? "Indexing table " : "建立索引 ") + table + " (" + tag + ")");
-                    });
-                } else {
-                    t.say((en ? "Updating table " : "更新資料表 ") + table);
-                    results.push_back(c.rebuildTable(table));
-                }
-                if (t.cancelled()) throw TaskCancelled();
-            }
-            tx.commit();
-        });
-        if (!done) {
-            tell(Outcome::fromText(cancelled + (en ? "\nCopy made before: " : "\n更新前的備份:") +
-                                   copy.string()));
-            message = cancelled;
-            return false;
-        }
-    } catch (const std::exception& e) {
-        return fail((en ? "WThe structure update failed, the data file is as it was: " : "W資料結構更新失敗,資料檔未變更:") +
-                    std::string(e.what()) + (en ? "\nCopy made before: " : "\n更新前的備份:") + copy.string());
-    }
-    current();
-    reportRestore(results, tell);
-    tell(Outcome::info(en ? "Data structure update is complete\nCopy made before: " + copy.string()
-                          : "資料結構更新完成\n更新前的備份:" + copy.string()));
+    Task task(globals().english() ? "Data structure update" : "資料結構更新");
+    if (!update.copied(task)) return false;
+    if (!update.tablesUpdated(task)) return false;
+    markCurrent(d);
+    reportRestore(update.results, tell);
+    update.sayDone();
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/number_put.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 
@@ -372,7 +373,9 @@ void Input::bindFieldHooks() {
     };
     tradedate->afterLeave = [this] {
         if (pcondflag != 1 || (rules_.numbering != '2' && rules_.numbering != '3')) return;
-        header().replace("tradeno", db::Value(previewPurchaseNumber(rules_, header().date("tradedate"))));
+        header().replace(
+            "tradeno",
+            db::Value(previewPurchaseNumber(rules_, header().date("tradedate")).told(&ui::showOutcome)));
         tradeno->text1->refreshFromData();
     };
     supno->afterLeave = [this] { fillSupplier(); };
@@ -414,7 +417,8 @@ void Input::afterNew() {
     if (dated) h.replace("tradedate", db::Value(core::globals()._xtoday));
     // A look at the number: the save takes its own, which another station may have made differ.
     if (rules_.numbering != '1')
-        h.replace("tradeno", db::Value(previewPurchaseNumber(rules_, h.date("tradedate"))));
+        h.replace("tradeno",
+                  db::Value(previewPurchaseNumber(rules_, h.date("tradedate")).told(&ui::showOutcome)));
     h.replace("taxmark", db::Value(Decimal(rules_.newTaxKind)));
     h.replace("curtype", db::Value(rules_.currency));
     h.replace("exrate", db::Value(Decimal(1)));
@@ -429,7 +433,7 @@ void Input::tradeDateClick() {
     const Date d = datePicker ? datePicker(was) : ui::Calendar::pick(was, this, &session());
     h.replace("tradedate", db::Value(d));
     if (pcondflag == 1 && (rules_.numbering == '2' || rules_.numbering == '3') && !d.isEmpty())
-        h.replace("tradeno", db::Value(previewPurchaseNumber(rules_, d)));
+        h.replace("tradeno", db::Value(previewPurchaseNumber(rules_, d).told(&ui::showOutcome)));
     refreshForm();
 }
 

@@ -202,7 +202,7 @@ bool serialSupplierNumbers() {
     return settings::on(settings::named::serialSupplierNumbers);
 }
 
-std::string supplierNumber(char type) {
+core::Counted supplierNumber(char type) {
     return core::getbotno("SEQNO", "supseqno", settings::raw(settings::named::supplierHead), type);
 }
 

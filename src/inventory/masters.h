@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/counters.h"
 #include "core/outcome.h"
 #include "platform/db/session.h"
 
@@ -77,7 +78,7 @@ std::string selectSupplierReport(db::DataSession& s, const std::string& from, co
 // Serial supplier numbers (string 1 position 301 '0') and the next one: type '0' a look without a
 // lock, '1' taken and stored; the head is string 1 position 302.
 bool serialSupplierNumbers();
-std::string supplierNumber(char type);
+core::Counted supplierNumber(char type);
 
 // ---------------------------------------------------------------- stations
 

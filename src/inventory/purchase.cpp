@@ -55,7 +55,7 @@ int serialDigits(char mode) {
 }
 
 // One number of the counter of the mode: type '0' looks, '1' takes.
-std::string counterNumber(const PurchaseRules& r, const Date& date, char type) {
+core::Counted counterNumber(const PurchaseRules& r, const Date& date, char type) {
     if (r.numbering == '2' || r.numbering == '3') {
         if (date.isEmpty()) return {};
         const std::string period = core::periodPrefix(date, r.numbering, rocYears(r.dateFormat));
@@ -194,22 +194,22 @@ bool purchaseNumberHeld(db::Database& db, const std::string& tradeno) {
     return held;
 }
 
-std::string previewPurchaseNumber(const PurchaseRules& r, const Date& date) {
+core::Counted previewPurchaseNumber(const PurchaseRules& r, const Date& date) {
     if (r.numbering == '1') return {};
     db::Database& db = *core::globals().data;
-    std::string n = counterNumber(r, date, '0');
-    while (!n.empty() && purchaseNumberHeld(db, n)) n = nextSerial(n, serialDigits(r.numbering));
+    core::Counted n = counterNumber(r, date, '0');
+    while (n && purchaseNumberHeld(db, n.number)) n.number = nextSerial(n.number, serialDigits(r.numbering));
     return n;
 }
 
-std::string takePurchaseNumber(const PurchaseRules& r, const Date& date) {
+core::Counted takePurchaseNumber(const PurchaseRules& r, const Date& date) {
     db::Database& db = *core::globals().data;
     // A counter set back by hand would hand out numbers on file; each one passed over is taken
     // like any other, and all of them stand or fall with the caller's transaction.
-    std::string n;
+    core::Counted n;
     do {
         n = counterNumber(r, date, '1');
-    } while (!n.empty() && purchaseNumberHeld(db, n));
+    } while (n && purchaseNumberHeld(db, n.number));
     return n;
 }
 
@@ -436,8 +436,12 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
     }
     try {
         if (numbered) {
-            tradeno = takePurchaseNumber(r, date);
-            if (tradeno.empty()) return out;  // the counter said why; nothing taken
+            const core::Counted taken = takePurchaseNumber(r, date);
+            if (!taken) {
+                out.message = taken.said.boxText();  // said once the lock's scope has rolled back
+                return out;
+            }
+            tradeno = taken.number;
         } else if (isNew && purchaseNumberHeld(db, tradeno)) {
             out.outcome = PurchaseResult::Refused;
             out.message = "S此編號已存在檔內";

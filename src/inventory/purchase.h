@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/counters.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -63,11 +64,11 @@ std::string paymentTerms(int paytype, int payday);
 bool purchaseNumberHeld(db::Database& db, const std::string& tradeno);
 // The number a new document would take (modes '0', '2' and '3'; '2' and '3' by `date`): nothing is
 // locked or advanced; numbers already on file are passed over. "" when none can be given (mode
-// '1', no date in modes '2' and '3', or a full counter).
-std::string previewPurchaseNumber(const PurchaseRules& r, const Date& date);
+// '1', no date in modes '2' and '3', or a full counter, said).
+core::Counted previewPurchaseNumber(const PurchaseRules& r, const Date& date);
 // The same, taken: inside the caller's write transaction (so a save that fails gives it back),
-// passing over numbers a live purchase holds. "" when the counter is full (it has said so).
-std::string takePurchaseNumber(const PurchaseRules& r, const Date& date);
+// passing over numbers a live purchase holds. None when the counter is full (said).
+core::Counted takePurchaseNumber(const PurchaseRules& r, const Date& date);
 
 // ---------------------------------------------------------------- the entry panel
 

@@ -20,6 +20,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 
@@ -163,7 +164,9 @@ void Sup::bindDialogsAndBar() {
         sup().replace("datadate", db::Value(core::globals()._xtoday));
         serial_ = serialSupplierNumbers();
         frameNumber(numberFrame, serial_);
-        if (serial_) sup().replace("supno", db::Value(supplierNumber('0')));  // a look, no number taken
+        if (serial_)
+            sup().replace("supno",
+                          db::Value(supplierNumber('0').told(&ui::showOutcome)));  // a look, no number taken
         refreshForm();
         if (serial_)
             supname->text1->setFocus();
@@ -182,7 +185,7 @@ bool Sup::prepareSave() {
     if (pcondflag == 1 && serial_) {
         // Taken under the counter's lock, whatever the preview showed: another station may have
         // taken that one meanwhile. A number taken stays used even when the save then fails.
-        const std::string no = supplierNumber('1');
+        const std::string no = supplierNumber('1').told(&ui::showOutcome);
         if (no.empty()) return false;  // the counter said why
         sup().replace("supno", db::Value(no));
         supno->text1->refreshFromData();

@@ -105,8 +105,10 @@ Purchase purchaseAllocation(db::Database& db, std::string_view machno, const Tra
                                     "已開過,此字軌號碼已在使用中,請檢查")};
     // Asked first so that a refused range takes no allocation number, and again under the lock.
     if (core::Outcome overlap = overlapRefusal(db, a, "")) return {{}, std::move(overlap)};
-    a.tradeno = core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
-    if (a.tradeno.empty()) return {};
+    core::Counted no =
+        core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
+    if (!no) return {{}, std::move(no.said)};
+    a.tradeno = std::move(no.number);
     {
         db::DataSession s(db);
         core::HeldLock lock(db);

@@ -173,7 +173,10 @@ void Recpseq::bindPicturesAndBar() {
     bar->seekprg = [this] { searchAction(); };
     bar->afterNew = [this] {
         if (!typedNumbering())  // a look: the number is taken at the save
-            row().replace("tradeno", db::Value(core::getbotno("SEQNO", "recpseqno", allocationHead(), '0')));
+            row().replace(
+                "tradeno",
+                db::Value(
+                    core::getbotno("SEQNO", "recpseqno", allocationHead(), '0').told(&ui::showOutcome)));
         row().replace("datadate", db::Value(core::globals()._xtoday));
         audit(row().str("tradeno"), "newbtn", "後字軌新增CLK");
         refreshForm();
@@ -215,7 +218,8 @@ bool Recpseq::beforeSave() {
     if (pcondflag == 1 && !typedNumbering()) {
         // Taken whatever the look showed: another station may have taken that one. It stays used
         // when the save then fails.
-        const std::string no = core::getbotno("SEQNO", "recpseqno", allocationHead(), '1');
+        const std::string no =
+            core::getbotno("SEQNO", "recpseqno", allocationHead(), '1').told(&ui::showOutcome);
         if (no.empty()) return false;  // the counter said why
         row().replace("tradeno", db::Value(no));
         tradeno->text1->refreshFromData();

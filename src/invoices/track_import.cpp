@@ -130,9 +130,10 @@ TrackImport addAllocations(db::Database& db, std::vector<Allocation> kept, const
                            std::vector<std::string>* addedKeys) {
     // Numbers first, each under the counter's lock: a range refused below keeps the number it took.
     for (Allocation& a : kept) {
-        a.tradeno =
+        core::Counted no =
             core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
-        if (a.tradeno.empty()) return {};
+        if (!no) return {-1, std::move(no.said)};
+        a.tradeno = std::move(no.number);
     }
     // The refusals are told once the lock is let go: a box waiting for the user holds no station up.
     std::vector<core::Outcome> refused;

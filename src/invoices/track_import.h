@@ -48,7 +48,8 @@ TrackImport importTracks(db::Database& db, const std::string& path, const std::s
 // and numbers (or added before it here) is refused with its message, and so is one that shares
 // numbers with another allocation of the period (overlapRefusal), both asked under the write lock
 // and told through `tell`, in file order, once the lock is let go. The rows added, -1 when the
-// numbers (the counter says why) or the save ("存檔不成功,請重存!") failed. `addedKeys` gets their numbers.
+// numbers (with what the counter said) or the save ("存檔不成功,請重存!") failed. `addedKeys` gets their
+// numbers.
 TrackImport addAllocations(db::Database& db, std::vector<Allocation> a, const core::Tell& tell,
                            std::vector<std::string>* addedKeys = nullptr);
 

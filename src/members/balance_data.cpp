@@ -130,9 +130,11 @@ db::Sql memberField(const db::Catalogue& cat, const db::Sql& keyColumn, const st
            R"( ORDER BY "m"."_recno" LIMIT 1) AS )" + db::Sql::fieldName(ctm, as);
 }
 
-std::string previewNumber(const std::string& field, const std::string& head, bool sevenDigits) {
-    return trimmed(sevenDigits ? core::getbotnom("SEQNO", field, head, '0')
-                               : core::getbotno("SEQNO", field, head, '0'));
+core::Counted previewNumber(const std::string& field, const std::string& head, bool sevenDigits) {
+    core::Counted n =
+        sevenDigits ? core::getbotnom("SEQNO", field, head, '0') : core::getbotno("SEQNO", field, head, '0');
+    n.number = trimmed(n.number);
+    return n;
 }
 
 bool keyHeld(db::Database& db, const std::string& table, const std::string& field, std::string_view key) {
@@ -147,17 +149,18 @@ bool keyHeld(db::Database& db, const std::string& table, const std::string& fiel
     return held;
 }
 
-std::string takeFreeNumber(db::Database& db, const std::string& field, const std::string& head,
-                           bool sevenDigits, const std::string& docTable, const std::string& docField) {
+core::Counted takeFreeNumber(db::Database& db, const std::string& field, const std::string& head,
+                             bool sevenDigits, const std::string& docTable, const std::string& docField) {
     // One lock over the walk: the numbers passed over are taken like any other.
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
-    std::string n;
+    core::Counted n;
     do {
-        n = trimmed(sevenDigits ? core::getbotnom("SEQNO", field, head, '1')
-                                : core::getbotno("SEQNO", field, head, '1'));
-    } while (!n.empty() && keyHeld(db, docTable, docField, n));
-    if (n.empty()) return {};
+        n = sevenDigits ? core::getbotnom("SEQNO", field, head, '1')
+                        : core::getbotno("SEQNO", field, head, '1');
+        n.number = trimmed(n.number);
+    } while (n && keyHeld(db, docTable, docField, n.number));
+    if (!n) return n;
     lock.unlockdb();
     return n;
 }

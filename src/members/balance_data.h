@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/counters.h"
 #include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/db/text_match.h"
@@ -68,13 +69,13 @@ db::Sql memberField(const db::Catalogue& cat, const db::Sql& keyColumn, const st
 
 // ---- serial document numbers (a head and five digits, or two letters and seven)
 
-// The counter's next number, read without a lock; "" when it is full (said).
-std::string previewNumber(const std::string& field, const std::string& head, bool sevenDigits);
+// The counter's next number, read without a lock; none when it is full (said).
+core::Counted previewNumber(const std::string& field, const std::string& head, bool sevenDigits);
 // Takes numbers from the counter until one that no live row of `docTable`.`docField` holds; inside
 // the caller's write transaction every number passed over becomes final with the document. "" when
-// the counter is full or its lock was refused.
-std::string takeFreeNumber(db::Database& db, const std::string& field, const std::string& head,
-                           bool sevenDigits, const std::string& docTable, const std::string& docField);
+// the counter is full (said) or its lock was refused.
+core::Counted takeFreeNumber(db::Database& db, const std::string& field, const std::string& head,
+                             bool sevenDigits, const std::string& docTable, const std::string& docField);
 // Whether a live row of the table holds exactly this key.
 bool keyHeld(db::Database& db, const std::string& table, const std::string& field, std::string_view key);
 

@@ -85,7 +85,8 @@ BalanceDocument::BalanceDocument(const QString& formSet, const QString& caption,
     connect(member->text1, &QLineEdit::textChanged, this, [this] { memberName->refreshFromData(); });
     pickMember = [this] { return seekctm(session(), QString(10, ' '), this); };
     bar->afterNew = [this] {
-        if (serial && serial()) docs().replace(key_, db::Value(preview ? preview() : std::string()));
+        if (serial && serial())
+            docs().replace(key_, db::Value(preview ? preview().told(&ui::showOutcome) : std::string()));
         refreshForm();
         number->text1->setFocus();
     };
@@ -119,7 +120,7 @@ void BalanceDocument::memberChosen() {
 
 bool BalanceDocument::takeNumber() {
     if (pcondflag != 1 || !serial || !serial()) return true;
-    const std::string n = take ? take() : std::string();
+    const std::string n = take ? take().told(&ui::showOutcome) : std::string();
     if (n.empty()) return false;
     docs().replace(key_, db::Value(n));
     number->text1->refreshFromData();
@@ -311,11 +312,7 @@ void Preout::buildReceiptFields(QWidget* b) {
 void Preout::bindNumberingAndBar() {
     serial = [] { return preoutNumbering() != '1'; };
     preview = [] { return previewPreoutNumber(); };
-    take = [this] {
-        const TakenNumber n = takePreoutNumber(session().db());
-        ui::showOutcome(n.said);
-        return n.number;
-    };
+    take = [this] { return takePreoutNumber(session().db()); };
     searchVar = "cCashino";
     searchDialog = [this](ui::CallerVar& v) {
         PreoutSearch d(session(), v, this);
@@ -737,7 +734,7 @@ Srest2::Srest2(db::DataSession& caller, QWidget* parent) : StdForms("srest2", pa
     for (QPushButton* p : {keyboardPic, okPic, clearPic, closePic}) buttons->addWidget(p);
     lay->addLayout(buttons, r, 0, 1, 3);
 
-    entry.srno = previewLeaveNumber();
+    entry.srno = previewLeaveNumber().told(&ui::showOutcome);
     const QDateTime at = QDateTime::currentDateTime();
     batch->setText(at.toString("yyyyMMddHHmmss"));
     pickMember = [this] { return seekctm(session(), QString(10, ' '), this); };

@@ -45,8 +45,8 @@ protected:
     std::string shownMember();
     // Whether New shows a preview and Save takes the number, and both.
     std::function<bool()> serial;
-    std::function<std::string()> preview;
-    std::function<std::string()> take;
+    std::function<core::Counted()> preview;
+    std::function<core::Counted()> take;
     QString searchVar;
     int keyWidth = 10;
     // The member fields a window shows beside the name (telephone, card).

@@ -478,7 +478,7 @@ void Ctm::afterNew() {
     c.replace("datadate", db::Value(core::globals()._xtoday));
     if (serialNumbers()) {
         // A preview: the counter is neither locked nor advanced until the save.
-        c.replace("ctmno", db::Value(previewMemberNumber()));
+        c.replace("ctmno", db::Value(previewMemberNumber().told(&ui::showOutcome)));
         refreshForm();
         ctmname->setFocus();
     } else {
@@ -517,7 +517,7 @@ bool Ctm::prepareSave() {
             // has it now.
             const bool again = !taken_.empty() && trimmed(c.str("ctmno")) == taken_ &&
                                !memberNumberHeld(session().db(), taken_);
-            const std::string no = again ? taken_ : takeMemberNumber();
+            const std::string no = again ? taken_ : takeMemberNumber().told(&ui::showOutcome);
             if (no.empty()) return false;
             taken_ = no;
             c.replace("ctmno", db::Value(no));

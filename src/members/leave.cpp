@@ -21,11 +21,11 @@ bool leaveSerial() {
     return settings::on(settings::named::leaveNumbersSerial);
 }
 
-std::string previewLeaveNumber() {
-    return leaveSerial() ? bal::previewNumber("srestseqno", head(), false) : std::string();
+core::Counted previewLeaveNumber() {
+    return leaveSerial() ? bal::previewNumber("srestseqno", head(), false) : core::Counted{};
 }
 
-std::string takeLeaveNumber(db::Database& db) {
+core::Counted takeLeaveNumber(db::Database& db) {
     return bal::takeFreeNumber(db, "srestseqno", head(), false, "SREST", "srno");
 }
 
@@ -82,10 +82,10 @@ core::Reply saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLe
     if (!lock.lockfdb()) {
         return core::Reply::no(core::Outcome::info("請假處理失敗，請重新動作"));
     }
-    std::string no = bal::trimmed(q.srno);
+    core::Counted no{bal::trimmed(q.srno), {}};
     if (leaveSerial()) no = takeLeaveNumber(db);
-    if (no.empty()) {
-        return core::Reply::no(core::Outcome::info("請假處理失敗，請重新動作"));
+    if (!no) {
+        return core::Reply::no(core::Outcome::both(no.said, core::Outcome::info("請假處理失敗，請重新動作")));
     }
     // The caller's table is unbuffered: the row waits in a buffer for the one transaction.
     const db::Buffering was = c.buffering();
@@ -99,7 +99,7 @@ core::Reply saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLe
         }
     } back{c, was};
     c.appendBlank();
-    c.replace("srno", db::Value(no));
+    c.replace("srno", db::Value(no.number));
     c.replace("datadate", db::Value(Date::today()));
     c.replace("ctmno", db::Value(std::string(q.ctmno)));
     c.replace("bdate", db::Value(q.bdate));
@@ -112,7 +112,7 @@ core::Reply saveQuickLeave(db::DataSession& s, const std::string& alias, QuickLe
         return core::Reply::no(core::Outcome::info("請假處理失敗，請重新動作"));
     }
     lock.unlockdb();
-    q.srno = no;
+    q.srno = no.number;
     return core::Reply::yes(core::Outcome::info("請假處理成功"));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/counters.h"
 #include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -18,9 +19,9 @@ namespace hd::members {
 
 // Serial numbers (5/318 '0'): the head of 5/319 and five digits from SEQNO.srestseqno; else typed.
 bool leaveSerial();
-std::string previewLeaveNumber();
-// Inside the save's write transaction: the next number no stored leave holds; "" when full.
-std::string takeLeaveNumber(db::Database& db);
+core::Counted previewLeaveNumber();
+// Inside the save's write transaction: the next number no stored leave holds; none when full (said).
+core::Counted takeLeaveNumber(db::Database& db);
 
 // End minus start plus 1 once both are set; `last` (the count as it stood) while either is empty.
 Decimal leaveDays(const Date& bdate, const Date& edate, const Decimal& last);

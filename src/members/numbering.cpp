@@ -45,24 +45,24 @@ bool memberNumberHeld(db::Database& db, const std::string& ctmno) {
     return held;
 }
 
-std::string previewMemberNumber() {
+core::Counted previewMemberNumber() {
     db::Database& db = *core::globals().data;
-    std::string n = core::getbotno("SEQNO", "ctmseqno", head(), '0');
-    while (!n.empty() && memberNumberHeld(db, n)) n = next(n);
+    core::Counted n = core::getbotno("SEQNO", "ctmseqno", head(), '0');
+    while (n && memberNumberHeld(db, n.number)) n.number = next(n.number);
     return n;
 }
 
-std::string takeMemberNumber() {
+core::Counted takeMemberNumber() {
     db::Database& db = *core::globals().data;
     // One lock over the whole walk: each number passed over is taken like any other, and all of
     // them become final together.
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
-    std::string n;
+    core::Counted n;
     do {
         n = core::getbotno("SEQNO", "ctmseqno", head(), '1');
-    } while (!n.empty() && memberNumberHeld(db, n));
-    if (n.empty()) return {};
+    } while (n && memberNumberHeld(db, n.number));
+    if (!n) return n;  // said once the lock is let go
     lock.unlockdb();
     return n;
 }

@@ -4,6 +4,7 @@
 // by hand on the settings page) are passed over.
 #include <string>
 
+#include "core/counters.h"
 #include "platform/db/database.h"
 
 namespace hd::members {
@@ -12,9 +13,9 @@ namespace hd::members {
 bool memberNumberHeld(db::Database& db, const std::string& ctmno);
 
 // The number a save would take now: nothing is locked or advanced.
-std::string previewMemberNumber();
-// Takes the next free number under the counter lock and leaves it in the counter; "" when the
-// counter is full (said by the counter).
-std::string takeMemberNumber();
+core::Counted previewMemberNumber();
+// Takes the next free number under the counter lock and leaves it in the counter; none when the
+// counter is full (said).
+core::Counted takeMemberNumber();
 
 }  // namespace hd::members

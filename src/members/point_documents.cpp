@@ -21,11 +21,11 @@ bool adpointSerial() {
     return settings::on(settings::named::pointDocumentsSerial);
 }
 
-std::string previewAdpointNumber() {
+core::Counted previewAdpointNumber() {
     return bal::previewNumber("adpseqno", settings::pointDocumentHead(), false);
 }
 
-std::string takeAdpointNumber(db::Database& db) {
+core::Counted takeAdpointNumber(db::Database& db) {
     return bal::takeFreeNumber(db, "adpseqno", settings::pointDocumentHead(), false, "ADPOINT", "tradeno");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/counters.h"
 #include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -20,10 +21,10 @@ namespace hd::members {
 // Serial numbers (5/118 '0'): the head of 5/119 and five digits from SEQNO.adpseqno; else typed.
 bool adpointSerial();
 // The number New shows: the counter read, neither locked nor advanced.
-std::string previewAdpointNumber();
+core::Counted previewAdpointNumber();
 // The number a save takes, inside its write transaction: the next one no stored adjustment holds.
-// "" when the counter is full.
-std::string takeAdpointNumber(db::Database& db);
+// None when the counter is full (said).
+core::Counted takeAdpointNumber(db::Database& db);
 
 // addpoint − usepoint, rounded to the quantity decimals (1/250).
 Decimal netPointChange(const Decimal& addpoint, const Decimal& usepoint);

@@ -63,7 +63,7 @@ char preoutNumbering() {
     return static_cast<char>('0' + settings::choice(settings::named::prepayNumbering));
 }
 
-std::string previewPreoutNumber() {
+core::Counted previewPreoutNumber() {
     switch (preoutNumbering()) {
         case '0':
             return bal::previewNumber("preoseqno", serialHead(), false);
@@ -76,13 +76,14 @@ std::string previewPreoutNumber() {
 
 TakenNumber takePreoutNumber(db::Database& db) {
     const char mode = preoutNumbering();
-    if (mode == '2') return {bal::takeFreeNumber(db, "preoseqno", shortCode(), true, "PREOUT", "cashino"), {}};
+    if (mode == '2') return bal::takeFreeNumber(db, "preoseqno", shortCode(), true, "PREOUT", "cashino");
     if (mode != '0') return {};
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
     const std::string head = serialHead();
-    std::string n = bal::trimmed(core::getbotno("SEQNO", "preoseqno", head, '1'));
-    if (n.empty()) return {};
+    core::Counted counted = core::getbotno("SEQNO", "preoseqno", head, '1');
+    if (!counted) return counted;  // said once the lock is let go
+    std::string n = bal::trimmed(counted.number);
     // Numbers typed or restored by hand may lie past the counter: go on after the highest.
     const long long taken = std::stoll(n.substr(n.size() - 5));
     const long long high = highestSerial(db, head);

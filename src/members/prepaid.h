@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/counters.h"
 #include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/report/renderer.h"
@@ -25,15 +26,12 @@ namespace hd::members {
 char preoutNumbering();
 // The number New shows ('0' the head of 5/155 and five digits, '2' the code of 5/156-157 and seven),
 // read without taking it; "" for typed numbers.
-std::string previewPreoutNumber();
+core::Counted previewPreoutNumber();
 // The number a save takes, under the counter lock of the caller's write transaction: a serial number
 // is raised past the highest serial number of the same head already on file (and the counter with
 // it); a short-code number passes over numbers on file. No number for typed numbering or a full
-// counter; `said` tells the user when every serial number of the head is on file.
-struct TakenNumber {
-    std::string number;
-    core::Outcome said;
-};
+// counter; `said` tells the user why (a full counter, every serial number of the head on file).
+using TakenNumber = core::Counted;
 TakenNumber takePreoutNumber(db::Database& db);
 
 // With 5/312 '!' and 5/313-315 a number N above 0, a saved receipt renews its member's validity:

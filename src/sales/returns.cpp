@@ -189,11 +189,11 @@ cashier::SaleNumber returnNumber(const Date& businessDate) {
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return {};
     for (long long tries = 0; tries < 100000; ++tries) {
-        const std::string no = core::getbotno("SEQNO", "outseqno", head, '1');
-        if (no.empty()) return {};  // the counter said why
-        if (!cashier::saleNumberStored(db, no)) {
+        core::Counted no = core::getbotno("SEQNO", "outseqno", head, '1');
+        if (!no) return {{}, std::move(no.said)};  // said once the lock is let go
+        if (!cashier::saleNumberStored(db, no.number)) {
             lock.unlockdb();
-            return {no, {}};
+            return {no.number, {}};
         }
     }
     return {};

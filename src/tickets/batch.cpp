@@ -153,9 +153,9 @@ BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
         run.refusal = startRefusal(start, count);
         if (!run.refusal)
             for (long long k = 0; k < count; ++k) {
-                std::string no = ticketNumber('1');  // taken under the counter's lock, never given back
-                if (no.empty()) return {BatchOutcome::Refused, {}};  // the counter is full and said so
-                run.numbers.push_back(std::move(no));
+                core::Counted no = ticketNumber('1');  // taken under the counter's lock, never given back
+                if (!no) return {BatchOutcome::Refused, std::move(no.said)};  // the counter is full
+                run.numbers.push_back(std::move(no.number));
             }
     } else {
         run = typedRun(start, count);

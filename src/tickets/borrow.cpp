@@ -15,6 +15,7 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tickets {
@@ -148,7 +149,9 @@ void Borrow::bindDialogsAndBar() {
     };
     bar->afterNew = [this] {
         serial_ = serialLoanNumbers();
-        if (serial_) borrow().replace("tradeno", db::Value(loanNumber('0')));  // a look, no number taken
+        if (serial_)
+            borrow().replace("tradeno",
+                             db::Value(loanNumber('0').told(&ui::showOutcome)));  // a look, no number taken
         borrow().replace("tradedate", db::Value(core::globals()._xtoday));
         refreshForm();
         if (serial_)
@@ -159,7 +162,7 @@ void Borrow::bindDialogsAndBar() {
     bar->beforeSave = [this] {
         if (pcondflag == 1 && serial_) {
             // Taken under the counter's lock whatever the look showed; it stays used if the save fails.
-            const std::string no = loanNumber('1');
+            const std::string no = loanNumber('1').told(&ui::showOutcome);
             if (no.empty()) return false;
             borrow().replace("tradeno", db::Value(no));
             tradeno->text1->refreshFromData();

@@ -92,7 +92,7 @@ bool serialLoanNumbers() {
     return settings::on(settings::named::loanNumbersSerial);
 }
 
-std::string loanNumber(char type) {
+core::Counted loanNumber(char type) {
     return core::getbotno("SEQNO", "rentseqno", settings::raw(settings::named::loanNumberHead), type);
 }
 
@@ -115,8 +115,12 @@ LoanResult lend(db::DataSession& s, const LendRequest& r) {
     }
     std::string no;
     if (serialLoanNumbers()) {
-        no = loanNumber('1');  // the counter advances now and stays so
-        if (no.empty()) return out;
+        core::Counted taken = loanNumber('1');  // the counter advances now and stays so
+        if (!taken) {
+            out.said = std::move(taken.said);
+            return out;
+        }
+        no = std::move(taken.number);
     } else {
         // A blank number would leave the item looking free while its loan row exists.
         no = bare(r.tradeno);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/counters.h"
 #include "core/outcome.h"
 #include "platform/text/dates.h"
 
@@ -22,9 +23,9 @@ class DataSession;
 namespace hd::tickets {
 
 // Serial loan numbers (5/159 '0', head 5/160) from SEQNO.rentseqno: type '0' a peek, '1' taken
-// under the counter's lock ("" when the counter is full, which it has said).
+// under the counter's lock (none when the counter is full, said).
 bool serialLoanNumbers();
-std::string loanNumber(char type);
+core::Counted loanNumber(char type);
 // Whether a live BORROW row has this number (trailing blanks aside).
 bool loanNumberExists(db::Database& db, const std::string& tradeno);
 

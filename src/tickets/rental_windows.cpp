@@ -194,7 +194,9 @@ Borrowadd::Borrowadd(db::DataSession& s, const QString& goodno, const QString& c
     form().replace("goodno", db::Value(bare(goodno)));
     form().replace("ctmno", db::Value(bare(ctmnoArg)));
     form().replace("tradedate", db::Value(core::globals()._xtoday));
-    if (serial_) form().replace("tradeno", db::Value(loanNumber('0')));  // a look; nothing is taken
+    if (serial_)
+        form().replace("tradeno",
+                       db::Value(loanNumber('0').told(&ui::showOutcome)));  // a look; nothing is taken
     const QString a = q(form().alias()) + ".";
     auto caption = [this](const char* t) { return ui::touchLabel(Form1(), {}, t, 18); };
 

@@ -22,6 +22,7 @@
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/adjust.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::tickets {
@@ -31,7 +32,7 @@ bool serialTicketNumbers() {
     return settings::ticketNumbersSerial();
 }
 
-std::string ticketNumber(char type) {
+core::Counted ticketNumber(char type) {
     return core::getbotno("HKSEQNO", "tickseqno", settings::ticketNumberHead(), type);
 }
 
@@ -187,7 +188,9 @@ void Ticket::bindDialogsAndBar() {
     bar->afterNew = [this] {
         ticket().replace("datadate", db::Value(core::globals()._xtoday));
         serial_ = serialTicketNumbers();
-        if (serial_) ticket().replace("ticketno", db::Value(ticketNumber('0')));  // a look, no number taken
+        if (serial_)
+            ticket().replace("ticketno",
+                             db::Value(ticketNumber('0').told(&ui::showOutcome)));  // a look, no number taken
         refreshForm();
         if (!serial_) ticketno->text1->setFocus();
     };
@@ -207,7 +210,7 @@ bool Ticket::prepareSave() {
     if (pcondflag == 1 && serial_) {
         // Taken under the counter's lock whatever the look showed: another station may have taken
         // that one meanwhile. A number taken stays used even when the save then fails.
-        const std::string no = ticketNumber('1');
+        const std::string no = ticketNumber('1').told(&ui::showOutcome);
         if (no.empty()) return false;  // the counter said why
         ticket().replace("ticketno", db::Value(no));
         ticketno->text1->refreshFromData();

@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 
+#include "core/counters.h"
 #include "inventory/master_window.h"
 #include "platform/text/dates.h"
 #include "ui/grids/showgrid.h"
@@ -34,9 +35,9 @@ class TextGet;
 namespace hd::tickets {
 
 // Serial ticket numbers (5/4 '0') and the number a counter call gives: type '0' a peek, '1' taken
-// under the counter's lock ("" when the counter is full, which it has said).
+// under the counter's lock (none when the counter is full, said).
 bool serialTicketNumbers();
-std::string ticketNumber(char type);
+core::Counted ticketNumber(char type);
 
 class Ticket : public inventory::MasterWindow {
     Q_OBJECT

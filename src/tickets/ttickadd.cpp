@@ -35,7 +35,7 @@ Ttickadd::Ttickadd(db::DataSession& ticketSession, QWidget* parent)
                                                                   {"qty", db::C(10)},
                                                                   {"goodno", db::C(20)}});
     form().replace("datadate", db::Value(core::globals()._xtoday));
-    if (serial) form().replace("startno", db::Value(ticketNumber('0')));
+    if (serial) form().replace("startno", db::Value(ticketNumber('0').told(&ui::showOutcome)));
 
     auto* lay = new QVBoxLayout(Form1());
     lay->setContentsMargins(24, 18, 24, 18);

@@ -142,6 +142,47 @@ TEST(MemberForm, OneSlotNoClashAndTheCounterSkipsANumberTakenMeanwhile) {
     hdtest::screenshot(w, "bookings-rsalc1.png");
 }
 
+TEST(BookingForms, AFullCounterIsSaidOnceTheSaveHasLetGoOfTheLock) {
+    struct Case {
+        Family family;
+        const char* counter;
+        std::string full;
+    };
+    for (const Case& c :
+         {Case{Family::Venue, "rsseqno", "V99999"}, Case{Family::Member, "rsseqno1", "M99999"}}) {
+        hdtest::WindowSite site;
+        site.slotRows("HKTIME", {"1", "2"});
+        site.slot("HKTIME1", "S1", "08:00", "09:00", "", 1);
+        site.goods("V1", "大廳");
+        site.goods("G1", "瑜珈", 0);
+        site.member("C1", "王小明");
+        site.counter(c.counter, c.full);
+        BookingForm w(c.family);
+        w.show();
+        settle();
+        hdtest::LockWatch watch(site.db());
+        const std::string box =
+            std::string("W 單據編號(") + c.counter + ")已達上限99999,無法再取號,請調整編號設定";
+        w.touch("inewbtn");
+        EXPECT_EQ(watch.boxes, Said{box}) << "the preview says so";
+        EXPECT_EQ(w.tradeno->text1->text().trimmed(), "");
+        w.ctmno->text1->typeText("C1");
+        w.goodno->text1->typeText(c.family == Family::Venue ? "V1" : "G1");
+        w.brtno->text1->typeText(c.family == Family::Venue ? "1" : "S1");
+        if (c.family == Family::Venue) w.ertno->text1->typeText("2");
+        w.touch("isavebtn");
+        // The save's refusal, then the preview the failed save shows again.
+        EXPECT_EQ(watch.boxes, (Said{box, box, box}));
+        EXPECT_TRUE(watch.underLock.empty()) << "no box stands while the save holds the write lock";
+        EXPECT_EQ(w.pcondflag, 1) << "the entry stays for another save";
+        EXPECT_EQ(site.count(c.family == Family::Venue ? "SELECT count(*) FROM RSALC"
+                                                       : "SELECT count(*) FROM RSALC1"),
+                  0);
+        EXPECT_EQ(site.counterValue(c.counter), c.full);
+        w.touch("iabortbtn");
+    }
+}
+
 TEST(BookingSearch, ATypedNumberWinsOneHitComesBackAndSeveralAreListed) {
     hdtest::WindowSite site;
     site.goods("V1", "大廳");

@@ -143,7 +143,7 @@ TEST(VenueSave, SerialNumbersAreTakenAtTheSaveAndARefusalTakesNone) {
     VenueSite site;
     site.counter("rsseqno", "R00041");
     site.flag(164, "R");
-    EXPECT_EQ(previewNumber(Family::Venue), "R00042");
+    EXPECT_EQ(previewNumber(Family::Venue).number, "R00042");
     ASSERT_EQ(site.save("V1", day(5, 6), "1", "1").tradeno, "R00042");
     EXPECT_FALSE(site.save("V1", day(5, 6), "1", "1").ok);
     EXPECT_EQ(site.counterValue("rsseqno"), "R00042");  // the refusal took no number
@@ -158,7 +158,7 @@ TEST(VenueSave, SerialNumbersAreTakenAtTheSaveAndARefusalTakesNone) {
 TEST(VenueSave, APreviewNumberAnotherStationTookLeavesOutNoOtherBooking) {
     VenueSite site;
     site.counter("rsseqno", "V00001");
-    const std::string preview = previewNumber(Family::Venue);
+    const std::string preview = previewNumber(Family::Venue).number;
     ASSERT_EQ(preview, "V00002");
     // Another station saves under that number first, holding slot 2.
     ASSERT_TRUE(site.save("V1", day(5, 6), "2", "2").ok);

@@ -155,10 +155,10 @@ TEST(VoucherSave, SerialNumbersAreTakenInsideTheSaveAndBlankLinesGo) {
     CashSite site;
     Open o(site.db());
     // New shows a preview only.
-    EXPECT_EQ(previewVoucherNumber(), "C00001");
+    EXPECT_EQ(previewVoucherNumber().number, "C00001");
     EXPECT_EQ(site.counter(), "");
     o.fresh();
-    o.head.replace("tradeno", db::Value(previewVoucherNumber()));
+    o.head.replace("tradeno", db::Value(previewVoucherNumber().number));
     o.add("A", 100, 0);
     // A line typed into the grid without a number, and a blank one, are not stored.
     o.lines.appendBlank();

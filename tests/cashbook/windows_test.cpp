@@ -164,6 +164,35 @@ TEST(CashWindow, EntersAVoucherInThePanelAndSavesItUnderTheNumberTakenAtTheSave)
     EXPECT_EQ(w.pcondflag, 2);
 }
 
+TEST(CashWindow, AFullCounterIsSaidBeforeTheRefusalOnceTheSaveLetsGoOfTheLock) {
+    WindowSite site;
+    site.exec("INSERT INTO SEQNO (casseqno) VALUES ('C99999')");
+    Cash w;
+    w.show();
+    std::vector<std::string> boxes;
+    int underLock = 0;
+    site.drawer.onAsk = [&](const core::MsgRequest& r) {
+        boxes.push_back(std::string(1, r.kind) + " " + r.text);
+        if (site.data().depth() > 0) ++underLock;
+    };
+    const std::string full = "W 單據編號(casseqno)已達上限99999,無法再取號,請調整編號設定";
+    w.touch("inewbtn");
+    EXPECT_EQ(boxes, std::vector<std::string>{full});  // the preview
+    w.touch("ilinebtn");
+    fill(w, "A", "100", "0");
+    w.findChild<QPushButton*>("closepanelbtn")->click();
+    boxes.clear();
+    w.touch("isavebtn");
+    site.drawer.onAsk = {};
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], full);
+    EXPECT_EQ(boxes[1], "W 收支單號無法取得,未存檔!");
+    EXPECT_EQ(underLock, 0) << "no box stands while the save holds the write lock";
+    EXPECT_EQ(w.pcondflag, 1);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CASH"), 0);
+    EXPECT_EQ(site.counter(), "C99999");
+}
+
 TEST(CashWindow, GridLinesTheLineBarAndTheTypedAccount) {
     WindowSite site;
     site.voucher("C00001", "2024-05-01", 4);

@@ -143,14 +143,25 @@ TEST(SaleNumber, EachModeTakesAndRaises) {
     EXPECT_EQ(customNumberRefusal(n.data(), "X2"), "");
 }
 
-TEST(SaleNumber, AFullCounterTakesNothing) {
-    Numbers n;
-    n.exec("INSERT INTO SEQNO (outseqno) VALUES ('A99998')");
-    n.stored("A99999");  // the raise would pass the five digits
-    const SaleNumber full = takeSaleNumber(n.data(), *Date::fromIso("2024-05-20"));
-    EXPECT_EQ(full.number, "");
-    EXPECT_EQ(full.said, core::Outcome::warning("單據編號(outseqno)已達上限99999,無法再取號,請調整編號設定"));
-    EXPECT_EQ(n.value("SELECT outseqno FROM SEQNO"), "A99998");  // nothing half done stays
+TEST(SaleNumber, AFullCounterTakesNothingAndSaysWhyOnceTheLockIsGone) {
+    struct Case {
+        const char* name;
+        const char* counter;   // SEQNO.outseqno
+        const char* storedNo;  // a sale on file, "" for none
+    };
+    for (const Case& c : {Case{"the raise would pass the five digits", "A99998", "A99999"},
+                          Case{"the counter itself is at its end", "A99999", ""}}) {
+        SCOPED_TRACE(c.name);
+        Numbers n;
+        n.exec("INSERT INTO SEQNO (outseqno) VALUES (?)", {std::string(c.counter)});
+        if (*c.storedNo) n.stored(c.storedNo);
+        const SaleNumber full = takeSaleNumber(n.data(), *Date::fromIso("2024-05-20"));
+        EXPECT_EQ(full.number, "");
+        EXPECT_EQ(full.said, core::Outcome::warning("單據編號(outseqno)已達上限99999,無法再取號,請調整編號設定"));
+        EXPECT_TRUE(n.drawer.asked.empty()) << "said by the caller, not under the numbering's lock";
+        EXPECT_EQ(n.data().depth(), 0);
+        EXPECT_EQ(n.value("SELECT outseqno FROM SEQNO"), c.counter);  // nothing half done stays
+    }
 }
 
 TEST_P(Stations, TwoNumberingAtOnceNeverShareANumber) {

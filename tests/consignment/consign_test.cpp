@@ -90,18 +90,18 @@ TEST(StoredGoods, NumbersComeFromTheCounterAndNoNumberIsStoredTwice) {
     ConsignSite site;
     site.flag("5", 79, "0");
     site.flag("5", 80, "A");
-    EXPECT_EQ(previewNumber(IN), "A00001");
-    EXPECT_EQ(previewNumber(IN), "A00001");  // a look takes nothing
+    EXPECT_EQ(previewNumber(IN).number, "A00001");
+    EXPECT_EQ(previewNumber(IN).number, "A00001");  // a look takes nothing
     EXPECT_EQ(site.save(IN, {"", "M1", "2024-05-06", {{"A", 1}}}).tradeno, "A00001");
     EXPECT_EQ(site.text("SELECT ujinseqno FROM SEQNO"), "A00001");
     // The head changed: the digits go on.
     site.flag("5", 80, "C");
-    EXPECT_EQ(previewNumber(IN), "C00002");
+    EXPECT_EQ(previewNumber(IN).number, "C00002");
     // The consumption counter's own head.
     site.flag("5", 81, "0");
     site.flag("5", 82, "C");
     site.exec("UPDATE SEQNO SET ujmopseqno = 'C00041'");
-    EXPECT_EQ(previewNumber(OUT), "C00042");
+    EXPECT_EQ(previewNumber(OUT).number, "C00042");
     // A counter set back passes over numbers on file, never taking back another document's lines.
     site.exec("UPDATE SEQNO SET ujinseqno = 'A00000'");
     site.flag("5", 80, "A");

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/init.h"
@@ -39,22 +42,22 @@ struct Site : hdtest::StartedSite {
 
 TEST(Counters, OneRowPeekTakeAndGiveBack) {
     Site s;
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '0'), "A00001");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '0').number, "A00001");
     EXPECT_EQ(s.stored("SEQNO", "ctmseqno"), "");  // a peek leaves one blank row
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00001");
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00002");
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '0'), "A00003");
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '2', "A00001"), "A00003");  // not the last: nothing
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '2', "A00002"), "A00001");
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00002");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1').number, "A00001");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1').number, "A00002");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '0').number, "A00003");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '2', "A00001").number, "A00003");  // not the last: nothing
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '2', "A00002").number, "A00001");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1').number, "A00002");
     // A changed head goes on with the same digits.
     s.store("SEQNO", "supseqno", "A00041");
-    EXPECT_EQ(getbotno("SEQNO", "supseqno", "B", '1'), "B00042");
+    EXPECT_EQ(getbotno("SEQNO", "supseqno", "B", '1').number, "B00042");
     // Unreadable digits count as 0.
     s.store("SEQNO", "inpseqno", "Xabc");
-    EXPECT_EQ(getbotno("SEQNO", "inpseqno", "P", '1'), "P00001");
-    EXPECT_EQ(getbotnom("SEQNO", "preoseqno", "PR", '1'), "PR0000001");
-    EXPECT_EQ(getbotno("HKSEQNO", "tickseqno", "T", '1'), "T00001");
+    EXPECT_EQ(getbotno("SEQNO", "inpseqno", "P", '1').number, "P00001");
+    EXPECT_EQ(getbotnom("SEQNO", "preoseqno", "PR", '1').number, "PR0000001");
+    EXPECT_EQ(getbotno("HKSEQNO", "tickseqno", "T", '1').number, "T00001");
 }
 
 TEST(Counters, ATakeInsideACallersTransactionLeavesItOpen) {
@@ -62,7 +65,7 @@ TEST(Counters, ATakeInsideACallersTransactionLeavesItOpen) {
     db::Database& data = *globals().data;
     ASSERT_TRUE(data.begin());
     s.addSale("A000000001");
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00001");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1').number, "A00001");
     EXPECT_EQ(data.depth(), 1);  // still the caller's
     data.rollback();
     EXPECT_EQ(s.stored("OUTP", "tradeno"), "<no row>");
@@ -75,19 +78,19 @@ TEST(Counters, AFailureUnderTheLockReleasesIt) {
     // The counter row cannot be written (a damaged table would refuse so).
     data.execute("CREATE TRIGGER seqno_refuses BEFORE UPDATE ON \"SEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
     for (char type : {'1', '2'}) {
-        EXPECT_THROW(getbotno("SEQNO", "ctmseqno", "A", type, "A00007"), db::DbError);
+        EXPECT_THROW(getbotno("SEQNO", "ctmseqno", "A", type, "A00007").number, db::DbError);
         EXPECT_EQ(data.depth(), 0) << "the write lock went with the failure";
     }
     data.execute("DROP TRIGGER seqno_refuses");
     data.execute("CREATE TRIGGER oseqno_refuses BEFORE INSERT ON \"OSEQNO\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), db::DbError);
+    EXPECT_THROW(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0').number, db::DbError);
     EXPECT_EQ(data.depth(), 0);
     // Another station can take the lock at once.
     auto other = db::Database::open(data.path(), schema::catalogue());
     other->setLockAttemptMs(50);
     ASSERT_TRUE(other->begin());
     other->rollback();
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00008");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1').number, "A00008");
 }
 
 // Makes the other station's counter row while this one waits for the lock.
@@ -112,7 +115,7 @@ TEST(Counters, TheFirstTakeOnANewFileLooksAgainUnderTheLock) {
     ASSERT_TRUE(other->begin());  // the other station is first on the empty counter table
     drawer.other = other.get();
     data.setLockAttemptMs(50);
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A00042");
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1').number, "A00042");
     EXPECT_FALSE(drawer.asked.empty());  // it did wait
     long long rows = -1;
     data.query("SELECT COUNT(*) FROM \"SEQNO\"", {}, [&](const db::RowReader& r) {
@@ -123,28 +126,79 @@ TEST(Counters, TheFirstTakeOnANewFileLooksAgainUnderTheLock) {
     Init0();
 }
 
-TEST(Counters, FullCounterSaysSoInsteadOfWrapping) {
+TEST(Counters, FullCounterGivesNoNumberAndSaysWhyToItsCaller) {
     Site s;
     s.store("SEQNO", "ctmseqno", "A99998");
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "A99999");
-    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1'), "");
-    EXPECT_EQ(s.stored("SEQNO", "ctmseqno"), "A99999");
-    ASSERT_FALSE(s.drawer.asked.empty());
-    EXPECT_EQ(s.drawer.asked.back().kind, 'W');
-    // A daily counter at 99 does not run into the next day.
+    EXPECT_EQ(getbotno("SEQNO", "ctmseqno", "A", '1').number, "A99999");
+    s.store("SEQNO", "preoseqno", "PR9999999");
     s.store("OSEQNO", "seqno", "2024050799");
-    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), "");
-    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240508", 2, '0'), "2024050801");
+    const Outcome fiveDigits = Outcome::warning("單據編號(ctmseqno)已達上限99999,無法再取號,請調整編號設定");
+    const Outcome sevenDigits =
+        Outcome::warning("單據編號(preoseqno)已達上限9999999,無法再取號,請調整編號設定");
+    const Outcome daily = Outcome::warning("單據編號(seqno)已達上限99,無法再取號,請調整編號設定");
+    db::Database& data = *globals().data;
+    struct Case {
+        const char* what;
+        std::function<Counted()> count;
+        Outcome said;
+    };
+    const std::vector<Case> cases = {
+        {"peek", [] { return getbotno("SEQNO", "ctmseqno", "A", '0'); }, fiveDigits},
+        {"take", [] { return getbotno("SEQNO", "ctmseqno", "A", '1'); }, fiveDigits},
+        {"seven digits", [] { return getbotnom("SEQNO", "preoseqno", "PR", '1'); }, sevenDigits},
+        // A daily counter at 99 does not run into the next day.
+        {"period", [] { return getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'); }, daily},
+        {"period peek", [] { return getbotn("OSEQNO", "seqno", "", '0', "", "20240507", 2, '0'); }, daily},
+        {"no such field", [] { return getbotno("SEQNO", "nosuchseqno", "A", '1'); },
+         Outcome::warning("計數檔 SEQNO 無欄位 nosuchseqno")},
+        {"no such table", [] { return getbotno("NOSUCHSEQNO", "ctmseqno", "A", '1'); },
+         Outcome::warning("找不到檔案(NOSUCHSEQNO)")},
+    };
+    for (const Case& c : cases) {
+        // Taken inside a caller's save, as most documents do: nothing is said while its lock stands.
+        ASSERT_TRUE(data.begin());
+        const Counted n = c.count();
+        EXPECT_EQ(data.depth(), 1) << c.what;
+        data.rollback();
+        EXPECT_FALSE(n) << c.what;
+        EXPECT_EQ(n.number, "") << c.what;
+        EXPECT_EQ(n.said, c.said) << c.what;
+    }
+    EXPECT_TRUE(s.drawer.asked.empty()) << "the counters show no box of their own";
+    EXPECT_EQ(s.stored("SEQNO", "ctmseqno"), "A99999");
+    EXPECT_EQ(s.stored("SEQNO", "preoseqno"), "PR9999999");
+    const Counted nextDay = getbotn("OSEQNO", "seqno", "", '1', "", "20240508", 2, '0');
+    EXPECT_EQ(nextDay.number, "2024050801");
+    EXPECT_FALSE(nextDay.said);
+}
+
+TEST(Counters, ATableAnotherStationHoldsOnItsOwnIsNotWaitedFor) {
+    Site s;
+    QProcess other;
+    other.start(QString::fromStdString((hdtest::binDir() / "counter_child").string()),
+                {QString::fromStdString(s.dir.path().string()), "hold"});
+    ASSERT_TRUE(other.waitForReadyRead(30000));
+    db::Database& data = *globals().data;
+    ASSERT_TRUE(data.begin());  // the caller's save holds its lock: no question may wait on the user
+    const Counted n = getbotno("SEQNO", "ctmseqno", "A", '1');
+    EXPECT_EQ(data.depth(), 1);
+    data.rollback();
+    other.kill();
+    other.waitForFinished(10000);
+    EXPECT_FALSE(n);
+    EXPECT_EQ(n.said.kind, Outcome::Kind::Warning);
+    EXPECT_EQ(n.said.message.rfind("檔案使用中(SEQNO):", 0), 0u) << n.said.message;
+    EXPECT_TRUE(s.drawer.asked.empty());
 }
 
 TEST(Counters, ShortCodeSkipsNumbersInUse) {
     Site s;
     s.store("SEQNO", "outseqno", "ZX0000099");
     for (const char* no : {"ZX0000100", "ZX0000101"}) s.addSale(no);
-    EXPECT_EQ(getbotnom2("SEQNO", "outseqno", "ZX", '0', "", "OUTP", "tradeno"), "ZX0000103");
+    EXPECT_EQ(getbotnom2("SEQNO", "outseqno", "ZX", '0', "", "OUTP", "tradeno").number, "ZX0000103");
     EXPECT_EQ(s.stored("SEQNO", "outseqno"), "ZX0000099");
     s.addSale("ZX0000103");
-    EXPECT_EQ(getbotnom2("SEQNO", "outseqno", "ZX", '1', "", "OUTP", "tradeno"), "ZX0000106");
+    EXPECT_EQ(getbotnom2("SEQNO", "outseqno", "ZX", '1', "", "OUTP", "tradeno").number, "ZX0000106");
     EXPECT_EQ(s.stored("SEQNO", "outseqno"), "ZX0000106");
 }
 
@@ -159,15 +213,16 @@ TEST(Counters, PeriodCounters) {
     for (const Case& c : {Case{'2', false, "20240507"}, Case{'2', true, "01130507"}, Case{'3', false, "2405"},
                           Case{'3', true, "1305"}})
         EXPECT_EQ(periodPrefix(d, c.mode, c.roc), c.prefix);
-    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '0', "", "20240507", 2, '0'), "2024050701");
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '0', "", "20240507", 2, '0').number, "2024050701");
     EXPECT_EQ(s.stored("OSEQNO", "seqno"), "<no row>");  // a peek appends nothing
-    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), "2024050701");
-    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0'), "2024050702");
-    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2405", 4, '1'), "B24050001");
-    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2405", 4, '1'), "B24050002");
-    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '2', "B24050002", "2405", 4, '1'), "B24050001");
-    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '2', "B24050007", "2405", 4, '1'), "B24050002");
-    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2406", 4, '1'), "B24060001");  // a new period row
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0').number, "2024050701");
+    EXPECT_EQ(getbotn("OSEQNO", "seqno", "", '1', "", "20240507", 2, '0').number, "2024050702");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2405", 4, '1').number, "B24050001");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2405", 4, '1').number, "B24050002");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '2', "B24050002", "2405", 4, '1').number, "B24050001");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '2', "B24050007", "2405", 4, '1').number, "B24050002");
+    EXPECT_EQ(getbotn("ISEQNO", "seqno", "B", '1', "", "2406", 4, '1').number,
+              "B24060001");  // a new period row
 }
 
 TEST(Counters, FourStationsTakeDistinctNumbers) {

@@ -137,6 +137,41 @@ TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
     EXPECT_EQ(f.count(*old, "SELECT COUNT(*) FROM \"CTM\""), 1);
 }
 
+// Another station with the file open: the update is refused after the question, naming that
+// station, and the file stays as it was, with no copy made.
+TEST(DataFile, AnOlderLayoutIsNotUpdatedWhileAnotherStationHasTheFileOpen) {
+    Folder f;
+    ASSERT_TRUE(f.start().ok);
+    hdtest::engine(f.data()).exec("ALTER TABLE \"CTM\" DROP COLUMN \"ctmnamer\"");
+    Init0();
+    QProcess other;  // opens the data file and holds a table open
+    other.start(QString::fromStdString((hdtest::binDir() / "autondx_child").string()),
+                {QString::fromStdString((f.dir / "data" / "hourdesk.db").string()), "GOODS"});
+    ASSERT_TRUE(other.waitForReadyRead(20000)) << other.readAllStandardError().toStdString();
+    ASSERT_EQ(other.readLine().trimmed().toStdString(), "ready");
+    const std::string station = "pid " + std::to_string(other.processId());
+
+    f.drawer.answers = {kYes};
+    const InitResult r = f.start();
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(20000));
+    EXPECT_FALSE(r.ok);
+    const std::string inUse = "資料檔使用中,結構未更新:";
+    EXPECT_EQ(r.message.rfind("W" + inUse, 0), 0u) << r.message;
+    ASSERT_EQ(f.drawer.asked.size(), 2u);
+    EXPECT_EQ(f.drawer.asked[0].kind, 'Y');
+    EXPECT_EQ(f.drawer.asked[1].text, r.message.substr(1));
+    EXPECT_NE(r.message.find(station), std::string::npos) << r.message;
+    EXPECT_TRUE(f.copies().empty());
+    Init0();
+    // Let go by that station, the next start updates it.
+    f.drawer.asked.clear();
+    f.drawer.answers = {kYes};
+    ASSERT_TRUE(f.start().ok);
+    EXPECT_TRUE(f.data().compareStructure().empty());
+    EXPECT_EQ(f.copies().size(), 1u);
+}
+
 TEST(DataFile, RestoreKeepsWhatFitsListsRepeatsAndSaysTooWideNumbers) {
     Folder f;
     ASSERT_TRUE(f.start().ok);

@@ -240,11 +240,11 @@ TEST(PurchaseNumbers, EachModeMakesItsNumberAndTakesItInsideTheSave) {
         site.flag("", 31, c.dateFormat);
         const Date day = *Date::fromIso(c.date);
         const PurchaseRules r = PurchaseRules::inForce();
-        EXPECT_EQ(previewPurchaseNumber(r, day), c.first);
+        EXPECT_EQ(previewPurchaseNumber(r, day).number, c.first);
         auto a = site.save({.date = c.date, .lines = {{"G", 1, 1}}});
         ASSERT_EQ(a.outcome, PurchaseResult::Saved);
         EXPECT_EQ(a.tradeno, c.first);
-        EXPECT_EQ(previewPurchaseNumber(r, day), c.second);
+        EXPECT_EQ(previewPurchaseNumber(r, day).number, c.second);
         EXPECT_EQ(site.save({.date = c.date, .lines = {{"G", 1, 1}}}).tradeno, c.second);
         EXPECT_EQ(site.count("SELECT COUNT(DISTINCT tradeno) FROM IPITEM WHERE _del = 0"), 2);
     }
@@ -260,7 +260,7 @@ TEST(PurchaseNumbers, NumbersOnFileArePassedOverAndAFailedSaveGivesItsNumberBack
     site.flag("5", 76, "0");
     const PurchaseRules r = PurchaseRules::inForce();
     EXPECT_EQ(site.save({.lines = {{"G", 1, 1}}}).tradeno, "P00001");
-    EXPECT_EQ(previewPurchaseNumber(r, {}), "P00003");  // P00002 is on file
+    EXPECT_EQ(previewPurchaseNumber(r, {}).number, "P00003");  // P00002 is on file
     EXPECT_EQ(site.save({.lines = {{"G", 1, 1}}}).tradeno, "P00003");
     EXPECT_EQ(site.text("SELECT inpseqno FROM SEQNO"), "P00003");
 

@@ -1,5 +1,7 @@
 // A station that saves purchases, sells as a sale save does, or rebuilds the stock: started several
-// times at once on one working folder by the stock tests. Prints the number of each purchase it saved.
+// times at once on one working folder by the stock tests. Prints the number of each purchase it saved;
+// a lock another station holds is waited for, as a cashier answers Retry (the box's line, "msg …",
+// printed too).
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,11 +13,14 @@
 #include "inventory/purchase.h"
 #include "inventory/stock.h"
 #include "schema/schema.h"
+#include "support/printing_drawer.h"
 #include "support/test_access.h"
 #include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
+    hdtest::PrintingDrawer drawer;
+    hd::core::setMessageDrawer(&drawer);
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hd::core::Globals& g = hd::core::globals();
@@ -26,6 +31,7 @@ int main(int argc, char** argv) {
     g.flags.setNmark("", 251, 1, "2");
     g.flags.setNmark("", 252, 1, "0");
     hd::db::Database& db = *g.data;
+    db.setLockAttemptMs(50);  // short attempts: the stations meet the lock question often
     const std::string mode = argv[2];
     const int n = std::atoi(argv[3]);
     const auto rules = hd::inventory::PurchaseRules::inForce();
@@ -70,5 +76,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     hd::core::Init0();
+    hd::core::setMessageDrawer(nullptr);
     return 0;
 }

@@ -175,9 +175,16 @@ TEST(StockStations, PurchasesAndSalesOfOneItemSavedAtOnceLoseNoMoveAndNoNumber) 
                                                          {folder, "sale", "20"},
                                                          {folder, "rebuild", "5"}});
     std::set<std::string> numbers;
-    for (const std::string& l : lines)
+    size_t done = 0;
+    for (const std::string& l : lines) {
+        if (l.rfind("msg ", 0) == 0) {  // a station waiting for another's lock, and nothing else
+            EXPECT_NE(l.find("鎖定"), std::string::npos) << l;
+            continue;
+        }
+        ++done;
         if (l != "sold" && l != "rebuilt") numbers.insert(l);
-    EXPECT_EQ(lines.size(), 70u);
+    }
+    EXPECT_EQ(done, 70u);
     EXPECT_EQ(numbers.size(), 45u);  // no number handed out twice
     ASSERT_TRUE(core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome).ok);
     db::Database& db = *core::globals().data;

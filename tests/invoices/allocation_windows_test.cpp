@@ -175,7 +175,7 @@ TEST(RecpseqWindow, ANewAllocationIsSavedWithBothTracksAndTakesItsNumberAtTheSav
     w.touch("inewbtn");
     EXPECT_EQ(w.tradeno->text(), "R00001");  // a look
     EXPECT_FALSE(w.tradeno->text1->accepts());
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00001");
     w.titleno->text1->typeText("T1");
     EXPECT_EQ(w.titlename->text(), "本店");
     type(w.brecpmoth, "11305");
@@ -190,7 +190,7 @@ TEST(RecpseqWindow, ANewAllocationIsSavedWithBothTracksAndTakesItsNumberAtTheSav
     w.touch("isavebtn");
     EXPECT_EQ(s.said(), "W目前號碼請填入起始號碼-1");
     EXPECT_EQ(w.pcondflag, 1);
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00001");
     type(w.nowcount3, "00000000");
     w.touch("isavebtn");
     EXPECT_EQ(w.pcondflag, 2);
@@ -198,7 +198,7 @@ TEST(RecpseqWindow, ANewAllocationIsSavedWithBothTracksAndTakesItsNumberAtTheSav
     ASSERT_FALSE(core::globals()._xtoday.isEmpty());
     EXPECT_EQ(s.row("R00001"), "T1|11305|11306|AB000000010000005000000000|AB000000010000005000000000|" +
                                    core::globals()._xtoday.toIso());
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00002");
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00002");
     EXPECT_EQ(getrecp(s.db(), '1', 2, "R00001"), "AB00000001");
 }
 
@@ -350,7 +350,7 @@ TEST(RecpseqWindow, SearchAndTypedNumbers) {
     w.touch("isavebtn");
     EXPECT_EQ(w.pcondflag, 2);
     EXPECT_EQ(s.field("X1", "nowcount2"), "00000000");
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");  // no counter used
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00001");  // no counter used
 }
 
 TEST(RecpseqWindow, StandsInTheWindowTableWithItsPickersAndIsPhotographed) {

@@ -122,7 +122,7 @@ TEST(InvoiceMenu, PurchaseRefusals) {
     EXPECT_EQ(s.said(), "S未設定餐廳編號,請檢查");
     EXPECT_TRUE(s.register_().empty());
     EXPECT_EQ(s.told.size(), 3u);  // one refusal each, nothing told on the way
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");  // no number was taken
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00001");  // no number was taken
 }
 
 TEST(InvoiceMenu, PerStationPurchaseAndSwitch) {

@@ -52,7 +52,7 @@ TEST(Recpall, APurchaseBecomesTheStationsAllocationAndClosesTheMenu) {
     w.purchaseBtn->click();
     EXPECT_EQ(s.said(), "S輸入資料不完整,請檢查");
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00001");
     w.trackEntry = [] { return TrackEntry{"AB", "00000001", "00000050"}; };
     w.purchaseBtn->click();
     EXPECT_FALSE(w.isVisible());

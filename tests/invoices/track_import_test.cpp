@@ -77,7 +77,7 @@ TEST(TrackImport, AddsTheRangesOfThePeriodOnceEach) {
     EXPECT_EQ(s.run(p), 0);
     EXPECT_EQ(s.messages().size(), 4u);
     EXPECT_EQ(s.allocations().size(), 2u);
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00007");
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00007");
     // Another period typed: nothing of it in the file, and still done.
     EXPECT_EQ(s.run(p, "11305", "11306"), 0);
     EXPECT_EQ(s.messages(), (std::vector<std::string>{"S匯入完成"}));
@@ -163,7 +163,7 @@ TEST(TrackImport, AFileOfOtherRowsTakesNoNumber) {
               std::vector<std::string>{"S匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"});
     // No range was recorded and the counter took no number.
     EXPECT_TRUE(s.allocations().empty());
-    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0'), "R00001");
+    EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00001");
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(Balances, ReceiptNumbersSerialPastTheStoredOnesAndShortCode) {
     if (count("SELECT COUNT(*) FROM SEQNO") == 0) exec("INSERT INTO SEQNO (preoseqno) VALUES ('P00341')");
     // P00357 is on file; other heads, lengths and non-digits play no part.
     exec("INSERT INTO PREOUT (cashino) VALUES ('P00357'),('Q99999'),('P1234567'),('P00X99')");
-    EXPECT_EQ(members::previewPreoutNumber(), "P00342");
+    EXPECT_EQ(members::previewPreoutNumber().number, "P00342");
     inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "P00358"); });
     EXPECT_EQ(text("SELECT preoseqno FROM SEQNO"), "P00358");
     g.flags.setNmark("5", 154, 1, "2");
@@ -189,12 +189,12 @@ TEST_F(Balances, ReceiptNumbersSerialPastTheStoredOnesAndShortCode) {
     exec("UPDATE SEQNO SET preoseqno = 'PM0004711'");
     inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "PM0004712"); });
     g.flags.setNmark("5", 154, 1, "1");
-    EXPECT_EQ(members::previewPreoutNumber(), "");
+    EXPECT_EQ(members::previewPreoutNumber().number, "");
     // A blank reads as the settings window shows it: serial numbers, which the save takes.
     g.flags.setNmark("5", 154, 1, " ");
     exec("UPDATE SEQNO SET preoseqno = 'P00400'");
     EXPECT_EQ(members::preoutNumbering(), '0');
-    EXPECT_EQ(members::previewPreoutNumber(), "P00401");
+    EXPECT_EQ(members::previewPreoutNumber().number, "P00401");
     inSave([&] { EXPECT_EQ(members::takePreoutNumber(db()).number, "P00401"); });
 }
 
@@ -370,8 +370,12 @@ TEST_F(Balances, QuickLeaveSavesOneRowWithATakenNumber) {
     core::globals().flags.setNmark("5", 319, 1, "R");
     db::DataSession s(db());
     s.use("SREST", "srest");
-    members::QuickLeave q{
-        members::previewLeaveNumber(), "A1", "  感冒  ", day("2024-05-01"), day("2024-05-03"), dec("3")};
+    members::QuickLeave q{members::previewLeaveNumber().number,
+                          "A1",
+                          "  感冒  ",
+                          day("2024-05-01"),
+                          day("2024-05-03"),
+                          dec("3")};
     q.days = Decimal();
     const core::Reply noDays = members::saveQuickLeave(s, "srest", q);
     EXPECT_FALSE(noDays);

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     if (what == "take") {
         const std::string field = argc > 4 ? argv[4] : "outseqno";
         for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
-            if (hd::core::getbotno("SEQNO", field, "A", '1').empty()) rc = 4;
+            if (hd::core::getbotno("SEQNO", field, "A", '1').number.empty()) rc = 4;
     } else if (what == "save5" || (what == "flag" && argc >= 6)) {
         // save5 <folder> <text>: string 5 from 1, ten places; flag <folder> <string> <pos> <text>.
         const std::string sfx = what == "save5" ? "5" : argv[3];

@@ -197,7 +197,7 @@ TEST(TicketBatch, SerialNumbersComeFromTheCounter) {
     if (site.count("SELECT COUNT(*) FROM HKSEQNO") == 0)
         site.exec("INSERT INTO HKSEQNO (tickseqno) VALUES ('T00041')");
     db::DataSession s(site.db());
-    EXPECT_EQ(ticketNumber('0'), "T00042");
+    EXPECT_EQ(ticketNumber('0').number, "T00042");
     EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "T00042", "3", "TS"}), BatchOutcome::Done);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno IN ('T00042', 'T00043', 'T00044')"), 3);
     EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00044");

@@ -51,7 +51,7 @@ struct RentalSite : hdtest::TicketSite {
 TEST(Loans, LendAndReturnWriteBothTablesAndTheCounter) {
     RentalSite site;
     site.counter("R00041");
-    EXPECT_EQ(loanNumber('0'), "R00042");
+    EXPECT_EQ(loanNumber('0').number, "R00042");
     db::DataSession s(site.db());
     const LoanResult lent = lend(s, site.lendOf("B01"));
     EXPECT_EQ(lent.outcome, LoanOutcome::Saved);

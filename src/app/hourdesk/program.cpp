@@ -58,153 +58,181 @@ namespace hd::app {
 
 namespace {
 constexpr int kDataCheckAfterMs = 2000;
-}
 
-int runHourdesk(QApplication& app) {
+// What the windows and the data layer are given before the start: the guards of every window,
+// the catalogue of the databases, the start-up's hooks, the mail and the long work's windows.
+void prepareStart() {
     hd::ui::installWindowErrorPlace();  // a data error inside a window is said there, not the end
-    hd::ui::installTouchTargets();  // push buttons, check boxes and radio buttons a finger can take
-    hd::ui::installFocusReturn();   // the window the user is back in takes the focus
+    hd::ui::installTouchTargets();      // push buttons, check boxes and radio buttons a finger can take
+    hd::ui::installFocusReturn();       // the window the user is back in takes the focus
     hd::core::setDataCatalogue(&hd::schema::catalogue());
-    {
-        hd::core::StartupHooks startup;
-        startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
-        startup.zdtool = [] { return hd::ui::runZdtool(); };
-        startup.autondx = [] { return hd::schema::runAutondxAtStartup(); };
-        hd::core::setStartupHooks(std::move(startup));
-    }
+    hd::core::StartupHooks startup;
+    startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
+    startup.zdtool = [] { return hd::ui::runZdtool(); };
+    startup.autondx = [] { return hd::schema::runAutondxAtStartup(); };
+    hd::core::setStartupHooks(std::move(startup));
     hd::ui::useDesktopMail();  // the preview's mail button
     hd::ui::useTaskWindows();  // long work shows its progress and its Cancel button
+}
+
+// What needs the data once it is open: at once, or after the login reached a server that was out
+// of reach at the start.
+void dataOpened(QApplication& app) {
+    // Damage inside the file is said without holding up the counter: the check starts on its own
+    // thread once the first window stands.
+    QTimer::singleShot(kDataCheckAfterMs, &app, [] { hd::core::startDataCheck(&hd::ui::showOutcome); });
+    // The phonetic words of a new data file; the program works on without them.
+    hd::core::guarded(
+        "注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); },
+        &hd::ui::showOutcome);
+}
+
+// The touch keyboard the settings name, in place of the system's own.
+void useTouchKeyboard() {
+    if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd));
+        !kb.isEmpty())
+        hd::ui::ZdKeyboard::setSystemKeyboard({kb.takeFirst(), kb});
+}
+
+// The layout mode of the frame on this screen.
+void takeLayoutMode(const hd::ui::MainFrame& frame) {
+    auto& g = hd::core::globals();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    auto [mode, help] = hd::core::layoutMode(frame.width(), screen ? screen->size().width() : frame.width());
+    g._checkmode = mode;
+    g._helpwidth = help;
+    g._xtouchset = mode;
+}
+
+// Windows that stand here already, by the names the system gives them; a subsystem's own
+// registration (registerSubsystemWindows below) takes a name over.
+void registerOwnWindows() {
+    hd::ui::registerWindow("usermark", "密碼建立", [](QWidget* parent, const QVariantList&) {
+        hd::settings::Usermark w(parent);
+        if (w.canOpen()) w.run();
+        return QVariant();
+    });
+    hd::ui::registerWindow("settitle", "公司資料", [](QWidget* parent, const QVariantList&) {
+        hd::settings::Settitle w(parent);
+        w.run();
+        return QVariant();
+    });
+    hd::ui::registerWindow("pbackup", "資料庫備份", [](QWidget* parent, const QVariantList&) {
+        hd::ui::PBackup w(parent);
+        w.run();
+        return QVariant();
+    });
+    hd::ui::registerWindow("seekpossch", "", [](QWidget* parent, const QVariantList&) {
+        // The picker works in the data session of the window that opens it.
+        hd::ui::StdForms* caller = hd::ui::FrameworkControl::formSetOf(parent);
+        hd::db::DataSession& s = caller ? caller->session() : *hd::core::globals().session;
+        return QVariant(hd::staff::seekpossch(s, parent));
+    });
+}
+
+// Every subsystem's windows join the window table here, one call a subsystem
+// (`<subsystem>::registerWindows()` in its windows.h).
+void registerSubsystemWindows() {
+    hd::menu::registerWindows();
+    hd::staff::registerWindows();
+    hd::members::registerWindows();
+    hd::settings::registerWindows();
+    hd::schema::registerWindows();
+    hd::inventory::registerWindows();
+    hd::cashier::registerWindows();
+    hd::invoices::registerWindows();
+    hd::tickets::registerWindows();
+    hd::visits::registerWindows();
+    hd::cashbook::registerWindows();
+    hd::bookings::registerWindows();
+    hd::sales::registerWindows();
+    hd::cloud::registerWindows();
+    hd::consignment::registerWindows();
+    hd::tiles::registerWindows();
+    hd::ordering::registerWindows();
+}
+
+// What the login opens: the main menu and the cashier through the window table, over the login
+// window (`loginWindow`, the frame until the login stands), so that closing them hands the focus
+// back there and not to the frame.
+hd::settings::LoginHooks loginHooks(QWidget*& loginWindow, const hd::core::InitResult& init,
+                                    QApplication& app) {
+    hd::settings::LoginHooks hooks;
+    hooks.firstAccount = [&loginWindow] {
+        hd::settings::FirstAccount w(loginWindow);
+        w.run();
+        return true;
+    };
+    hooks.funhk = [&loginWindow](int w, int h) {
+        hd::ui::openWindow("funhk", loginWindow, {w, h}, "主選單");
+        // A completed re-index or structure update ends the program once the menu is left,
+        // without the login window's exit steps.
+        if (hd::core::mainLoopEndRequested()) QApplication::exit(0);
+    };
+    hooks.output4 = [&loginWindow](int, int) {
+        // Until the sales screen stands: its staff buttons.
+        if (hd::ui::windowRegistered("output4"))
+            hd::ui::openWindow("output4", loginWindow);
+        else
+            hd::ui::notBuiltDialog(loginWindow, "前台收銀", {"前台收銀 (output4)"},
+                                   hd::staff::counterButtons(loginWindow));
+    };
+    hooks.hintform = [&loginWindow] { hd::ui::openWindow("hintform", loginWindow); };
+    hooks.updsys = [&loginWindow](int mode) {
+        hd::ui::openWindow("updsys", loginWindow, {mode}, "上傳資料處理");
+    };
+    hooks.backup7 = [] { return hd::core::backup7(&hd::ui::showOutcome); };
+    hooks.seekpossch = [&loginWindow] {
+        if (!hd::core::globals().session) return QString();  // no data yet: the server is out of reach
+        return hd::staff::seekpossch(*hd::core::globals().session, loginWindow);
+    };
+    hooks.serverDown = init.serverUnreachable;
+    hooks.reconnect = [&app] {
+        if (std::string why = hd::core::openFolderData(&hd::ui::showOutcome); !why.empty()) return why;
+        if (!hd::core::versionUpgrade(&hd::ui::showOutcome)) {
+            QApplication::exit(1);  // a declined upgrade ends the program, as at the start
+            return std::string("版本未更新");
+        }
+        dataOpened(app);
+        return std::string();
+    };
+    return hooks;
+}
+
+// The frame, the window table and the login window, until the program's end. The windows go
+// before the data they use.
+int runWindows(QApplication& app, const hd::core::InitResult& init) {
+    hd::ui::MainFrame frame;
+    frame.setUp();
+    takeLayoutMode(frame);
+    registerOwnWindows();
+    registerSubsystemWindows();
+    QWidget* loginWindow = &frame;
+    const hd::settings::LoginHooks hooks = loginHooks(loginWindow, init, app);
+    auto [lw, lh] = hd::core::screenSize();
+    if (lw == 0) lw = frame.width(), lh = frame.height();
+    hd::settings::Getpass login(lw, lh, hooks, &frame);
+    loginWindow = &login;
+    // exit(), not quit(): windows that close only through their own buttons must not veto the end.
+    QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
+    login.move(frame.geometry().topLeft());
+    login.show();
+    return app.exec();
+}
+
+}  // namespace
+
+int runHourdesk(QApplication& app) {
+    prepareStart();
     auto init =
         hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
     if (!init.ok || !hd::core::startupSteps(HD_VERSION, &hd::ui::showOutcome)) {
         hd::core::Init0();
         return init.consoleRan ? 0 : 1;
     }
-    // What needs the data once it is open: at once, or after the login reached a server that was
-    // out of reach at the start.
-    auto dataOpened = [&app] {
-        // Damage inside the file is said without holding up the counter: the check starts on its
-        // own thread once the first window stands.
-        QTimer::singleShot(kDataCheckAfterMs, &app, [] { hd::core::startDataCheck(&hd::ui::showOutcome); });
-        // The phonetic words of a new data file; the program works on without them.
-        hd::core::guarded(
-            "注音詞庫無法載入", [] { hd::ui::loadDefaultWords(*hd::core::globals().data); },
-            &hd::ui::showOutcome);
-    };
-    if (init.serverUnreachable.empty()) dataOpened();
-    if (QStringList kb = QProcess::splitCommand(QString::fromStdString(hd::core::globals()._xtouchkbd));
-        !kb.isEmpty())
-        hd::ui::ZdKeyboard::setSystemKeyboard({kb.takeFirst(), kb});
-    int rc = 0;
-    {  // the windows go before the data they use
-        hd::ui::MainFrame frame;
-        frame.setUp();
-        auto& g = hd::core::globals();
-        QScreen* screen = QGuiApplication::primaryScreen();
-        auto [mode, help] =
-            hd::core::layoutMode(frame.width(), screen ? screen->size().width() : frame.width());
-        g._checkmode = mode;
-        g._helpwidth = help;
-        g._xtouchset = mode;
-
-        // Windows that stand here already, by the names the system gives them; a subsystem's own
-        // registration below takes a name over.
-        hd::ui::registerWindow("usermark", "密碼建立", [](QWidget* parent, const QVariantList&) {
-            hd::settings::Usermark w(parent);
-            if (w.canOpen()) w.run();
-            return QVariant();
-        });
-        hd::ui::registerWindow("settitle", "公司資料", [](QWidget* parent, const QVariantList&) {
-            hd::settings::Settitle w(parent);
-            w.run();
-            return QVariant();
-        });
-        hd::ui::registerWindow("pbackup", "資料庫備份", [](QWidget* parent, const QVariantList&) {
-            hd::ui::PBackup w(parent);
-            w.run();
-            return QVariant();
-        });
-        hd::ui::registerWindow("seekpossch", "", [](QWidget* parent, const QVariantList&) {
-            // The picker works in the data session of the window that opens it.
-            hd::ui::StdForms* caller = hd::ui::FrameworkControl::formSetOf(parent);
-            hd::db::DataSession& s = caller ? caller->session() : *hd::core::globals().session;
-            return QVariant(hd::staff::seekpossch(s, parent));
-        });
-
-        // Every subsystem's windows join the window table here, one call a subsystem
-        // (`<subsystem>::registerWindows()` in its windows.h).
-        hd::menu::registerWindows();
-        hd::staff::registerWindows();
-        hd::members::registerWindows();
-        hd::settings::registerWindows();
-        hd::schema::registerWindows();
-        hd::inventory::registerWindows();
-        hd::cashier::registerWindows();
-        hd::invoices::registerWindows();
-        hd::tickets::registerWindows();
-        hd::visits::registerWindows();
-        hd::cashbook::registerWindows();
-        hd::bookings::registerWindows();
-        hd::sales::registerWindows();
-        hd::cloud::registerWindows();
-        hd::consignment::registerWindows();
-        hd::tiles::registerWindows();
-        hd::ordering::registerWindows();
-
-        // The login window; the main menu and the cashier open through the window table. What a
-        // login opens stands over the login window, so that closing it hands the focus back there
-        // and not to the frame.
-        QWidget* loginWindow = &frame;
-        hd::settings::LoginHooks hooks;
-        hooks.firstAccount = [&loginWindow] {
-            hd::settings::FirstAccount w(loginWindow);
-            w.run();
-            return true;
-        };
-        hooks.funhk = [&loginWindow](int w, int h) {
-            hd::ui::openWindow("funhk", loginWindow, {w, h}, "主選單");
-            // A completed re-index or structure update ends the program once the menu is left,
-            // without the login window's exit steps.
-            if (hd::core::mainLoopEndRequested()) QApplication::exit(0);
-        };
-        hooks.output4 = [&loginWindow](int, int) {
-            // Until the sales screen stands: its staff buttons.
-            if (hd::ui::windowRegistered("output4"))
-                hd::ui::openWindow("output4", loginWindow);
-            else
-                hd::ui::notBuiltDialog(loginWindow, "前台收銀", {"前台收銀 (output4)"},
-                                       hd::staff::counterButtons(loginWindow));
-        };
-        hooks.hintform = [&loginWindow] { hd::ui::openWindow("hintform", loginWindow); };
-        hooks.updsys = [&loginWindow](int mode) {
-            hd::ui::openWindow("updsys", loginWindow, {mode}, "上傳資料處理");
-        };
-        hooks.backup7 = [] { return hd::core::backup7(&hd::ui::showOutcome); };
-        hooks.seekpossch = [&loginWindow] {
-            if (!hd::core::globals().session) return QString();  // no data yet: the server is out of reach
-            return hd::staff::seekpossch(*hd::core::globals().session, loginWindow);
-        };
-        hooks.serverDown = init.serverUnreachable;
-        hooks.reconnect = [dataOpened] {
-            if (std::string why = hd::core::openFolderData(&hd::ui::showOutcome); !why.empty()) return why;
-            if (!hd::core::versionUpgrade(&hd::ui::showOutcome)) {
-                QApplication::exit(1);  // a declined upgrade ends the program, as at the start
-                return std::string("版本未更新");
-            }
-            dataOpened();
-            return std::string();
-        };
-        auto [lw, lh] = hd::core::screenSize();
-        if (lw == 0) lw = frame.width(), lh = frame.height();
-        hd::settings::Getpass login(lw, lh, hooks, &frame);
-        loginWindow = &login;
-        // exit(), not quit(): windows that close only through their own buttons must not veto the end.
-        QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
-        login.move(frame.geometry().topLeft());
-        login.show();
-
-        rc = app.exec();
-    }
+    if (init.serverUnreachable.empty()) dataOpened(app);
+    useTouchKeyboard();
+    const int rc = runWindows(app, init);
     hd::core::Init0();
     return rc;
 }

@@ -5,6 +5,7 @@
 namespace hd::ui {
 
 int showOutcome(const core::Outcome& o) {
+    for (const core::Outcome& b : o.before) showOutcome(b);
     if (!o) return 0;
     return core::msgbox(o.boxText());
 }
