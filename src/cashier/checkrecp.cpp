@@ -6,9 +6,9 @@
 
 #include "cashier/devices.h"
 #include "core/fatal.h"
-#include "core/msgbox.h"
 #include "platform/device/invoice_printer.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::cashier {
@@ -47,7 +47,7 @@ void Checkrecp::checkClick() {
     const device::CheckrecpAnswer a = device::checkrecp(own_, port_);
     if (a.kind != device::CheckrecpAnswer::Kind::Code) {
         if (!a.error.empty()) core::logError("發票機機碼偵測", a.error);
-        core::msgbox(a.message);  // the window stays for another try
+        ui::showOutcome(core::Outcome::info(a.message));  // the window stays for another try
         return;
     }
     pkeyvalue = QString::fromStdString(a.code);

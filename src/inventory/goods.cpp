@@ -278,7 +278,7 @@ void Goods::copyClick() {
 void Goods::kindClick() {
     const std::string list = distinctKinds(session());
     if (list.empty()) {
-        ui::showOutcome(core::Outcome::fromText(kNoGoodsFound));
+        ui::showOutcome(kNoGoodsFound);
         session().select("goods");
         return;
     }

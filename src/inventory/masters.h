@@ -44,7 +44,7 @@ struct GoodsCriteria {
 std::string selectGoods(db::DataSession& s, const GoodsCriteria& c);
 // Every goods number once, stopped items too, in number order (the catalogue cell's search list); ""
 // when GOODS holds none (the window says kNoGoodsFound).
-inline constexpr const char* kNoGoodsFound = "S 查無資料";
+inline const core::Outcome kNoGoodsFound = core::Outcome::info("查無資料");
 std::string everyGoods(db::DataSession& s);
 // Every distinct non-blank kind of GOODS, in code page 950 order, one field `kindno`; "" when
 // GOODS holds no row (the window says kNoGoodsFound).

@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/msgbox.h"
 #include "inventory/masters.h"
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::inventory {
 
@@ -76,7 +76,7 @@ void Posgset::searchAction() {
 void Posgset::cellSearch(int n) {
     const std::string list = everyGoods(session());
     if (list.empty()) {
-        core::msgbox(kNoGoodsFound);
+        ui::showOutcome(kNoGoodsFound);
     } else {
         const QString picked = goodsList ? goodsList() : QString();
         session().close(list);

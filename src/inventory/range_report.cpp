@@ -93,7 +93,7 @@ void RangeReport::kindInto(ui::GetKey* box, const std::function<QString()>& pick
     const std::string before = session().selected();
     const std::string list = distinctKinds(session());
     if (list.empty()) {
-        ui::showOutcome(core::Outcome::fromText(kNoGoodsFound));
+        ui::showOutcome(kNoGoodsFound);
         return;
     }
     const QString k = pickKind ? pickKind() : QString();

@@ -97,7 +97,7 @@ core::Reply prnbtn(db::Database& db, db::Cursor& outp, const PrnbtnInput& in) {
     std::string list;
     for (int p = 0; p < pages; ++p) {
         const std::string n = getrecp(db, '1', track, u.key);
-        if (n == kNoData) return core::Reply::no(core::Outcome::fromText(std::string(kUsedUp)));
+        if (n == kNoData) return core::Reply::no(kUsedUp);
         outp.replace("recpno", db::Value(n));
         list += n + "/";
     }
@@ -130,7 +130,7 @@ core::Reply serialCheckoutNumbers(db::Database& db, db::Cursor& outp, const std:
                 appendNumber(outp, n);
                 break;
             }
-            say(tell, core::Outcome::fromText(std::string(kUsedUp)));
+            say(tell, kUsedUp);
             if (!changeInvoice(db, machno, saleDate, change, u, tell)) return core::Reply::no({});
         }
     }
@@ -149,7 +149,7 @@ core::Outcome takeEinvoiceNumber(db::Database& db, const std::string& machno, co
     core::Outcome refusal = checkAllocation(u.row, u.key, saleDate, true, CheckStyle::Checkout);
     if (!refusal) {
         number = getrecp(db, '1', trackFor(InvoiceDevice::EInvoice, 0, 0), u.key);
-        if (number == kNoData) refusal = core::Outcome::fromText(std::string(kUsedUp));
+        if (number == kNoData) refusal = kUsedUp;
     }
     return refusal;
 }

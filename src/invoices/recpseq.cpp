@@ -392,7 +392,7 @@ core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_vi
     }
     const bool usedUp =
         r.counterFor(1) >= numberOf(r.t3.final) || (bothTracks && r.counterFor(2) >= numberOf(r.t2.final));
-    if (usedUp) return core::Outcome::fromText(std::string(kUsedUp));
+    if (usedUp) return kUsedUp;
     if (!inPeriod) return outOfPeriod;
     return {};
 }

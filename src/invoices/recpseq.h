@@ -122,8 +122,8 @@ enum class CheckStyle { PrintButton, Checkout };
 core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
                               const Date& saleDate, bool bothTracks, CheckStyle style);
 
-// What a taker says when the track has no number left, in the kind-letter form (Outcome::fromText).
-inline constexpr std::string_view kUsedUp = "S發票號碼已用完,請輸入另一組新的號碼";
+// What a taker says when the track has no number left.
+inline const core::Outcome kUsedUp = core::Outcome::info("發票號碼已用完,請輸入另一組新的號碼");
 
 // ---- guards of the windows that set counters
 

@@ -96,7 +96,7 @@ InvoiceNumber takeInvoiceNumber(db::Database& db, const std::string& cashino, co
     if (!lock.lockfdb(true)) return {{}, core::Outcome::info("發票號碼無法取得,發票未列印")};
     const std::string recpno = invoices::getrecp(db, '1', track, no);
     if (recpno.empty() || recpno == invoices::kNoData)
-        return {{}, core::Outcome::fromText(std::string(invoices::kUsedUp))};
+        return {{}, invoices::kUsedUp};
     if (db.execute(R"(UPDATE "PREOUT" SET "recpno" = ? WHERE "_del" = 0 AND "cashino" = ?)",
                    {recpno, bal::stored(cashino)}) == 0)
         return {{}, core::Outcome::info("找不到預收單" + bal::trimmed(cashino) + ",發票未列印")};

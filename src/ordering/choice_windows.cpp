@@ -179,7 +179,7 @@ void ChoiceWindow::buildSizeAndGroupKeys(QGridLayout* lay, int& row, ChoiceKind 
         groupLine->setColumnStretch(std::min<int>(perRow, static_cast<int>(groups.size())), 1);
         lay->addLayout(groupLine, row++, 0, 1, 5);
     } catch (const db::DbError&) {
-        core::msgbox(kNoChannel);
+        ui::showOutcome(kNoChannel);
     }
 }
 

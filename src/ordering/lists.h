@@ -10,10 +10,10 @@
 
 namespace hd::ordering {
 
-inline constexpr const char* kNoChannel = "S 無法建立通道,請重新進入系統";
+inline const core::Outcome kNoChannel = core::Outcome::info("無法建立通道,請重新進入系統");
 // The restaurant data not read or not written, as the ordering rules hand it back.
 inline core::Outcome noChannel() {
-    return core::Outcome::fromText(kNoChannel);
+    return kNoChannel;
 }
 
 // The page rule: R rows on N buttons take ceil(R / (N - 1)) pages.

@@ -393,7 +393,7 @@ std::optional<MenuGoods> menuRowOf(db::Database& d, const GoodsButton& b, bool& 
     try {
         mg = readMenuGoods(d, b.prnmenuno, b.prnkno, b.prngno);
         if (mg.stopmark == 1) {
-            tell(core::Outcome::fromText(kStopped));
+            tell(kStopped);
             return std::nullopt;
         }
         if (mg.rntqty == 0) {
@@ -406,7 +406,7 @@ std::optional<MenuGoods> menuRowOf(db::Database& d, const GoodsButton& b, bool& 
                 });
         }
     } catch (const db::DbError&) {
-        tell(core::Outcome::fromText(kMenuUnreadable));
+        tell(kMenuUnreadable);
         return std::nullopt;
     }
     return mg;
@@ -512,7 +512,7 @@ void addComponents(cashier::SaleDesk& desk, const std::vector<Component>& parts,
 // The goods refused by its timed sale or timed promotion: said, and its line goes (its components
 // never join); the numbers stay used.
 void dropRefused(cashier::SaleDesk& desk, const PressHost& host, long long pkno, bool saleStop) {
-    host.tell(core::Outcome::fromText(saleStop ? kTimedSaleOnly : kTimedPromotionOnly));
+    host.tell(saleStop ? kTimedSaleOnly : kTimedPromotionOnly);
     desk.goLine(pkno);
     if (desk.hasCurrentLine() && desk.items().integer("pkno") == pkno) desk.items().deleteRow();
 }

@@ -44,10 +44,10 @@ public:
     virtual std::optional<Choices> setMeal(const GoodsButton& b) = 0;
 };
 
-inline constexpr const char* kStopped = "S 此商品已停售";
-inline constexpr const char* kMenuUnreadable = "S 通道無法建立,請重新進入系統";
-inline constexpr const char* kTimedSaleOnly = "S 此商品為限時銷售";
-inline constexpr const char* kTimedPromotionOnly = "S 此商品為限時促銷";
+inline const core::Outcome kStopped = core::Outcome::info("此商品已停售");
+inline const core::Outcome kMenuUnreadable = core::Outcome::info("通道無法建立,請重新進入系統");
+inline const core::Outcome kTimedSaleOnly = core::Outcome::info("此商品為限時銷售");
+inline const core::Outcome kTimedPromotionOnly = core::Outcome::info("此商品為限時促銷");
 
 // What else a press reaches on its host besides the choice windows.
 struct PressHost {

@@ -314,7 +314,7 @@ void FloorPlan::showArea(const std::string& areano) {
         try {
             row = readSlotRow(rn_, areano);
         } catch (const db::DbError&) {
-            core::msgbox(kNoChannel);
+            ui::showOutcome(kNoChannel);
         }
         for (int n = 1; n <= kSlots && row.found; ++n) {
             const SlotRow::Slot& s = row.cells[static_cast<size_t>(n - 1)];

@@ -170,7 +170,7 @@ void registerTasteWindows() {
             out["lcTemp_memon"] = QString::fromStdString(w.formSet().prem);
             out["lnTemp_oaddprice"] = decimalVariant(w.formSet().paddprice);
         } catch (const db::DbError&) {
-            core::msgbox(kNoChannel);
+            ui::showOutcome(kNoChannel);
         }
         return QVariant(out);
     });

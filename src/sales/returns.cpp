@@ -231,8 +231,10 @@ SaleHead readHead(db::Database& db, const std::string& tradeno) {
     return h;
 }
 
+// Thrown inside the save's transaction to roll it back; what the window says comes with it.
 struct Refusal : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit Refusal(core::Outcome o) : std::runtime_error(o.message), said(std::move(o)) {}
+    core::Outcome said;
 };
 
 // Inside the save's transaction: the sales are still returnable, and no (sale, goods) has been
@@ -250,12 +252,12 @@ void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
             R"(SELECT "outmark", "recpno" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? LIMIT 1)",
             {t}, [&](const db::RowReader& r) {
                 found = true;
-                if (r.int64(0) == 1) throw Refusal("S 此張銷貨已作廢,不可做退貨");
+                if (r.int64(0) == 1) throw Refusal(core::Outcome::info("此張銷貨已作廢,不可做退貨"));
                 if (!trimmed(r.text(1)).empty())
-                    throw Refusal("S 此張銷貨有開立發票,不可做退貨,請用作廢處理");
+                    throw Refusal(core::Outcome::info("此張銷貨有開立發票,不可做退貨,請用作廢處理"));
                 return false;
             });
-        if (!found) throw Refusal("S 無此銷貨單號,請確認");
+        if (!found) throw Refusal(core::Outcome::info("無此銷貨單號,請確認"));
     }
     for (const auto& [t, g] : pairs) {
         Decimal sold, back;
@@ -276,7 +278,8 @@ void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
                 back = Decimal::fromDouble(r.real(0), 3);
                 return false;
             });
-        if (sold + back < Decimal()) throw Refusal("S 退貨數大於可退數量,可能已由其它機台退貨,請重新讀入");
+        if (sold + back < Decimal())
+            throw Refusal(core::Outcome::info("退貨數大於可退數量,可能已由其它機台退貨,請重新讀入"));
     }
 }
 
@@ -445,7 +448,7 @@ struct ReturnDocs {
 struct SaveRun {
     std::vector<db::CommitResult> results;
     bool reached = false, goodsOk = true, dgoodsOk = true;
-    std::string refusal;
+    core::Outcome refusal;
 };
 
 // The documents saved in one transaction with what they move: the sales checked again, the
@@ -457,7 +460,7 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
     bool& reached = run.reached;
     bool& goodsOk = run.goodsOk;
     bool& dgoodsOk = run.dgoodsOk;
-    std::string& refusal = run.refusal;
+    core::Outcome& refusal = run.refusal;
     // A whole-ticket refund of the prepaid write-off (other 2 under 5/120 '1') goes back to the
     // member's balance, as the balance's own rule counts it: never more than the sale wrote off.
     const bool refundsPrepay = whole && settings::prepayWizard() && !r.refund.oth2.isZero();
@@ -476,11 +479,12 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
                         left = num(row, 0);
                         return false;
                     });
-                if (left < Decimal()) throw Refusal("S 退款之沖銷預收金額不可大於原銷貨之沖銷預收金額");
+                if (left < Decimal())
+                    throw Refusal(core::Outcome::info("退款之沖銷預收金額不可大於原銷貨之沖銷預收金額"));
                 members::movePrepay(db, prepayMember, r.refund.oth2);
             }
         } catch (const Refusal& e) {
-            refusal = e.what();
+            refusal = e.said;
             throw;
         }
         for (const Line& l : lines) {
@@ -512,8 +516,8 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
     head.revert(true);
     item.revert(true);
     out.kind = ReturnOutcome::Failed;
-    if (!run.refusal.empty()) {
-        out.said = core::Outcome::fromText(run.refusal);
+    if (run.refusal) {
+        out.said = run.refusal;
         return out;
     }
     std::string code;

@@ -132,7 +132,7 @@ void CheckinForm::saveAndClose(Prepared p, Display display, bool memberSlip) {
     if (r.outcome != SaveOutcome::Saved) ui::showOutcome(r.said);
     if (r.outcome == SaveOutcome::Refused) {  // the window stays for another try
         // but a seat taken meanwhile is not to be had
-        if (r.said == core::Outcome::fromText(kSeatTaken)) finish();
+        if (r.said == kSeatTaken) finish();
         return;
     }
     if (r.outcome == SaveOutcome::Failed) {  // "S 入場失敗" said; nothing remains

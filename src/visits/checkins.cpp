@@ -230,7 +230,7 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
                               const OpenSale& sale, std::string_view text, std::string_view goodno,
                               const Date& today, bool oneOpenVisit) {
     if (trimmed(text).empty()) return refused(core::Outcome::info("會員代號未輸入,請檢查"));
-    if (!cp950::unencodable(text).empty()) return refused(core::Outcome::fromText(kUnstorableMember));
+    if (!cp950::unencodable(text).empty()) return refused(kUnstorableMember);
     // A text no member has is the visit's member number as the row stores it: its first 10 places,
     // so the open-visit check below finds the visits it entered before.
     std::string ctmno = cp950::fit(cp950::rtrim(text), 10);
@@ -239,7 +239,7 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
         ctmno = m->ctmno;  // a card typed stores the member's number
     }
     if (oneOpenVisit && hasOpenVisit(db, ctmno, today))
-        return refused(core::Outcome::fromText(kOpenVisitRefusal));
+        return refused(kOpenVisitRefusal);
     Prepared p = begun(start, confirm, sale, today);
     if (oneOpenVisit) p.save.openVisitMember = ctmno;
     const GoodsFacts g = goodsOrBlank(db, goodno);

@@ -68,7 +68,7 @@ SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Fla
 // one write transaction so a guest is never lost or doubled. Moving to a free seat empties the old
 // one; two taken seats swap. The visit rows stay as they are. False when the write failed (the
 // window says kSeatChangeFailed).
-inline constexpr const char* kSeatChangeFailed = "S 換桌失敗，請重新操作";
+inline const core::Outcome kSeatChangeFailed = core::Outcome::info("換桌失敗，請重新操作");
 bool changeSeats(db::Database& db, const Seat& from, const Seat& to);
 
 // ---------------------------------------------------------------- the desks master

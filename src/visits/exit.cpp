@@ -221,9 +221,9 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
     if (res.ok) return res;
     res.closed = 0;
     if (outcome == store::Write::Committed) {
-        res.said = core::Outcome::fromText(kSeatFreed);
+        res.said = kSeatFreed;
     } else if (outcome == store::Write::Refused) {
-        res.said = core::Outcome::fromText(res.seatChanged ? kSeatChanged : "S 此批次序號已出場!");
+        res.said = res.seatChanged ? kSeatChanged : kBatchLeft;
     } else {
         res.seatChanged = res.seatFreed = false;
         std::string text = "出場失敗";

@@ -86,7 +86,7 @@ void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars, cons
     }
     if (member) {
         // The open sale stays as it was.
-        tell(core::Outcome::fromText(kExitDone));
+        tell(kExitDone);
         return;
     }
     const Bill bill = billExit(s, midkey, vars.billed, holder);
@@ -107,7 +107,7 @@ bool ExitForm::cardFirst() const {
 bool ExitForm::leaveBatch() {
     if (cp950::trim(batch).empty()) return false;
     if (!batchInside(s_.db(), batchKeyOf(batch))) {
-        tell_(core::Outcome::fromText(kBatchLeft));
+        tell_(kBatchLeft);
         batch.clear();
         return false;
     }
@@ -129,7 +129,7 @@ bool ExitForm::leaveCard(const VisitPicker& pick) {
     s_.close(alias);
     if (!selected.empty() && s_.used(selected)) s_.select(selected);
     if (cp950::trim(chosen).empty()) {
-        tell_(core::Outcome::fromText(kMemberLeft));
+        tell_(kMemberLeft);
         card.clear();
         return false;
     }
@@ -140,7 +140,7 @@ bool ExitForm::leaveCard(const VisitPicker& pick) {
 bool ExitForm::ok(const VisitPicker& pick) {
     if (cp950::trim(batch).empty()) {
         if (cp950::trim(card).empty()) {
-            tell_(core::Outcome::fromText(kNothingTyped));
+            tell_(kNothingTyped);
             return false;
         }
         // A card typed and OK touched before the field was left: its lookup first.
@@ -149,7 +149,7 @@ bool ExitForm::ok(const VisitPicker& pick) {
     }
     const std::string key = batchKeyOf(batch);
     if (settings::deskWizard(flags_) && seatedBatch(s_.db(), key)) {
-        tell_(core::Outcome::fromText(kSeatedBatch));
+        tell_(kSeatedBatch);
         return false;
     }
     exitBatch(s_, key, vars_, tell_);

@@ -18,11 +18,10 @@
 
 namespace hd::visits {
 
-inline constexpr const char* kBatchLeft = "S 此批次序號已出場!";
-inline constexpr const char* kMemberLeft = "S 此會員今天已出場!";
-inline constexpr const char* kNothingTyped = "S 批次序號或會員卡號未輸入,請檢查";
-inline constexpr const char* kSeatedBatch = "S 此入場單為桌況入場，請改桌況做出場";
-inline constexpr const char* kExitDone = "S 出場完成,歡迎再次光臨!";
+inline const core::Outcome kMemberLeft = core::Outcome::info("此會員今天已出場!");
+inline const core::Outcome kNothingTyped = core::Outcome::info("批次序號或會員卡號未輸入,請檢查");
+inline const core::Outcome kSeatedBatch = core::Outcome::info("此入場單為桌況入場，請改桌況做出場");
+inline const core::Outcome kExitDone = core::Outcome::info("出場完成,歡迎再次光臨!");
 
 // The batch key as the form takes it from its field: padded or cut to 20 places.
 std::string batchKeyOf(std::string_view typed);

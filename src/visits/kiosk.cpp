@@ -26,7 +26,7 @@ KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, 
             return r;
         }
         r.outcome = KioskScan::Outcome::Left;
-        r.said = core::Outcome::fromText(kKioskLeft);
+        r.said = kKioskLeft;
         return r;
     }
     r.member = findMember(db, typed);

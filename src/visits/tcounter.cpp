@@ -255,7 +255,7 @@ void Tcounter::confirmChange() {
         return;
     }
     if (!changeSeats(session().db(), *oldPos_, *newPos_)) {
-        core::msgbox(kSeatChangeFailed);
+        ui::showOutcome(kSeatChangeFailed);
         return;
     }
     core::msgbox("S換桌完成");

@@ -333,7 +333,7 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
     if (!written) written = &progress;
     *written = {};
     if (!c.openVisitMember.empty() && hasOpenVisit(db, c.openVisitMember, c.today))
-        return core::Outcome::fromText(kOpenVisitRefusal);
+        return kOpenVisitRefusal;
     if (!trimmed(c.paidSale).empty() &&
         store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
         return core::Outcome::info("此張銷售單號已入場,請檢查!");
@@ -342,7 +342,7 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
     if (c.seat &&
         store::exists(db, "HKITEM", R"(AND "deskno" = ? AND "locatno" = ? AND "ctmno" <> '' LIMIT 1)",
                       {store::key(c.seat->deskno), store::key(c.seat->locatno)}))
-        return core::Outcome::fromText(kSeatTaken);
+        return kSeatTaken;
     int left = 0;
     const Date entry = c.rows.empty() ? c.today : c.rows.front().indate;
     for (const std::string& t : c.tickets)
@@ -400,7 +400,7 @@ SaveResult saveCheckin(db::Database& db, const CheckinSave& c) {
             break;
         case store::Write::Failed:
             res.outcome = SaveOutcome::Failed;
-            res.said = core::Outcome::fromText(kCheckinFailed);
+            res.said = kCheckinFailed;
             if (c.seat)
                 res.said.message +=
                     std::string(" (") + (written.rows ? '1' : '0') + (written.seat ? '1' : '0') + ")";

@@ -120,8 +120,8 @@ std::optional<Member> findMember(db::Database& db, std::string_view text);
 core::Outcome validityRefusal(const Member& m, const Date& today);
 // Whether `ctmno` has a row entered on `today` that has not left (empty `outdate`).
 bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today);
-inline constexpr const char* kOpenVisitRefusal = "S 此會員有未出場資料，請先進行出場!";
-inline constexpr const char* kUnstorableMember = "S 會員代號含有無法存放的字元,請重新輸入";
+inline const core::Outcome kOpenVisitRefusal = core::Outcome::info("此會員有未出場資料，請先進行出場!");
+inline const core::Outcome kUnstorableMember = core::Outcome::info("會員代號含有無法存放的字元,請重新輸入");
 
 // ---------------------------------------------------------------- goods facts
 
@@ -236,8 +236,8 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
 // check-in says "入場失敗 (" with a digit each for the visit row and the seat line ('1' written
 // before the failure) and ")".
 SaveResult saveCheckin(db::Database& db, const CheckinSave& c);
-inline constexpr const char* kCheckinFailed = "S 入場失敗";
-inline constexpr const char* kSeatTaken = "S 此位置已有會員入座，請重新選擇!";
+inline const core::Outcome kCheckinFailed = core::Outcome::info("入場失敗");
+inline const core::Outcome kSeatTaken = core::Outcome::info("此位置已有會員入座，請重新選擇!");
 
 // ---------------------------------------------------------------- the check-in kinds
 
@@ -332,7 +332,7 @@ struct KioskScan {
 };
 KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
                     std::string_view goodno);
-inline constexpr const char* kKioskLeft = "S 出場完成,歡迎再次光臨!";
+inline const core::Outcome kKioskLeft = core::Outcome::info("出場完成,歡迎再次光臨!");
 
 // ---------------------------------------------------------------- exit billing
 
@@ -389,14 +389,15 @@ struct CloseResult {
 // carry, so a guest is billed again after the restart at the moment he left. `holder` (a cashier
 // program, `billingOwner()`) marks the rows as waiting for that program's sale (`billkey`); blank:
 // the close is final (member visits, the kiosk).
-// A batch without an open row: "S 此批次序號已出場!"; with a seat that still holds it, the seat is
+// A batch without an open row: kBatchLeft; with a seat that still holds it, the seat is
 // emptied all the same (`seatFreed`, said so). A seat that holds another batch than `midkey` (someone
 // moved since the caller looked): kSeatChanged, nothing written. A failed write: "S 出場失敗"
 // ("S 出場失敗(" + two digits + ")" with a seat), everything rolled back.
 CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& clock,
                        const std::optional<Seat>& seat = std::nullopt, std::string_view holder = {});
-inline constexpr const char* kSeatChanged = "S 此位置已由其它機台異動,請重新選擇!";
-inline constexpr const char* kSeatFreed = "S 此批次序號已出場!桌位已清空";
+inline const core::Outcome kBatchLeft = core::Outcome::info("此批次序號已出場!");
+inline const core::Outcome kSeatChanged = core::Outcome::info("此位置已由其它機台異動,請重新選擇!");
+inline const core::Outcome kSeatFreed = core::Outcome::info("此批次序號已出場!桌位已清空");
 
 // ---- exit billings waiting for their sale
 // An exit billed into a cashier's open sale closes its rows at once, so no other station bills them

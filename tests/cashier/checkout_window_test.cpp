@@ -313,6 +313,7 @@ TEST(Checkrecp, TheCodeThePrinterAnswers) {
         });
         EXPECT_EQ(w.run().toString(), "0");
         EXPECT_EQ(s.last(), "發票連接埠未設定");
+        EXPECT_EQ(s.drawer.asked.back().kind, 'S');
     }
     {
         s.g()._xcomports = "3=/dev/hd-no-such-port";
@@ -324,6 +325,7 @@ TEST(Checkrecp, TheCodeThePrinterAnswers) {
         });
         EXPECT_EQ(w.run().toString(), "0");
         EXPECT_EQ(s.last(), "機器偵測有錯誤,請檢查機器連接是否正常");
+        EXPECT_EQ(s.drawer.asked.back().kind, 'S');
     }
 }
 

@@ -222,7 +222,7 @@ TEST_F(Lists, AFailedReadIsHandedBackToTheWindow) {
     for (const auto& [name, press] : presses) {
         const core::Reply r = press();
         EXPECT_FALSE(r.ok) << name;
-        EXPECT_EQ(r.said.boxText(), core::Outcome::fromText(kNoChannel).boxText()) << name;
+        EXPECT_EQ(r.said.boxText(), kNoChannel.boxText()) << name;
     }
     EXPECT_TRUE(site.drawer.asked.empty());
 }

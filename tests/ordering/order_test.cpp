@@ -128,7 +128,7 @@ TEST_F(Ordering, TheSecondScreenListsTheOrderLinesOnlyWhenAskedTo) {
 TEST_F(Ordering, RefusalsAddNothing) {
     site.exec("UPDATE RNMMG SET stopmark = 1 WHERE pkno = 11");
     EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
-    EXPECT_EQ(said(kStopped), site.lastText());
+    EXPECT_EQ(kStopped.message, site.lastText());
     EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", ""), &windows, ""));  // no name: no press
     site.exec("UPDATE RNMMG SET stopmark = 0, pakmark = 1, pakqty = 0 WHERE pkno = 11");
     EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));

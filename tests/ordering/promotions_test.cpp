@@ -168,8 +168,7 @@ TEST_F(Promotions, APressSaysWhatItHasToSayThroughItsHost) {
     promo("PROMOTION3", {{"promdis", 80.0}});
     site.now.seconds = 15 * 3600;
     EXPECT_TRUE(press(11, "G1", "牛肉麵"));
-    EXPECT_EQ(told, (std::vector<core::Outcome>{core::Outcome::fromText(kStopped),
-                                                core::Outcome::fromText(kTimedSaleOnly)}));
+    EXPECT_EQ(told, (std::vector<core::Outcome>{kStopped, kTimedSaleOnly}));
     EXPECT_EQ(site.drawer.asked.size(), boxes);
     EXPECT_TRUE(lines().empty());
 }

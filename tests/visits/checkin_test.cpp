@@ -193,13 +193,13 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
     struct {
         const char* text;
         bool oneOpenVisit;
-        const char* refusal;
-    } open[] = {{"M1", true, ""}, {"CARD3", true, kOpenVisitRefusal}, {"M4", true, ""}, {"M3", false, ""}};
+        core::Outcome refusal;
+    } open[] = {{"M1", true, {}}, {"CARD3", true, kOpenVisitRefusal}, {"M4", true, {}}, {"M3", false, {}}};
     for (const auto& c : open)
         EXPECT_EQ(said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, c.text, "MEM", today,
                                             c.oneOpenVisit)
                            .refusal),
-                  c.refusal)
+                  said(c.refusal))
             << c.text;
 
     // The check runs again under the lock: a visit saved after the window's check still refuses.
@@ -208,7 +208,7 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
     s.visit("20240515095000", "M1", "2024-05-15", "09:50:00", "MEM");
     auto r = saveCheckin(s.db(), p.save);
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
-    EXPECT_EQ(said(r.said), kOpenVisitRefusal);
+    EXPECT_EQ(r.said, kOpenVisitRefusal);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND ctmno = 'M1'"), 2);
 }
 
@@ -223,17 +223,15 @@ TEST(Checkin, AnUnknownMemberTextIsTheNumberItIsStoredAs) {
     s.save(first);
     EXPECT_EQ(s.rows({"ctmno"}), (std::vector<std::string>{"GUEST-1234"}));
     for (const char* again : {"GUEST-12345678", "GUEST-1234XYZ", "GUEST-1234"})
-        EXPECT_EQ(
-            said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, again, "MEM", today, true).refusal),
-            kOpenVisitRefusal)
+        EXPECT_EQ(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, again, "MEM", today, true).refusal,
+                  kOpenVisitRefusal)
             << again;
     // A two-place character is never split: the cut keeps whole characters.
     auto wide = prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "訪客訪客訪客", "MEM", today, true);
     EXPECT_EQ(wide.save.rows.front().ctmno, "訪客訪客訪");
     // Characters code page 950 cannot hold could be neither stored nor found again.
-    EXPECT_EQ(
-        said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST😀", "MEM", today, true).refusal),
-        kUnstorableMember);
+    EXPECT_EQ(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "GUEST😀", "MEM", today, true).refusal,
+              kUnstorableMember);
 }
 
 TEST(Checkin, TicketReading) {

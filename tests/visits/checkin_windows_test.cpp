@@ -681,7 +681,7 @@ TEST(CheckinWindows, TwoStationsAdmitAMemberOnce) {
     });
     EXPECT_TRUE(race.let_);
     EXPECT_EQ(race.other.result(), "key 20240515100000");
-    EXPECT_EQ(d.last(), kOpenVisitRefusal);
+    EXPECT_EQ(d.last(), hdtest::said(kOpenVisitRefusal));
     EXPECT_TRUE(open);
     EXPECT_EQ(d.rows({"ctmno"}), (std::vector<std::string>{"M1"}));
 }

@@ -90,7 +90,7 @@ TEST(Desks, ASeatCheckinWritesTheVisitAndTheSeatTogether) {
     auto again = seatCheckin(s, "M1", {"A", "01"});
     const SaveResult taken = saveCheckin(s.db(), again.save);
     EXPECT_EQ(taken.outcome, SaveOutcome::Refused);
-    EXPECT_EQ(said(taken.said), kSeatTaken);
+    EXPECT_EQ(taken.said, kSeatTaken);
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0"), 1);
 
     // A seat line deleted meanwhile: the visit is written, no seat shows it.
@@ -101,7 +101,7 @@ TEST(Desks, ASeatCheckinWritesTheVisitAndTheSeatTogether) {
     // One member may sit on two seats unless 4/384 says one open visit.
     EXPECT_EQ(saveCheckin(s.db(), seatCheckin(s, "M1", {"A", "02"}).save).outcome, SaveOutcome::Saved);
     s.seat("A", "03");
-    EXPECT_EQ(said(seatCheckin(s, "M1", {"A", "03"}, true).refusal), kOpenVisitRefusal);
+    EXPECT_EQ(seatCheckin(s, "M1", {"A", "03"}, true).refusal, kOpenVisitRefusal);
 }
 
 TEST(Desks, AFailedSeatWriteRollsBothBackWithItsDigits) {
@@ -194,7 +194,7 @@ TEST(Desks, ASeatExitTakesOnlyTheGuestTheCounterShowed) {
         const char* seatAfter;
         bool billed;
     };
-    const std::string changed = kSeatChanged, freed = kSeatFreed;
+    const std::string changed = said(kSeatChanged), freed = said(kSeatFreed);
     const std::vector<Case> cases = {
         {"the guest shown", "K1", true, true, "S 出場未結帳,請做結帳!", "A|01||", true},
         {"its visit closed elsewhere: the seat is freed", "K1", false, true, freed.c_str(), "A|01||", false},

@@ -249,7 +249,7 @@ TEST(DeskCounter, ATapChecksOutTheGuestItShowedOnly) {
         d.exec("UPDATE HKITEM SET ctmno = 'M2', midkey = 'K2' WHERE deskno = 'A' AND locatno = '01'");
         d.hook.answers = {core::kYes};
         w.cellTapped(0, 1);
-        EXPECT_EQ(d.last(), kSeatChanged);
+        EXPECT_EQ(d.last(), hdtest::said(kSeatChanged));
         EXPECT_TRUE(w.isVisible());  // nothing billed: the grid as it is now
         EXPECT_EQ(row(w, 0)[1], "李大華");
         EXPECT_EQ(row(w, 1)[1], "王小明");

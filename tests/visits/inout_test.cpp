@@ -131,7 +131,7 @@ TEST(Kiosk, EachScanTogglesInsideAndOut) {
     t = at("2024-05-15", "10:59:59");
     r = kioskScan(s.db(), "M1", today, clock, "MEM");  // the number finds the visit the card opened
     EXPECT_EQ(r.outcome, KioskScan::Outcome::Left);
-    EXPECT_EQ(said(r.said), kKioskLeft);
+    EXPECT_EQ(r.said, kKioskLeft);
     t = at("2024-05-15", "11:30:00");
     EXPECT_EQ(kioskScan(s.db(), "CARD1", today, clock, "MEM").outcome, KioskScan::Outcome::Entered);
     EXPECT_EQ(

@@ -44,7 +44,7 @@ TEST(Stations, OneMemberAdmittedOnce) {
     s.member("M1", "CARD1", "王小明", "");
     auto r = s.race({"member", "2024-05-15", "CARD1"});
     EXPECT_EQ(r[0], "key 20240515100000");
-    EXPECT_EQ(r[1], std::string("refused ") + kOpenVisitRefusal);
+    EXPECT_EQ(r[1], "refused " + said(kOpenVisitRefusal));
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0"), 1);
 }
 
@@ -83,7 +83,7 @@ TEST(Stations, TwoStationsSeatingOneSeatSeatOne) {
     std::vector<std::string> r{a.result(), b.result()};
     std::sort(r.begin(), r.end());
     EXPECT_EQ(r[0], "key 20240515100000");
-    EXPECT_EQ(r[1], std::string("refused ") + kSeatTaken);
+    EXPECT_EQ(r[1], "refused " + said(kSeatTaken));
     // The winner's visit and seat, and nothing of the other.
     const auto visit = s.rows({"ctmno", "midkey"});
     ASSERT_EQ(visit.size(), 1u);
@@ -115,7 +115,7 @@ TEST(Stations, AHeldLockRefusesTheSaveAndTheExit) {
     s.drawer.answers = {core::kCancel};  // "R目前檔案被鎖定,請重試": give up
     auto r = saveCheckin(s.db(), p.save);
     EXPECT_EQ(r.outcome, SaveOutcome::Failed);
-    EXPECT_EQ(said(r.said), kCheckinFailed);
+    EXPECT_EQ(r.said, kCheckinFailed);
     s.drawer.answers = {core::kCancel};
     const CloseResult exit = closebatch(s.db(), "K1", fixedClock(now));
     EXPECT_FALSE(exit.ok);

@@ -37,7 +37,8 @@ StatusReply statusExchange(SerialPort& open, std::chrono::milliseconds wait = kS
 std::string chkrecpmach(SerialPort& zdmscom, int port, const InvoicePrinterSettings& settings,
                         std::chrono::milliseconds wait = kStatusWait);
 
-// The probe of the check code window: the status code the printer on `port` answers.
+// The probe of the check code window: the status code the printer on `port` answers. A port unset
+// or a device error comes with the `message` the window shows in an information box.
 struct CheckrecpAnswer {
     enum class Kind {
         Code,         // `code` holds the decimal status code, "0" when nothing came back
@@ -51,8 +52,8 @@ struct CheckrecpAnswer {
 };
 inline constexpr std::string_view kCheckrecpCaption = "發票機機碼偵測視窗";
 inline constexpr std::string_view kCheckrecpNote = "執行前請先確定發票機可正常列印";
-inline constexpr std::string_view kCheckrecpPortUnset = "S 發票連接埠未設定";
-inline constexpr std::string_view kCheckrecpDeviceError = "S機器偵測有錯誤,請檢查機器連接是否正常";
+inline constexpr std::string_view kCheckrecpPortUnset = "發票連接埠未設定";
+inline constexpr std::string_view kCheckrecpDeviceError = "機器偵測有錯誤,請檢查機器連接是否正常";
 // Runs with the flow control `own` has.
 CheckrecpAnswer checkrecp(SerialPort& own, int port, std::chrono::milliseconds wait = kStatusWait);
 

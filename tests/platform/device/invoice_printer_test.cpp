@@ -90,14 +90,14 @@ TEST_F(InvoicePrinterOnPty, CheckrecpAnswersTheStatusCode) {
 
     const CheckrecpAnswer unset = checkrecp(zdmscom, 0);
     EXPECT_EQ(unset.kind, CheckrecpAnswer::Kind::PortUnset);
-    EXPECT_EQ(unset.message, "S 發票連接埠未設定");
+    EXPECT_EQ(unset.message, "發票連接埠未設定");
 
     PortMap map = zdmscom.portMap();
     map.set(2, {"/dev/hourdesk-no-printer", {}});
     zdmscom.setPortMap(map);
     const CheckrecpAnswer missing = checkrecp(zdmscom, 2);
     EXPECT_EQ(missing.kind, CheckrecpAnswer::Kind::DeviceError);
-    EXPECT_EQ(missing.message, "S機器偵測有錯誤,請檢查機器連接是否正常");
+    EXPECT_EQ(missing.message, "機器偵測有錯誤,請檢查機器連接是否正常");
     EXPECT_EQ(missing.error.rfind("port 2 (/dev/hourdesk-no-printer): no such device", 0), 0u)
         << missing.error;
 }
