@@ -209,7 +209,7 @@ MemberSearch searchMembers(db::Database& db, SearchMode mode, std::string_view t
     switch (mode) {
         case SearchMode::Card:
             firstWhere(db::Sql(R"("vipno" = ? AND "ctmno" <> '')"), {keyText(t, 40)});
-            out.notFound = "S 無止卡號,請重新輸入";
+            out.notFound = core::Outcome::info("無止卡號,請重新輸入");
             break;
         case SearchMode::Member: {
             // The number, or the name over its first 10 places as the system cuts it.
@@ -227,29 +227,29 @@ MemberSearch searchMembers(db::Database& db, SearchMode mode, std::string_view t
                         }
                         return true;
                     });
-            out.notFound = "S 無此會員,請重新輸入";
+            out.notFound = core::Outcome::info("無此會員,請重新輸入");
             break;
         }
         case SearchMode::TaxId:
             firstWhere(db::Sql(R"("ctmidno" = ?)"), {keyText(t, 10)});
-            out.notFound = "S 查無資料,請重新輸入";
+            out.notFound = core::Outcome::info("查無資料,請重新輸入");
             break;
         case SearchMode::Phone:
             firstWhere(db::Sql(R"("tel1" = ? OR "mobtel" = ?)"), {keyText(t, 20), keyText(t, 20)});
-            out.notFound = "S 查無資料,請重新輸入";
+            out.notFound = core::Outcome::info("查無資料,請重新輸入");
             break;
         case SearchMode::Address: {
             const db::TableDef& ctm = *db.catalogue().table("CTM");
             const db::TextCondition part = db::contains(db::Sql::fieldName(ctm, "addressc"), t);
             firstWhere(part.sql, part.params, 2);  // one or several
-            out.notFound = "S 查無資料,請重新輸入";
+            out.notFound = core::Outcome::info("查無資料,請重新輸入");
             break;
         }
         case SearchMode::Goods:
         case SearchMode::None:
             break;
     }
-    if (!out.ctmno.empty()) out.notFound.clear();
+    if (!out.ctmno.empty()) out.notFound = {};
     return out;
 }
 

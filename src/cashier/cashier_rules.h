@@ -87,7 +87,7 @@ Decimal costFor(const Goods& g, std::string_view mode2267);
 
 struct MemberSearch {
     std::vector<std::string> ctmno;  // the members matched, in member-number order
-    std::string notFound;            // the mode's message when none matched
+    core::Outcome notFound;          // the mode's message when none matched
 };
 // The members a text finds in a member mode: card number (cut or padded to 40, `ctmno` not blank),
 // member number or the first 10 places of the name (10), tax ID (10), phone or mobile (20), or a part

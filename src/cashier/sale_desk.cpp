@@ -334,7 +334,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
         const MemberSearch found = searchMembers(d, mode, t);
         std::optional<Member> member;
         if (found.ctmno.empty()) {
-            say(core::Outcome::fromText(found.notFound));
+            say(found.notFound);
         } else if (mode == SearchMode::Address && found.ctmno.size() > 1) {
             // Several hits: the cashier picks one from the list; a cancel says nothing.
             const std::string alias = core::tempfile('C');
