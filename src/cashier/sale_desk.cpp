@@ -19,9 +19,9 @@ namespace hd::cashier {
 
 namespace {
 
-constexpr const char* kNoGoodsAtTile = "S 無此貨品,請重新輸入";
-constexpr const char* kNoGoodsTyped = "S 無此品項,請重新輸入";
-constexpr const char* kStopped = "S 此品項目前停用狀態,請選擇其它品項";
+const core::Outcome kNoGoodsAtTile = core::Outcome::info("無此貨品,請重新輸入");
+const core::Outcome kNoGoodsTyped = core::Outcome::info("無此品項,請重新輸入");
+const core::Outcome kStopped = core::Outcome::info("此品項目前停用狀態,請選擇其它品項");
 
 // A port position: the number its two places hold, 1 for 0.
 int portAt(const settings::named::Number& port) {
@@ -172,7 +172,7 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
     const std::optional<Member> member = readMember(d, ctmno);
     const std::optional<Goods> goods = readGoods(d, goodno);
     if (!goods) {
-        say(core::Outcome::fromText(kNoGoodsAtTile));
+        say(kNoGoodsAtTile);
         return false;
     }
     core::Globals& g = core::globals();
@@ -286,7 +286,7 @@ void SaleDesk::clearLine() {
 void SaleDesk::touchTile(const std::string& goodno, const std::optional<LinePrice>& priced) {
     if (cp950::trim(goodno).empty() || changeRefused()) return;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
-        say(core::Outcome::fromText(kStopped));
+        say(kStopped);
         return;
     }
     const bool added = addLine(goodno, outp().str("ctmno"), priced);
@@ -306,7 +306,7 @@ void SaleDesk::touchTile(const std::string& goodno, const std::optional<LinePric
 long long SaleDesk::addTileLine(const std::string& goodno, const std::optional<LinePrice>& priced) {
     if (cp950::trim(goodno).empty() || changeRefused()) return 0;
     if (auto g = readGoods(db(), goodno); g && g->stopmark == 1) {
-        say(core::Outcome::fromText(kStopped));
+        say(kStopped);
         return 0;
     }
     if (!addLine(goodno, outp().str("ctmno"), priced)) return 0;
@@ -373,7 +373,7 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
     if (auto g = findGoodsByText(d, t))
         added = addLine(g->goodno, outp().str("ctmno"));
     else
-        say(core::Outcome::fromText(kNoGoodsTyped));
+        say(kNoGoodsTyped);
     if (added && !recount()) {
         items().deleteRow();
         goLine(0);
