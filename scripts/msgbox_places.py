@@ -105,16 +105,21 @@ def window_files(files):
     return result
 
 
-def outside_windows(files):
+def counts_outside_windows(files, count):
+    """count(text) for each file outside src/ui, src/app and the window files, where it is not 0."""
     windows = window_files(files)
-    calls = {}
+    out = {}
     for p, t in sorted(files.items()):
         if p.startswith(WINDOW_FOLDERS) or p in MSGBOX_ITSELF or p in windows:
             continue
-        n = len(CALL.findall(DEFINITION.sub('', code_of(t))))
+        n = count(t)
         if n:
-            calls[p] = n
-    return calls
+            out[p] = n
+    return out
+
+
+def outside_windows(files):
+    return counts_outside_windows(files, lambda t: len(CALL.findall(DEFINITION.sub('', code_of(t)))))
 
 
 def kind_returns(files):
@@ -130,16 +135,9 @@ def kind_returns(files):
 
 def kind_texts_kept(files):
     """Lines of rule files outside windows that keep a kind-letter text for a window to show."""
-    windows = window_files(files)
-    out = {}
-    for p, t in sorted(files.items()):
-        if p.startswith(WINDOW_FOLDERS) or p in MSGBOX_ITSELF or p in windows:
-            continue
-        n = sum(1 for line in t.splitlines()
-                if not line.strip().startswith('//') and KIND_KEPT.search(line) and 'msgbox(' not in line)
-        if n:
-            out[p] = n
-    return out
+    return counts_outside_windows(files, lambda t: sum(
+        1 for line in t.splitlines()
+        if not line.strip().startswith('//') and KIND_KEPT.search(line) and 'msgbox(' not in line))
 
 
 def main(argv):
