@@ -161,11 +161,11 @@ CheckoutResult Checkout::guarded(const std::function<CheckoutResult()>& steps) {
     } catch (...) {
         const std::exception_ptr e = std::current_exception();
         if (!core::isDataError(e)) throw;
-        const std::string message = "S存檔不成功!請重存!";
+        const core::Outcome message = core::Outcome::info("存檔不成功!請重存!");
         ui::sayActionFailed(message, e);  // what it left open rolled back; the buffers stay
         CheckoutResult r;
         r.end = d_.savePending ? CheckoutResult::End::SaveFailed : CheckoutResult::End::Refused;
-        r.said = core::Outcome::fromText(message + "\n" + core::errorReason(e));
+        r.said = ui::actionFailure(message, e);
         r.save.outcome = SaveResult::Outcome::Failed;
         r.save.said = r.said;
         r.save.error = core::errorText(e);
@@ -306,8 +306,7 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
         // The number the cashier gives is checked before anything is taken.
         std::string number = trimmedText(h.str("tradeno"));
         if (number.empty() && seams_.askNumber) number = trimmedText(seams_.askNumber(number));
-        if (std::string no = customNumberRefusal(db, number); !no.empty())
-            return refuse(core::Outcome::fromText(no));
+        if (const core::Outcome no = customNumberRefusal(db, number)) return refuse(no);
         h.replace("tradeno", number);
     }
     return std::nullopt;
@@ -408,8 +407,7 @@ CheckoutResult Checkout::retrySteps() {
         if (numberingMode() == '1') {
             const std::string number =
                 seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
-            if (std::string no = customNumberRefusal(d_.db(), number); !no.empty())
-                return refuse(core::Outcome::fromText(no));
+            if (const core::Outcome no = customNumberRefusal(d_.db(), number)) return refuse(no);
             h.replace("tradeno", number);
         } else if (!takeNumber()) {
             return r;
@@ -429,8 +427,8 @@ CheckoutResult Checkout::saveAndFinish() {
         in.inside = [machno = h.str("machno"), date = h.date("tradedate"), tradeno = h.str("tradeno"),
                      rem = h.str("rem")](db::Database& db) {
             std::string number;
-            std::string refusal = invoices::takeEinvoiceNumber(db, machno, date, number).boxText();
-            if (refusal.empty())
+            core::Outcome refusal = invoices::takeEinvoiceNumber(db, machno, date, number);
+            if (!refusal)
                 db.execute(
                     R"(UPDATE "OUTP" SET "recpno" = ?, "rem" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
                     {number, rem + "/" + number, tradeno});
@@ -477,8 +475,9 @@ void Checkout::finishSaved(const SaveResult& r) {
         } catch (const std::exception&) {
             // Nothing of the stored sale is waiting to be written; the new sale begins anew.
         }
-        ui::sayActionFailed(
-            "S此單 " + trimmedText(r.tradeno) + " 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」", e);
+        ui::sayActionFailed(core::Outcome::info("此單 " + trimmedText(r.tradeno) +
+                                                " 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」"),
+                            e);
     }
 }
 

@@ -97,7 +97,7 @@ public:
 
 private:
     // The steps of run() and retrySave(). An error of the data layer on the way (the server out of
-    // reach, a refused write) is said as a failed save, "S存檔不成功!請重存!" and the reason, with
+    // reach, a refused write) is said as a failed save, "存檔不成功!請重存!" and the reason, with
     // every buffer kept: a sale already paid and numbered stays for 存檔, which stores it once.
     CheckoutResult steps();
     // What the first step of run() finds of the sale, for the steps after it.
