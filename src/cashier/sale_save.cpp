@@ -508,9 +508,9 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
     r.midkey.clear();
     r.tickets.clear();
     if (w.refusal) {
-        // A check that failed under the lock: nothing was written.
+        // A check that failed under the lock: nothing was written. A full counter's word goes first.
         r.outcome = SaveResult::Outcome::Stopped;
-        r.said = w.refusal;
+        r.said = core::Outcome::both(w.counterSaid, w.refusal);
     } else {
         r.outcome = SaveResult::Outcome::Failed;
         try {
@@ -524,7 +524,6 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
-    d.say(w.counterSaid);
     d.say(r.said);
 }
 
