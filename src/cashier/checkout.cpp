@@ -316,44 +316,43 @@ CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
     db::Cursor& h = d_.outp();
     const PathChoice& path = f.path;
     // ---- the numbers, then the save
-    if (!takeNumber()) {
-        CheckoutResult r;
-        r.end = CheckoutResult::End::Refused;
-        return r;
-    }
+    if (const core::Reply taken = takeNumber(); !taken) return stopped(taken);
     // Numbers an earlier refused checkout took stay used but are not this sale's: it lists only the
     // forms it now numbers.
     h.replace("recpno", "");
     h.replace("rem", "");
-    if (!invoiceStep(*path.path)) {
-        CheckoutResult r;
-        r.end = CheckoutResult::End::Refused;
-        return r;
-    }
+    if (const core::Reply numbered = invoiceStep(*path.path); !numbered) return stopped(numbered);
     // Paid and numbered: from here a save that does not get through leaves the sale for 存檔.
     d_.savePending = true;
     if (seams_.probe) seams_.probe("numbered");
     return saveAndFinish();
 }
 
-bool Checkout::takeNumber() {
-    if (numberingMode() == '1') return true;  // the sale keeps the number it was given
+CheckoutResult Checkout::stopped(const core::Reply& step) {
+    CheckoutResult r;
+    r.end = CheckoutResult::End::Refused;
+    r.said = step.said;
+    return r;
+}
+
+core::Reply Checkout::takeNumber() {
+    if (numberingMode() == '1') return core::Reply::yes();  // the sale keeps the number it was given
     db::Cursor& h = d_.outp();
     const SaleNumber taken = takeSaleNumber(d_.db(), h.date("tradedate"));
     d_.say(taken.said);
-    if (taken.number.empty()) return false;  // said why
+    if (taken.number.empty()) return core::Reply::no(taken.said);  // said why
     h.replace("tradeno", taken.number);
-    return true;
+    return core::Reply::yes(taken.said);
 }
 
-bool Checkout::invoiceStep(InvoicePath path) {
+core::Reply Checkout::invoiceStep(InvoicePath path) {
     db::Cursor& h = d_.outp();
     db::Database& db = d_.db();
     const bool printing = d_.prunrecp == "列印";
     core::Reply r;
     switch (path) {
         case InvoicePath::A:
-            return true;
+            return core::Reply::yes();
         case InvoicePath::B: {
             const LineSums sums = sumLines(linesOf(d_.items()), d_.dec);
             r = invoices::prnbtn(db, h,
@@ -369,10 +368,10 @@ bool Checkout::invoiceStep(InvoicePath path) {
             break;
         }
         case InvoicePath::D:
-            return true;  // taken inside the save (saveAndFinish)
+            return core::Reply::yes();  // taken inside the save (saveAndFinish)
     }
     d_.say(r.said);
-    return r.ok;
+    return r;
 }
 
 CheckoutResult Checkout::retrySteps() {
@@ -409,8 +408,8 @@ CheckoutResult Checkout::retrySteps() {
                 seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
             if (const core::Outcome no = customNumberRefusal(d_.db(), number)) return refuse(no);
             h.replace("tradeno", number);
-        } else if (!takeNumber()) {
-            return r;
+        } else if (const core::Reply taken = takeNumber(); !taken) {
+            return stopped(taken);
         }
     }
     return saveAndFinish();

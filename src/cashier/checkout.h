@@ -115,8 +115,10 @@ private:
     CheckoutResult guarded(const std::function<CheckoutResult()>& steps);
     CheckoutResult refuse(const core::Outcome& said, bool resetSearch = false);
     CheckoutResult saveAndFinish();
-    bool takeNumber();
-    bool invoiceStep(InvoicePath path);
+    // The sale number, then the invoice numbers: each says what it has to say and answers it too.
+    core::Reply takeNumber();
+    core::Reply invoiceStep(InvoicePath path);
+    CheckoutResult stopped(const core::Reply& step);  // a numbering step said no
     void afterSave(const SaveResult& r);
     void finishSaved(const SaveResult& r);  // afterSave, a lost server after the commit said
     void printInvoice();
