@@ -161,11 +161,11 @@ CheckoutResult Checkout::guarded(const std::function<CheckoutResult()>& steps) {
     } catch (...) {
         const std::exception_ptr e = std::current_exception();
         if (!core::isDataError(e)) throw;
-        const std::string message = "S存檔不成功!請重存!";
+        const core::Outcome message = core::Outcome::info("存檔不成功!請重存!");
         ui::sayActionFailed(message, e);  // what it left open rolled back; the buffers stay
         CheckoutResult r;
         r.end = d_.savePending ? CheckoutResult::End::SaveFailed : CheckoutResult::End::Refused;
-        r.said = core::Outcome::fromText(message + "\n" + core::errorReason(e));
+        r.said = ui::actionFailure(message, e);
         r.save.outcome = SaveResult::Outcome::Failed;
         r.save.said = r.said;
         r.save.error = core::errorText(e);
@@ -306,8 +306,7 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
         // The number the cashier gives is checked before anything is taken.
         std::string number = trimmedText(h.str("tradeno"));
         if (number.empty() && seams_.askNumber) number = trimmedText(seams_.askNumber(number));
-        if (std::string no = customNumberRefusal(db, number); !no.empty())
-            return refuse(core::Outcome::fromText(no));
+        if (const core::Outcome no = customNumberRefusal(db, number)) return refuse(no);
         h.replace("tradeno", number);
     }
     return std::nullopt;
@@ -317,44 +316,43 @@ CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
     db::Cursor& h = d_.outp();
     const PathChoice& path = f.path;
     // ---- the numbers, then the save
-    if (!takeNumber()) {
-        CheckoutResult r;
-        r.end = CheckoutResult::End::Refused;
-        return r;
-    }
+    if (const core::Reply taken = takeNumber(); !taken) return stopped(taken);
     // Numbers an earlier refused checkout took stay used but are not this sale's: it lists only the
     // forms it now numbers.
     h.replace("recpno", "");
     h.replace("rem", "");
-    if (!invoiceStep(*path.path)) {
-        CheckoutResult r;
-        r.end = CheckoutResult::End::Refused;
-        return r;
-    }
+    if (const core::Reply numbered = invoiceStep(*path.path); !numbered) return stopped(numbered);
     // Paid and numbered: from here a save that does not get through leaves the sale for 存檔.
     d_.savePending = true;
     if (seams_.probe) seams_.probe("numbered");
     return saveAndFinish();
 }
 
-bool Checkout::takeNumber() {
-    if (numberingMode() == '1') return true;  // the sale keeps the number it was given
+CheckoutResult Checkout::stopped(const core::Reply& step) {
+    CheckoutResult r;
+    r.end = CheckoutResult::End::Refused;
+    r.said = step.said;
+    return r;
+}
+
+core::Reply Checkout::takeNumber() {
+    if (numberingMode() == '1') return core::Reply::yes();  // the sale keeps the number it was given
     db::Cursor& h = d_.outp();
     const SaleNumber taken = takeSaleNumber(d_.db(), h.date("tradedate"));
     d_.say(taken.said);
-    if (taken.number.empty()) return false;  // said why
+    if (taken.number.empty()) return core::Reply::no(taken.said);  // said why
     h.replace("tradeno", taken.number);
-    return true;
+    return core::Reply::yes(taken.said);
 }
 
-bool Checkout::invoiceStep(InvoicePath path) {
+core::Reply Checkout::invoiceStep(InvoicePath path) {
     db::Cursor& h = d_.outp();
     db::Database& db = d_.db();
     const bool printing = d_.prunrecp == "列印";
     core::Reply r;
     switch (path) {
         case InvoicePath::A:
-            return true;
+            return core::Reply::yes();
         case InvoicePath::B: {
             const LineSums sums = sumLines(linesOf(d_.items()), d_.dec);
             r = invoices::prnbtn(db, h,
@@ -370,10 +368,10 @@ bool Checkout::invoiceStep(InvoicePath path) {
             break;
         }
         case InvoicePath::D:
-            return true;  // taken inside the save (saveAndFinish)
+            return core::Reply::yes();  // taken inside the save (saveAndFinish)
     }
     d_.say(r.said);
-    return r.ok;
+    return r;
 }
 
 CheckoutResult Checkout::retrySteps() {
@@ -408,11 +406,10 @@ CheckoutResult Checkout::retrySteps() {
         if (numberingMode() == '1') {
             const std::string number =
                 seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
-            if (std::string no = customNumberRefusal(d_.db(), number); !no.empty())
-                return refuse(core::Outcome::fromText(no));
+            if (const core::Outcome no = customNumberRefusal(d_.db(), number)) return refuse(no);
             h.replace("tradeno", number);
-        } else if (!takeNumber()) {
-            return r;
+        } else if (const core::Reply taken = takeNumber(); !taken) {
+            return stopped(taken);
         }
     }
     return saveAndFinish();
@@ -429,8 +426,8 @@ CheckoutResult Checkout::saveAndFinish() {
         in.inside = [machno = h.str("machno"), date = h.date("tradedate"), tradeno = h.str("tradeno"),
                      rem = h.str("rem")](db::Database& db) {
             std::string number;
-            std::string refusal = invoices::takeEinvoiceNumber(db, machno, date, number).boxText();
-            if (refusal.empty())
+            core::Outcome refusal = invoices::takeEinvoiceNumber(db, machno, date, number);
+            if (!refusal)
                 db.execute(
                     R"(UPDATE "OUTP" SET "recpno" = ?, "rem" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
                     {number, rem + "/" + number, tradeno});
@@ -477,8 +474,9 @@ void Checkout::finishSaved(const SaveResult& r) {
         } catch (const std::exception&) {
             // Nothing of the stored sale is waiting to be written; the new sale begins anew.
         }
-        ui::sayActionFailed(
-            "S此單 " + trimmedText(r.tradeno) + " 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」", e);
+        ui::sayActionFailed(core::Outcome::info("此單 " + trimmedText(r.tradeno) +
+                                                " 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」"),
+                            e);
     }
 }
 

@@ -97,7 +97,7 @@ public:
 
 private:
     // The steps of run() and retrySave(). An error of the data layer on the way (the server out of
-    // reach, a refused write) is said as a failed save, "S存檔不成功!請重存!" and the reason, with
+    // reach, a refused write) is said as a failed save, "存檔不成功!請重存!" and the reason, with
     // every buffer kept: a sale already paid and numbered stays for 存檔, which stores it once.
     CheckoutResult steps();
     // What the first step of run() finds of the sale, for the steps after it.
@@ -115,8 +115,10 @@ private:
     CheckoutResult guarded(const std::function<CheckoutResult()>& steps);
     CheckoutResult refuse(const core::Outcome& said, bool resetSearch = false);
     CheckoutResult saveAndFinish();
-    bool takeNumber();
-    bool invoiceStep(InvoicePath path);
+    // The sale number, then the invoice numbers: each says what it has to say and answers it too.
+    core::Reply takeNumber();
+    core::Reply invoiceStep(InvoicePath path);
+    CheckoutResult stopped(const core::Reply& step);  // a numbering step said no
     void afterSave(const SaveResult& r);
     void finishSaved(const SaveResult& r);  // afterSave, a lost server after the commit said
     void printInvoice();

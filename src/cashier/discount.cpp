@@ -104,7 +104,7 @@ std::vector<SpreadLine> spreadOf(const std::vector<KeyedLine>& lines) {
 
 }  // namespace
 
-std::string SaleDesk::leftRefusalAfter(long long pk, bool gone, const Decimal& qty, const Decimal& price) {
+core::Outcome SaleDesk::leftRefusalAfter(long long pk, bool gone, const Decimal& qty, const Decimal& price) {
     const long long keep = currentPkno();
     std::vector<KeyedLine> lines = keyedLines(*this);
     goLine(keep);
@@ -113,7 +113,7 @@ std::string SaleDesk::leftRefusalAfter(long long pk, bool gone, const Decimal& q
         l.line.amount = lineAmount(qty, price, dec.amount);
         return gone;
     });
-    return leftRefusal(spreadOf(lines)).boxText();
+    return leftRefusal(spreadOf(lines));
 }
 
 void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
@@ -170,7 +170,7 @@ void SaleDesk::giveDiscount(const std::function<DiscountAnswer()>& keypad) {
     db::Cursor& l = items();
     const std::optional<LineKey> key = appendLine(outp(), l);
     if (!key) {
-        say(core::Outcome::fromText(kLineKeysFull));
+        say(lineKeysFull());
         goLine(pk);
         return;
     }

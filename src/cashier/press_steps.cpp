@@ -25,7 +25,7 @@ long long takeBatch(SaleDesk& d) {
 std::optional<LineKey> pressLine(SaleDesk& d, const core::Tell& tell) {
     if (d.changeRefused()) return std::nullopt;  // a paid sale waits for its save
     std::optional<LineKey> key = appendLine(d.outp(), d.items());
-    if (!key) tell(core::Outcome::fromText(kLineKeysFull));
+    if (!key) tell(lineKeysFull());
     return key;
 }
 

@@ -44,7 +44,7 @@ long long takeBatch(SaleDesk& d);
 
 // A new blank line at the end of the sale, current, with the next key and line number; the press
 // fills its fields. Nullopt when the sale takes no change (a paid sale waits for its save: said by
-// the desk) or has no key left (kLineKeysFull, said through `tell`).
+// the desk) or has no key left (lineKeysFull(), said through `tell`).
 std::optional<LineKey> pressLine(SaleDesk& d, const core::Tell& tell);
 
 // What a press says of a number the sale cannot hold, inside the catch of the error: the field and

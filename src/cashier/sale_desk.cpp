@@ -183,7 +183,7 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
                                             settings::raw(settings::named::deskPriceDefault), dec.price);
     db::Cursor& lines = items();
     if (!appendLine(outp(), lines)) {
-        say(core::Outcome::fromText(kLineKeysFull));
+        say(lineKeysFull());
         return false;
     }
     lines.replace("goodno", goods->goodno);
@@ -431,9 +431,9 @@ void SaleDesk::editLine(long long pk, const std::vector<LineEdit>& values) {
         if (std::string_view(e.field) == "tradeqty") qty = e.value;
         if (std::string_view(e.field) == "saleprice") price = e.value;
     }
-    if (std::string no = leftRefusalAfter(pk, false, qty, price); !refusal_ && !no.empty()) {
+    if (const core::Outcome no = leftRefusalAfter(pk, false, qty, price); !refusal_ && no) {
         goLine(pk);
-        say(core::Outcome::fromText(no));
+        say(no);
         return;
     }
     goLine(pk);
@@ -471,16 +471,15 @@ void SaleDesk::cancelLine() {
     }
     goLine(pk);
     if (place == 0) return;
-    if (const std::string no =
-            visits::overtimeRefusal(visits::SaleAct::DeleteLine, povermark, l.str("rem")).boxText();
-        !no.empty()) {
-        say(core::Outcome::fromText(no));
+    if (const core::Outcome no =
+            visits::overtimeRefusal(visits::SaleAct::DeleteLine, povermark, l.str("rem"))) {
+        say(no);
         return;
     }
     // A goods line goes only while the discounts below it still have something to take from.
-    if (const std::string no = leftRefusalAfter(pk, true, Decimal(), Decimal()); !no.empty()) {
+    if (const core::Outcome no = leftRefusalAfter(pk, true, Decimal(), Decimal())) {
         goLine(pk);
-        say(core::Outcome::fromText(no));
+        say(no);
         return;
     }
     goLine(pk);

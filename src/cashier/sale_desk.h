@@ -231,8 +231,9 @@ private:
     void setTaxKind(const std::string& kind);
     std::string lineGoodsName();
     // The one check of what is left (discount.cpp) over the sale's lines as an edit would leave
-    // them: the line with key `pk` gone, or with `qty` and `price`. The refusal, "" when it may go.
-    std::string leftRefusalAfter(long long pk, bool gone, const Decimal& qty, const Decimal& price);
+    // them: the line with key `pk` gone, or with `qty` and `price`. The refusal, nothing to say when
+    // it may go.
+    core::Outcome leftRefusalAfter(long long pk, bool gone, const Decimal& qty, const Decimal& price);
 
     db::DataSession& s_;
     core::Tell tell_;

@@ -148,9 +148,17 @@ bool saleNumberStored(db::Database& db, std::string_view tradeno) {
     return readFirst(db, "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(key, 10)}, R"("tradeno")").has_value();
 }
 
-std::string customNumberRefusal(db::Database& db, std::string_view number) {
-    if (cp950::trim(number).empty()) return kCustomNumberBlank;
-    if (saleNumberStored(db, number)) return kCustomNumberTaken;
+core::Outcome customNumberBlank() {
+    return core::Outcome::info("請輸入銷售單號");
+}
+
+core::Outcome customNumberTaken() {
+    return core::Outcome::info("此銷售單號已存在,請重新輸入");
+}
+
+core::Outcome customNumberRefusal(db::Database& db, std::string_view number) {
+    if (cp950::trim(number).empty()) return customNumberBlank();
+    if (saleNumberStored(db, number)) return customNumberTaken();
     return {};
 }
 

@@ -29,11 +29,11 @@ struct SaleNumber {
 // none.
 SaleNumber takeSaleNumber(db::Database& db, const Date& saleDate);
 
-// Mode '1': the number the cashier gives for the sale, checked. "" when it may be used; otherwise the
-// refusal: a blank number, or one a stored sale holds.
-std::string customNumberRefusal(db::Database& db, std::string_view number);
-inline constexpr const char* kCustomNumberBlank = "S 請輸入銷售單號";
-inline constexpr const char* kCustomNumberTaken = "S 此銷售單號已存在,請重新輸入";
+// Mode '1': the number the cashier gives for the sale, checked. Nothing to say when it may be used;
+// otherwise the refusal: a blank number, or one a stored sale holds.
+core::Outcome customNumberRefusal(db::Database& db, std::string_view number);
+core::Outcome customNumberBlank();
+core::Outcome customNumberTaken();
 
 // Whether a live sale (OUTP) holds `tradeno`.
 bool saleNumberStored(db::Database& db, std::string_view tradeno);

@@ -276,7 +276,14 @@ void writeWarehouse(db::Database& db, const Plan& p) {
                                   {{"stno", p.stno}, {"goodno", l.goodno}, {"quantity", -l.qty}});
 }
 
-std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::string& refusal,
+// A check that fails under the save's lock: what it says is kept for once the lock is let go, and
+// the transaction stops, so nothing of the sale is written.
+[[noreturn]] void refuseUnderLock(core::Outcome& refusal, core::Outcome said) {
+    refusal = std::move(said);
+    throw std::runtime_error(refusal.message);
+}
+
+std::vector<std::string> writeTickets(db::Database& db, const Plan& p, core::Outcome& refusal,
                                       core::Outcome& counterSaid) {
     std::vector<std::string> made;
     if (!p.ticketsOn) return made;
@@ -291,8 +298,8 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
             if (const auto t =
                     readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))
                 if (const core::Outcome why = ticketSaleRefusal(*t, p.today)) {
-                    refusal = "S 票券號碼:" + trimmedText(no) + "," + why.message;
-                    throw std::runtime_error(refusal);
+                    refuseUnderLock(refusal,
+                                    core::Outcome::info("票券號碼:" + trimmedText(no) + "," + why.message));
                 }
             db.execute(
                 R"(UPDATE "TICKET"
@@ -312,8 +319,7 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
             const std::string& no = taken.number;
             if (!taken) {
                 counterSaid = std::move(taken.said);  // said before the refusal, once rolled back
-                refusal = "S 票券編號已達上限,無法存檔";
-                throw std::runtime_error(refusal);
+                refuseUnderLock(refusal, core::Outcome::info("票券編號已達上限,無法存檔"));
             }
             visits::store::insert(db, "TICKET",
                                   {{"ticketno", no},
@@ -332,7 +338,7 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, std::stri
     return made;
 }
 
-void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
+void writeMember(db::Database& db, const Plan& p, core::Outcome& refusal) {
     const std::optional<Record> m =
         trimmedText(p.ctmno).empty()
             ? std::nullopt
@@ -340,16 +346,14 @@ void writeMember(db::Database& db, const Plan& p, std::string& refusal) {
     if (!m) {
         // A walk-in or a member not on file: no balance moves, so nothing may be written off one.
         if (p.prepayOn && !p.prepay.isZero()) {
-            refusal = kWriteOffWithoutMember.boxText();
-            throw std::runtime_error(refusal);
+            refuseUnderLock(refusal, kWriteOffWithoutMember);
         }
         return;
     }
     if (p.pointsOn) {
         // The balance as it stands under the lock: another station may have spent it meanwhile.
         if (p.shortageStops && m->num("pointqty") < p.usepoint) {
-            refusal = shortage(m->num("pointqty"), p.usepoint, true).boxText();
-            throw std::runtime_error(refusal);
+            refuseUnderLock(refusal, shortage(m->num("pointqty"), p.usepoint, true));
         }
         members::movePoints(db, p.ctmno, p.points);
     }
@@ -434,7 +438,7 @@ struct Written {
     std::vector<db::CommitResult> results;
     int stage = 3;  // the write under way: GOODS, DGOODS, MINDATA, TICKET, CTM
     bool alsoRan = false;
-    std::string refusal;
+    core::Outcome refusal;
     core::Outcome counterSaid;  // a full ticket counter, said before the refusal
 };
 
@@ -451,14 +455,13 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
     Written w;
     int& stage = w.stage;
     bool& alsoRan = w.alsoRan;
-    std::string& refusal = w.refusal;
+    core::Outcome& refusal = w.refusal;
     core::Outcome& counterSaid = w.counterSaid;
     w.results = d.session().saveTogether(cursors, true, {false, true, true}, [&] {
         alsoRan = true;
         at("written");
         if (in.inside) {
-            refusal = in.inside(db);
-            if (!refusal.empty()) throw std::runtime_error(refusal);
+            if (core::Outcome no = in.inside(db)) refuseUnderLock(refusal, std::move(no));
         }
         stage = 3;
         writeStock(db, plan);
@@ -467,8 +470,8 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
         at("stock");
         stage = 5;
         if (plan.entry && !plan.entry->save.rows.empty()) {
-            refusal = visits::writeCheckin(db, plan.entry->save, &r.midkey).boxText();
-            if (!refusal.empty()) throw std::runtime_error(refusal);
+            if (core::Outcome no = visits::writeCheckin(db, plan.entry->save, &r.midkey))
+                refuseUnderLock(refusal, std::move(no));
         }
         at("visits");
         stage = 6;
@@ -478,8 +481,8 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
         writeMember(db, plan, refusal);
         at("members");
         // The visits billed into the sale are closed for good with it.
-        refusal = visits::settleBillings(db, plan.billed, visits::billingOwner()).boxText();
-        if (!refusal.empty()) throw std::runtime_error(refusal);
+        if (core::Outcome no = visits::settleBillings(db, plan.billed, visits::billingOwner()))
+            refuseUnderLock(refusal, std::move(no));
         stage = kSaveWrites;
     });
     return w;
@@ -502,13 +505,12 @@ std::string saveCode(const Written& w, bool ok) {
 // A save that did not commit, nothing of it stored: what the cashier is told, and the log.
 void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::exception_ptr& cause) {
     db::Database& db = d.db();
-    const std::string& refusal = w.refusal;
     r.midkey.clear();
     r.tickets.clear();
-    if (!refusal.empty()) {
-        // A check that failed under the lock: nothing was written.
+    if (w.refusal) {
+        // A check that failed under the lock: nothing was written. A full counter's word goes first.
         r.outcome = SaveResult::Outcome::Stopped;
-        r.said = core::Outcome::fromText(refusal);
+        r.said = core::Outcome::both(w.counterSaid, w.refusal);
     } else {
         r.outcome = SaveResult::Outcome::Failed;
         try {
@@ -522,7 +524,6 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
     }
-    d.say(w.counterSaid);
     d.say(r.said);
 }
 

@@ -46,8 +46,8 @@ struct SaveInput {
     visits::Instant at;        // the moment of the save: the batch key's stamp and the entry time
     bool pcustinmark = false;  // entry confirmed at the payment window: visit rows for timed goods
     // Numbers taken inside the save's write transaction, after the sale's rows are written, so
-    // that they go back with a save that does not commit: the refusal ("" when taken).
-    std::function<std::string(db::Database&)> inside = nullptr;
+    // that they go back with a save that does not commit: the refusal (nothing to say when taken).
+    std::function<core::Outcome(db::Database&)> inside = nullptr;
 };
 
 // The eight writes of the save, in order: OUTP_V, OPITEM_V, OPITEMT_V, GOODS, DGOODS, MINDATA, TICKET,

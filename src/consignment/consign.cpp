@@ -13,8 +13,6 @@ namespace hd::consignment {
 
 namespace {
 
-const char* const kSaveFailed = "S存檔不成功,請重存!";
-
 std::string bare(const std::string& s) {
     return std::string(cp950::rtrim(s));
 }
@@ -54,7 +52,7 @@ const DocKind& consignmentIn() {
                            "寄倉單號",
                            "寄倉日期",
                            "寄倉數量",
-                           "S 寄倉單號無法為空白,故不可存檔",
+                           "寄倉單號無法為空白,故不可存檔",
                            "ctmsinsfmt",
                            "寄倉單查詢視窗",
                            "寄倉單查詢視窗",
@@ -87,7 +85,7 @@ const DocKind& consumption() {
                            "領用單號",
                            "領用日期",
                            "領用數量",
-                           "S 領用單號無法為空白,故不可存檔",
+                           "領用單號無法為空白,故不可存檔",
                            "ujmopsfmt",
                            "領用單查詢視窗",
                            "領用單查詢處理",
@@ -214,7 +212,7 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
     std::string tradeno = bare(header.str("tradeno"));
     if (!numbered && cp950::trim(tradeno).empty()) {
         out.outcome = DocResult::Refused;
-        out.message = k.blankNumber;
+        out.said = core::Outcome::info(k.blankNumber, "tradeno");
         return out;
     }
     const Date date = header.date("datadate");
@@ -230,7 +228,7 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
             kept.push_back(l.row());
             return true;
         })) {
-        out.message = kSaveFailed;
+        out.said = inventory::documentSaveFailed();
         return out;
     }
     std::stable_sort(kept.begin(), kept.end(), [lineAt](const auto& a, const auto& b) {
@@ -248,21 +246,21 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
 
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) {
-        out.message = kSaveFailed;
+        out.said = inventory::documentSaveFailed();
         return out;
     }
     try {
         if (numbered) {
             const core::Counted taken = takeNumber(db, k, numbering);
             if (!taken) {
-                out.message = taken.said.boxText();  // said once the lock's scope has rolled back
+                out.said = taken.said;  // said once the lock's scope has rolled back
                 return out;
             }
             tradeno = taken.number;
         } else if (isNew && numberHeld(db, k, tradeno)) {
             // Never a second document under one number, nor a merge with its lines.
             out.outcome = DocResult::Refused;
-            out.message = "S此編號已存在檔內";
+            out.said = inventory::documentNumberOnFile();
             return out;
         }
         // What is stored now goes back: the member and goods of the last save.
@@ -281,11 +279,11 @@ DocResult saveDocument(db::DataSession& s, const DocKind& k, db::Cursor& header,
                 li.replace("ctmno", db::Value(ctmno));
             });
         if (!ok) {
-            out.message = kSaveFailed;
+            out.said = inventory::documentSaveFailed();
             return out;
         }
     } catch (const std::exception&) {
-        out.message = core::withReason(kSaveFailed);
+        out.said = core::withReason(inventory::documentSaveFailed());
         return out;  // the lock's scope rolls back
     }
     lock.unlockdb();
@@ -301,12 +299,12 @@ DocResult deleteDocument(db::Database& db, const DocKind& k, const std::string& 
     out.tradeno = tradeno;
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) {
-        out.message = kSaveFailed;
+        out.said = inventory::documentSaveFailed();
         return out;
     }
     try {
         if (!numberHeld(db, k, tradeno)) {
-            out.message = kSaveFailed;
+            out.said = inventory::documentSaveFailed();
             return out;
         }
         // What is stored now goes back, not what the window showed.
@@ -318,7 +316,7 @@ DocResult deleteDocument(db::Database& db, const DocKind& k, const std::string& 
                        R"( SET "_del" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                    {stored(db, k.header, "tradeno", tradeno)});
     } catch (const std::exception&) {
-        out.message = core::withReason(kSaveFailed);
+        out.said = core::withReason(inventory::documentSaveFailed());
         return out;
     }
     lock.unlockdb();

@@ -39,7 +39,7 @@ struct DocKind {
     const char* numberCaption;  // 寄倉單號
     const char* dateCaption;    // 寄倉日期
     const char* qtyCaption;     // 寄倉數量
-    const char* blankNumber;    // the message of a save with no number
+    const char* blankNumber;    // what a save with no number is refused with (an information box)
     const char* searchName;     // ctmsinsfmt
     const char* searchTitle;
     const char* searchCaption;
@@ -85,11 +85,12 @@ Decimal balance(db::Database& db, const std::string& ctmno, const std::string& g
 struct DocResult {
     enum Outcome {
         Saved,    // written (or deleted)
-        Refused,  // a check refused it before anything was written: `message` says why
+        Refused,  // a check refused it before anything was written: `said` says why
         Failed,   // the write failed and was rolled back: every buffer is as it was
     } outcome = Failed;
     std::string tradeno;
-    std::string message;  // for msgbox, "S…"
+    // Why it was refused or failed, its field the box to type again ("tradeno"); nothing when saved.
+    core::Outcome said;
 };
 
 // Saves the current row of `header` with every line of `lines` (the window's views): lines without

@@ -303,8 +303,8 @@ void DocWindow::saveAction() {
     session().select(kind_.headerAlias);
     if (r.outcome != DocResult::Saved) {
         // Everything typed stays, for another save.
-        if (!r.message.empty()) core::msgbox(r.message);
-        if (r.outcome == DocResult::Refused) tradeno->text1->setFocus();
+        ui::showOutcome(r.said);
+        if (r.said.field == "tradeno") tradeno->text1->setFocus();
         refreshForm();
         return;
     }
@@ -317,7 +317,7 @@ void DocWindow::saveAction() {
 void DocWindow::deleteAction() {
     deleteShown([this](const std::string& no) {
         const DocResult r = deleteDocument(session().db(), kind_, no);
-        return r.outcome == DocResult::Saved ? std::string() : r.message;
+        return r.said;
     });
 }
 

@@ -169,9 +169,10 @@ bool reasonHelps(std::exception_ptr e) {
     }
 }
 
-std::string withReason(const std::string& message) {
+Outcome withReason(Outcome said) {
     const std::exception_ptr e = std::current_exception();
-    return reasonHelps(e) ? message + "\n" + errorReason(e) : message;
+    if (reasonHelps(e)) said.message = Outcome::of(said.kind, said.message + "\n" + errorReason(e)).message;
+    return said;
 }
 
 }  // namespace hd::core

@@ -37,8 +37,8 @@ std::string errorReason(std::exception_ptr e);
 // Whether the reason tells the user something to act on: a number too wide (which field), the
 // server out of reach, the data in use or damaged; not the layer's own words for a conflict.
 bool reasonHelps(std::exception_ptr e);
-// Inside a catch block: `message`, with the reason of the error being handled on the next line
-// when it helps.
-std::string withReason(const std::string& message);
+// Inside a catch block: `said`, of the same kind, with the reason of the error being handled on
+// the next line of its message when it helps.
+Outcome withReason(Outcome said);
 
 }  // namespace hd::core

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "core/globals.h"
@@ -17,6 +18,10 @@ Decimals Decimals::inForce() {
 }
 
 // ---------------------------------------------------------------- line keys
+
+core::Outcome lineKeysFull() {
+    return core::Outcome::info("本單明細已達 " + std::to_string(kMaxLineKey) + " 筆上限,無法再新增明細");
+}
 
 std::optional<LineKey> nextLineKey(db::Cursor& outp, db::Cursor& items) {
     Decimal lineNo;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/cursor.h"
 #include "platform/text/decimal.h"
 
@@ -30,7 +31,8 @@ struct Decimals {
 // `pkno` is written into the line key tag with five digits, so one sale holds at most this many
 // line keys; a line past it is refused.
 inline constexpr long long kMaxLineKey = 99999;
-inline constexpr const char* kLineKeysFull = "S 本單明細已達 99999 筆上限,無法再新增明細";
+// The refusal of a line past the last key.
+core::Outcome lineKeysFull();
 
 struct LineKey {
     Decimal line_no;     // one past the highest line number of the sale
@@ -41,7 +43,7 @@ struct LineKey {
 std::optional<LineKey> nextLineKey(db::Cursor& outp, db::Cursor& items);
 // Appends a blank line with the next key and raises the header's `imaxno` to its `pkno`; the line
 // cursor stands on the new line. The line's `tradeno` stays blank until the save numbers the sale.
-// Nothing is appended when the sale has no key left (nullopt; the caller says kLineKeysFull).
+// Nothing is appended when the sale has no key left (nullopt; the caller says lineKeysFull()).
 std::optional<LineKey> appendLine(db::Cursor& outp, db::Cursor& items);
 
 // ---------------------------------------------------------------- tax kinds

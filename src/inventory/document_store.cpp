@@ -4,6 +4,14 @@
 
 namespace hd::inventory {
 
+core::Outcome documentSaveFailed() {
+    return core::Outcome::info("存檔不成功,請重存!");
+}
+
+core::Outcome documentNumberOnFile() {
+    return core::Outcome::info("此編號已存在檔內", "tradeno");
+}
+
 bool storeDocument(db::Database& db, const char* headerTable, const char* tag, bool mayExist,
                    db::Cursor& header, const std::string& tradeno,
                    const std::function<void(db::Cursor&)>& fixHeader, const char* lineTable,

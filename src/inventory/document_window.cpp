@@ -14,6 +14,7 @@
 #include "inventory/purchase.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/detail_bar.h"
 #include "ui/grids/xbrowse.h"
 #include "ui/style.h"
@@ -167,17 +168,17 @@ void DocumentWindow::printAction() {
     session().select(headerAlias_);
 }
 
-void DocumentWindow::deleteShown(const std::function<std::string(const std::string&)>& remove) {
+void DocumentWindow::deleteShown(const std::function<core::Outcome(const std::string&)>& remove) {
     db::Cursor& h = header();
     if (pcondflag != 2 || h.eof() || h.recCount() == 0) return;
     if (!core::askNoFirst("確定刪除本筆資料")) return;
     const std::string no(cp950::rtrim(h.str("tradeno")));
     std::string following;
     if (h.skip(1) && !h.eof()) following = std::string(cp950::rtrim(h.str("tradeno")));
-    const std::string failure = remove(no);
+    const core::Outcome failure = remove(no);
     h.requery();
-    if (!failure.empty()) {
-        core::msgbox(failure);
+    if (failure) {
+        ui::showOutcome(failure);
         h.goBottom();
     } else if (following.empty() || !h.locateEqual({{"tradeno", db::Value(following)}})) {
         h.goBottom();

@@ -6,6 +6,7 @@
 // boxes, save and delete.
 #include <functional>
 
+#include "core/outcome.h"
 #include "inventory/box_hooks.h"
 #include "inventory/master_window.h"
 
@@ -45,9 +46,9 @@ public:
     // Print: the number shown goes to the print window.
     void printAction();
     // Delete, after "Y確定刪除本筆資料": `remove` deletes the stored document of the number shown
-    // and answers the message of a failure ("" for success). The header then stands on the
+    // and answers what a failure says (nothing for success). The header then stands on the
     // document that followed, the last one when none did or the delete failed.
-    void deleteShown(const std::function<std::string(const std::string& tradeno)>& remove);
+    void deleteShown(const std::function<core::Outcome(const std::string& tradeno)>& remove);
 
     bool panelOpen() const;
     int64_t panelKey() const { return panelKey_; }

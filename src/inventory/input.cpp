@@ -527,9 +527,8 @@ void Input::saveAction() {
     session().select("inp_v");
     if (r.outcome != PurchaseResult::Saved) {
         // Everything typed stays, for another save.
-        if (!r.message.empty()) core::msgbox(r.message);
-        if (r.outcome == PurchaseResult::Refused && r.message.find("單號") != std::string::npos)
-            tradeno->text1->setFocus();
+        ui::showOutcome(r.said);
+        if (r.said.field == "tradeno") tradeno->text1->setFocus();
         refreshForm();
         return;
     }
@@ -544,7 +543,7 @@ void Input::saveAction() {
 void Input::deleteAction() {
     deleteShown([this](const std::string& no) {
         const PurchaseResult r = deletePurchase(session().db(), no, PurchaseRules::inForce());
-        return r.outcome == PurchaseResult::Saved ? std::string() : r.message;
+        return r.said;
     });
 }
 

@@ -18,7 +18,6 @@ namespace hd::inventory {
 
 namespace {
 
-const char* const kSaveFailed = "S存檔不成功,請重存!";
 const Decimal kPercent = *Decimal::parse("0.01");
 
 bool rocYears(char dateFormat) {
@@ -312,13 +311,13 @@ bool refuseHeader(bool numbered, const std::string& tradeno, const Date& date, c
                   PurchaseResult& out) {
     if (!numbered && cp950::trim(tradeno).empty()) {
         out.outcome = PurchaseResult::Refused;
-        out.message = "S 進貨單號無法為空白,故不可存檔";
+        out.said = core::Outcome::info("進貨單號無法為空白,故不可存檔", "tradeno");
         return true;
     }
     if (numbered && r.numbering != '0' && date.isEmpty()) {
         // A day or month number needs the date its period comes from.
         out.outcome = PurchaseResult::Refused;
-        out.message = "S 進貨日期未輸入,無法取得進貨單號";
+        out.said = core::Outcome::info("進貨日期未輸入,無法取得進貨單號", "tradeno");
         return true;
     }
     return false;
@@ -377,7 +376,7 @@ PurchaseTotals purchaseTotals(db::Cursor& header, const KeptLines& k, const Purc
 }
 
 // The stored document backed out, the lines posted to stock and cost, and the header and lines
-// written, all under the caller's lock. False with `out.message` when the store failed.
+// written, all under the caller's lock. False with `out.said` when the store failed.
 bool writePurchase(db::Database& db, db::Cursor& header, db::Cursor& lines, const std::string& tradeno,
                    bool isNew, const KeptLines& k, const PurchaseTotals& t, const PurchaseRules& r,
                    PurchaseResult& out) {
@@ -408,7 +407,7 @@ bool writePurchase(db::Database& db, db::Cursor& header, db::Cursor& lines, cons
             li.replace("taxrate", db::Value(t.rate));
             li.replace("taxamt", db::Value(t.taxes.taxamt[i]));
         });
-    if (!ok) out.message = kSaveFailed;
+    if (!ok) out.said = documentSaveFailed();
     return ok;
 }
 
@@ -424,32 +423,32 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
     if (refuseHeader(numbered, tradeno, date, r, out)) return out;
     const std::optional<KeptLines> kept = keepLines(lines);
     if (!kept) {
-        out.message = kSaveFailed;
+        out.said = documentSaveFailed();
         return out;
     }
     const PurchaseTotals totals = purchaseTotals(header, *kept, r);
 
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) {
-        out.message = kSaveFailed;
+        out.said = documentSaveFailed();
         return out;
     }
     try {
         if (numbered) {
             const core::Counted taken = takePurchaseNumber(r, date);
             if (!taken) {
-                out.message = taken.said.boxText();  // said once the lock's scope has rolled back
+                out.said = taken.said;  // said once the lock's scope has rolled back
                 return out;
             }
             tradeno = taken.number;
         } else if (isNew && purchaseNumberHeld(db, tradeno)) {
             out.outcome = PurchaseResult::Refused;
-            out.message = "S此編號已存在檔內";
+            out.said = documentNumberOnFile();
             return out;
         }
         if (!writePurchase(db, header, lines, tradeno, isNew, *kept, totals, r, out)) return out;
     } catch (const std::exception&) {
-        out.message = core::withReason(kSaveFailed);
+        out.said = core::withReason(documentSaveFailed());
         return out;  // the lock's scope rolls back
     }
     lock.unlockdb();
@@ -466,14 +465,14 @@ PurchaseResult deletePurchase(db::Database& db, const std::string& tradeno, cons
     out.tradeno = tradeno;
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) {
-        out.message = kSaveFailed;
+        out.said = documentSaveFailed();
         return out;
     }
     try {
         // What is stored now goes out of stock, not what the window showed.
         const StoredPurchase was = readStored(db, tradeno);
         if (!was.found) {
-            out.message = kSaveFailed;
+            out.said = documentSaveFailed();
             return out;
         }
         backOutStored(db, was, was.stno, r);
@@ -482,7 +481,7 @@ PurchaseResult deletePurchase(db::Database& db, const std::string& tradeno, cons
         db.execute(R"(UPDATE "INP" SET "_del" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                    {stored(db, "INP", "tradeno", tradeno)});
     } catch (const std::exception&) {
-        out.message = core::withReason(kSaveFailed);
+        out.said = core::withReason(documentSaveFailed());
         return out;
     }
     lock.unlockdb();

@@ -95,11 +95,12 @@ void postLine(db::Database& db, const std::string& stno, const std::string& good
 struct PurchaseResult {
     enum Outcome {
         Saved,    // written (or deleted); the cursors stand on the document
-        Refused,  // a check refused it before anything was written: `message` says why
+        Refused,  // a check refused it before anything was written: `said` says why
         Failed,   // the write failed and was rolled back: every buffer is as it was
     } outcome = Failed;
     std::string tradeno;
-    std::string message;  // for msgbox, "S…"
+    // Why it was refused or failed, its field the box to type again ("tradeno"); nothing when saved.
+    core::Outcome said;
 };
 
 // Saves the current row of `header` (the INP_V cursor) with every line of `lines` (IPITEM_V):

@@ -203,7 +203,7 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
     for (const ProcessItem* it : chosen) {
         const std::optional<cashier::LineKey> key = cashier::appendLine(d.outp(), lines);
         if (!key) {
-            host.tell(core::Outcome::fromText(cashier::kLineKeysFull));
+            host.tell(cashier::lineKeysFull());
             break;
         }
         lines.replace("goodname2", cp950::cut("-" + cashier::trimmedText(it->mkname), 100));

@@ -258,7 +258,7 @@ Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
         ExitLine& l = bill.lines[n];
         const std::optional<cashier::LineKey> k = cashier::appendLine(*outp, *items);
         if (!k) {
-            bill.said = core::Outcome::fromText(cashier::kLineKeysFull);
+            bill.said = cashier::lineKeysFull();
             break;
         }
         l.line_no = k->line_no;

@@ -19,6 +19,7 @@
 #include "platform/device/drawer.h"
 #include "shop.h"
 #include "support/child_processes.h"
+#include "support/said.h"
 #include "ui/reports/report_dispatch.h"
 
 using namespace hd;
@@ -263,6 +264,7 @@ TEST(Checkout, AFullCounterIsSaidOnceTheLockIsLetGo) {
     ASSERT_FALSE(watch.asked.empty());
     EXPECT_NE(watch.asked.back().text.find("已達上限99999"), std::string::npos);
     EXPECT_EQ(watch.asked.back().kind, 'W');
+    EXPECT_EQ(hdtest::said(r.said), "W " + watch.asked.back().text);  // the result says what was said
     EXPECT_EQ(watch.depths.back(), 0);
     // Nothing half done stays: the counter as it was, no sale stored.
     EXPECT_EQ(c.value("SELECT COUNT(*) FROM SEQNO WHERE outseqno = 'A99998'"), "1");

@@ -11,6 +11,7 @@
 #include "cashier/payment.h"
 #include "cashier/points.h"
 #include "shop.h"
+#include "support/said.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -149,7 +150,27 @@ TEST(SaveSale, TicketsMadeAtTheSaveOrStampedWhenHandedOver) {
         EXPECT_EQ(s.rows("SELECT tradeno, ticketno, goodno FROM OPITEMT ORDER BY ticketno"),
                   (std::vector<std::string>{"A00001 T00001 K1", "A00001 T00002 K1"}));
         EXPECT_EQ(s.value("SELECT tickseqno FROM HKSEQNO"), "T00002");
-        (void)d;
+
+        // The ticket counter full at the next save: stopped with nothing stored, the counter's
+        // word said before the refusal, and the result holds both in that order.
+        s.exec("UPDATE HKSEQNO SET tickseqno = 'T99999'");
+        d.startSale();
+        s.memberOnSale("M001");
+        s.line("K1", "1");
+        s.pay("cashpay", "1000");
+        s.setNumber("A00002");
+        s.drawer.asked.clear();
+        const SaveResult full = s.save();
+        EXPECT_EQ(full.outcome, SaveResult::Outcome::Stopped);
+        std::vector<std::string> told;
+        for (const auto& a : s.drawer.asked) told.push_back(std::string(1, a.kind) + " " + a.text);
+        ASSERT_EQ(full.said.before.size(), 1u);
+        EXPECT_EQ(told,
+                  (std::vector<std::string>{hdtest::said(full.said.before[0]), hdtest::said(full.said)}));
+        EXPECT_EQ(hdtest::said(full.said), "S 票券編號已達上限,無法存檔");
+        EXPECT_NE(told[0].find("tickseqno"), std::string::npos) << told[0];
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP WHERE tradeno = 'A00002'"), "0");
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM TICKET"), "2");
     }
     {
         Shop s;

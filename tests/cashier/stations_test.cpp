@@ -17,6 +17,7 @@
 #include "support/child_processes.h"
 #include "support/pg_cluster.h"
 #include "support/pty_pair.h"
+#include "support/said.h"
 #include "ui/forms/show_outcome.h"
 #include "visits/exit_form.h"
 
@@ -138,9 +139,9 @@ TEST(SaleNumber, EachModeTakesAndRaises) {
     n.flag("2", 201, "1");
     EXPECT_EQ(n.take(), "");
     n.stored("X1");
-    EXPECT_EQ(customNumberRefusal(n.data(), "X1"), kCustomNumberTaken);
-    EXPECT_EQ(customNumberRefusal(n.data(), "  "), kCustomNumberBlank);
-    EXPECT_EQ(customNumberRefusal(n.data(), "X2"), "");
+    EXPECT_EQ(hdtest::said(customNumberRefusal(n.data(), "X1")), "S 此銷售單號已存在,請重新輸入");
+    EXPECT_EQ(hdtest::said(customNumberRefusal(n.data(), "  ")), "S 請輸入銷售單號");
+    EXPECT_EQ(hdtest::said(customNumberRefusal(n.data(), "X2")), "");
 }
 
 TEST(SaleNumber, AFullCounterTakesNothingAndSaysWhyOnceTheLockIsGone) {
@@ -313,10 +314,10 @@ void eInvoices(InvoiceShop& s) {
     s.flag("2", 210, "R1", 10);
 }
 
-// The server stopped before a checkout, inside one, and restarted between two: a press that meets
-// it out of reach says so (the checkout's failed save with the reason) and keeps the sale as it was
-// rung up; the press once the server is back stores it, once, with its stock, points and e-invoice
-// number; a server back before the press costs nothing.
+// The server stopped before a checkout, inside one, right after its commit, and restarted between
+// two: a press that meets it out of reach says so (the checkout's failed save with the reason) and
+// keeps the sale as it was rung up; the press once the server is back stores it, once, with its
+// stock, points and e-invoice number; a server back before the press costs nothing.
 TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOnce) {
     auto cluster = ownCluster();
     if (!cluster) GTEST_SKIP() << "no PostgreSQL server programs";
@@ -336,6 +337,7 @@ TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOn
     const std::string said = s.drawer.asked.back().text;
     EXPECT_NE(said.find("存檔不成功!請重存!"), std::string::npos) << said;
     EXPECT_NE(said.find("無法連上資料庫伺服器"), std::string::npos) << said;
+    EXPECT_EQ(hdtest::said(r.said), "S " + said);  // the result says what the box said
     EXPECT_EQ(s.lines().size(), 1u);  // the sale as it was rung up
     EXPECT_EQ(s.data().depth(), 0);
     ASSERT_TRUE(cluster->startServer());
@@ -344,16 +346,23 @@ TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOn
     EXPECT_EQ(r.save.tradeno, "A00001");
     EXPECT_EQ(stored(), "1");
 
+    // A sale rung up and checked out, the server stopped when the save comes to `point`.
+    auto pressStoppedAt = [&](std::string_view point) {
+        counter.ringUp();
+        bool stopped = false;
+        counter.probe = [&](std::string_view at) {
+            if (at == point && !stopped) stopped = cluster->stopServer();
+        };
+        s.drawer.asked.clear();
+        CheckoutResult got = counter.press();
+        EXPECT_TRUE(stopped) << point;
+        counter.probe = {};
+        return got;
+    };
+
     // Stopped inside the save, after its stock was written: nothing of it stays; the sale, its
     // payment and its number wait for 存檔, which stores them once the server is back.
-    counter.ringUp();
-    bool stopped = false;
-    counter.probe = [&](std::string_view at) {
-        if (at == "stock" && !stopped) stopped = cluster->stopServer();
-    };
-    s.drawer.asked.clear();
-    r = counter.press();
-    EXPECT_TRUE(stopped);
+    r = pressStoppedAt("stock");
     EXPECT_EQ(r.end, CheckoutResult::End::SaveFailed);
     ASSERT_FALSE(s.drawer.asked.empty());
     EXPECT_NE(s.drawer.asked.back().text.find("無法連上資料庫伺服器"), std::string::npos)
@@ -381,15 +390,33 @@ TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOn
     ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(r.save.tradeno, "A00003");
 
+    // Stopped right after the commit: the sale is stored, and the cashier is told that its
+    // printing and the new sale were not done; the press once the server is back begins the new
+    // sale and takes nothing more.
+    r = pressStoppedAt("committed");
+    EXPECT_EQ(r.end, CheckoutResult::End::Saved);
+    ASSERT_FALSE(s.drawer.asked.empty());
+    const std::string cut = s.drawer.asked.back().text;
+    EXPECT_EQ(s.drawer.asked.back().kind, 'S');
+    const std::string told =
+        "此單 A00004 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」\n無法連上資料庫伺服器";
+    EXPECT_EQ(cut.substr(0, told.size()), told);
+    EXPECT_TRUE(s.desk->newSalePending);
+    ASSERT_TRUE(cluster->startServer());
+    r = counter.press();
+    EXPECT_EQ(r.end, CheckoutResult::End::Refused);  // the new sale has nothing rung up yet
+    EXPECT_FALSE(s.desk->newSalePending);
+
     // Each sale once, with its own e-invoice number, none spent by the failed saves; stock and
     // points exact.
     EXPECT_EQ(s.rows("SELECT tradeno, recpno FROM OUTP ORDER BY tradeno"),
-              (std::vector<std::string>{"A00001 AB00000101", "A00002 AB00000102", "A00003 AB00000103"}));
-    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "3");
-    EXPECT_EQ(s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), "7.0");
-    EXPECT_EQ(s.value("SELECT quantity FROM DGOODS WHERE goodno = 'G1'"), "1.0");
-    EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "53.0");
-    EXPECT_EQ(s.value("SELECT nowcount2 FROM RECPSEQ"), "00000103");
+              (std::vector<std::string>{"A00001 AB00000101", "A00002 AB00000102", "A00003 AB00000103",
+                                        "A00004 AB00000104"}));
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "4");
+    EXPECT_EQ(s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'"), "6.0");
+    EXPECT_EQ(s.value("SELECT quantity FROM DGOODS WHERE goodno = 'G1'"), "0.0");
+    EXPECT_EQ(s.value("SELECT pointqty FROM CTM WHERE ctmno = 'M001'"), "54.0");
+    EXPECT_EQ(s.value("SELECT nowcount2 FROM RECPSEQ"), "00000104");
 }
 
 // Stations checking out while the server is stopped for a while and started again: none ends,

@@ -78,7 +78,7 @@ TEST(StoredGoods, LinesAreTidiedAndOnlyCountingLinesReachTheBalance) {
     // A blank typed number is refused before anything is written.
     const auto blank = site.save(OUT, {"", "M1", "2024-05-06", {{"A", 1}}});
     EXPECT_EQ(blank.outcome, DocResult::Refused);
-    EXPECT_EQ(blank.message, "S 領用單號無法為空白,故不可存檔");
+    EXPECT_EQ(blank.said, core::Outcome::info("領用單號無法為空白,故不可存檔", "tradeno"));
     // A balance row that is gone is not made again by a take-back.
     site.save(OUT, {"U2", "M1", "2024-05-06", {{"B", 1}}});
     site.exec("UPDATE CGOODS SET _del = 1 WHERE ctmno = 'M1'");
@@ -135,7 +135,7 @@ TEST(StoredGoods, AFailedWriteLeavesEveryBalanceAndKeepsWhatWasTyped) {
     l.replace("tradeqty", db::Value(Decimal(4)));
     const auto r = saveDocument(s, IN, h, l, false);
     EXPECT_EQ(r.outcome, DocResult::Failed);
-    EXPECT_EQ(r.message, "S存檔不成功,請重存!");
+    EXPECT_EQ(r.said, core::Outcome::info("存檔不成功,請重存!"));  // the layer's own words add nothing
     EXPECT_EQ(site.bal("M1", "A"), 5);
     EXPECT_FALSE(site.bal("M1", "B").has_value());
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM UJITEM WHERE _del = 0"), 1);

@@ -143,9 +143,9 @@ TEST(ConsignWindows, QuantitiesTheLineOrTheBalanceCannotHoldAreRefused) {
 
     const DocResult r = site.save(consignmentIn(), {"I1", "M1", "2024-05-06", {{"A", 5000000000.0}}});
     EXPECT_NE(r.outcome, DocResult::Saved);
-    EXPECT_NE(r.message.find("會員寄存數量 (CGOODS.quantity)超出範圍,最大 999,999,999.999"),
+    EXPECT_NE(r.said.message.find("會員寄存數量 (CGOODS.quantity)超出範圍,最大 999,999,999.999"),
               std::string::npos)
-        << r.message;
+        << r.said.message;
     EXPECT_FALSE(site.bal("M1", "A"));
     EXPECT_EQ(
         site.count("SELECT COUNT(*) FROM CTMSIN WHERE _del = 0") + site.count("SELECT COUNT(*) FROM UJITEM"),

@@ -267,9 +267,10 @@ TEST(PurchaseNumbers, NumbersOnFileArePassedOverAndAFailedSaveGivesItsNumberBack
     // A total the header cannot hold fails the save inside its transaction: the number is not used.
     auto bad = site.save({.lines = {{"G", 1, 1}}, .amount = 999999999});
     EXPECT_EQ(bad.outcome, PurchaseResult::Failed);
-    EXPECT_EQ(bad.message.rfind("S存檔不成功,請重存!\n", 0), 0u) << bad.message;  // and why: the total named
-    EXPECT_NE(bad.message.find("總計金額 (INP.tamount)超出範圍,最大 999,999,999.9999"), std::string::npos)
-        << bad.message;
+    EXPECT_EQ(bad.said.kind, core::Outcome::Kind::Info);
+    EXPECT_EQ(bad.said.message.rfind("存檔不成功,請重存!\n", 0), 0u) << bad.said.message;  // and why: the total named
+    EXPECT_NE(bad.said.message.find("總計金額 (INP.tamount)超出範圍,最大 999,999,999.9999"), std::string::npos)
+        << bad.said.message;
     EXPECT_EQ(site.text("SELECT inpseqno FROM SEQNO"), "P00003");
     EXPECT_EQ(site.save({.lines = {{"G", 1, 1}}}).tradeno, "P00004");
 }
@@ -279,9 +280,9 @@ TEST(PurchaseNumbers, TypedAndDatedNumbersAreCheckedBeforeAnythingIsWritten) {
     ASSERT_EQ(site.save({.tradeno = "X1", .lines = {{"G", 1, 1}}}).outcome, PurchaseResult::Saved);
     auto again = site.save({.tradeno = "X1", .lines = {{"G", 5, 1}}});
     EXPECT_EQ(again.outcome, PurchaseResult::Refused);
-    EXPECT_EQ(again.message, "S此編號已存在檔內");
+    EXPECT_EQ(again.said, core::Outcome::info("此編號已存在檔內", "tradeno"));
     auto blank = site.save({.tradeno = "", .lines = {{"G", 5, 1}}});
-    EXPECT_EQ(blank.message, "S 進貨單號無法為空白,故不可存檔");
+    EXPECT_EQ(blank.said, core::Outcome::info("進貨單號無法為空白,故不可存檔", "tradeno"));
     site.flag("5", 76, "2");
     auto undated = site.save({.date = "", .lines = {{"G", 5, 1}}});
     EXPECT_EQ(undated.outcome, PurchaseResult::Refused);

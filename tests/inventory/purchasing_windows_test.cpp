@@ -173,6 +173,7 @@ TEST(InputWindow, TheLineCommandsActOnlyWhileEditingAndEditNeedsADocument) {
     Input w;
     w.show();
     w.touch("inewbtn");
+    hdtest::focusOn(w, w.remark->text1);
     EXPECT_TRUE(w.tradeno->text1->accepts());
     w.tradeno->text1->typeText("X1");
     w.tradeno->text1->commitToData();
@@ -181,6 +182,7 @@ TEST(InputWindow, TheLineCommandsActOnlyWhileEditingAndEditNeedsADocument) {
     EXPECT_EQ(w.pcondflag, 1);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM INP WHERE _del = 0"), 1);
     EXPECT_EQ(site.lastMessage(), "S 此編號已存在檔內");
+    EXPECT_TRUE(w.tradeno->text1->hasFocus());  // to type another
     w.touch("iabortbtn");
     EXPECT_EQ(w.pcondflag, 2);
     EXPECT_EQ(w.header().str("tradeno"), "X1");
@@ -310,10 +312,10 @@ TEST(InputWindow, NumbersThePurchaseCannotHoldAreRefusedAndTheDocumentStaysAsItW
     ASSERT_EQ(site.save({.tradeno = "S1", .lines = {{"G2", 600000000, 1}}}).outcome, PurchaseResult::Saved);
     const PurchaseResult second = site.save({.tradeno = "S2", .lines = {{"G2", 600000000, 1}}});
     EXPECT_NE(second.outcome, PurchaseResult::Saved);
-    EXPECT_NE(second.message.find("存檔不成功"), std::string::npos) << second.message;
-    EXPECT_NE(second.message.find("貨品庫存數量 (GOODS.quantity)超出範圍,最大 999,999,999.999"),
+    EXPECT_NE(second.said.message.find("存檔不成功"), std::string::npos) << second.said.message;
+    EXPECT_NE(second.said.message.find("貨品庫存數量 (GOODS.quantity)超出範圍,最大 999,999,999.999"),
               std::string::npos)
-        << second.message;
+        << second.said.message;
     EXPECT_DOUBLE_EQ(site.qty("G2"), 600000000);
     EXPECT_DOUBLE_EQ(site.wh("W1", "G2"), 600000000);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM INP WHERE tradeno = 'S2'"), 0);

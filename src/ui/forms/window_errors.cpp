@@ -46,20 +46,26 @@ void rollBackOpenWrites() {
     }
 }
 
-void sayActionFailed(const std::string& message, std::exception_ptr e, bool unasked) {
+core::Outcome actionFailure(const core::Outcome& message, std::exception_ptr e) {
+    core::Outcome said = message;
+    if (const std::string reason = core::errorReason(e); !reason.empty()) said.message += "\n" + reason;
+    return said;
+}
+
+void sayActionFailed(const core::Outcome& message, std::exception_ptr e, bool unasked) {
     rollBackOpenWrites();
-    const std::string reason = core::errorReason(e);
+    const core::Outcome said = actionFailure(message, e);
     ++g_taken;
-    g_last = reason;
-    core::logError("action", message.substr(message.empty() ? 0 : 1) + ": " + core::errorText(e));
-    const std::string text = message + "\n" + reason;
+    g_last = core::errorReason(e);
+    core::logError("action", message.message + ": " + core::errorText(e));
+    const std::string text = said.boxText();
     // One box at a time: an error met while one is open (the window behind it repainting from a
     // server that is gone) is logged only; one that no press brought is not said twice at once.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (g_saying || (unasked && text == g_lastSaid && now - g_lastSaidAt < 1500)) return;
     g_saying = true;
     try {
-        core::msgbox(text);
+        core::msgbox(said);
     } catch (...) {
     }
     g_saying = false;
@@ -69,21 +75,21 @@ void sayActionFailed(const std::string& message, std::exception_ptr e, bool unas
 
 namespace {
 
-std::string failedMessage(const std::string& what) {
-    if (what.empty()) return english() ? "SThe action was not done!" : "S 作業未完成!";
-    return english() ? "S" + what + " was not done!" : "S「" + what + "」未完成!";
+core::Outcome failedMessage(const std::string& what) {
+    if (what.empty()) return core::Outcome::info(english() ? "The action was not done!" : "作業未完成!");
+    return core::Outcome::info(english() ? what + " was not done!" : "「" + what + "」未完成!");
 }
 
 }  // namespace
 
-bool runAction(const std::function<void()>& act, const std::string& failMessage, const std::string& what) {
+bool runAction(const std::function<void()>& act, const core::Outcome& failMessage, const std::string& what) {
     try {
         act();
         return true;
     } catch (...) {
         std::exception_ptr e = std::current_exception();
         if (!core::isDataError(e)) throw;
-        sayActionFailed(failMessage.empty() ? failedMessage(what) : failMessage, e);
+        sayActionFailed(failMessage ? failMessage : failedMessage(what), e);
         return false;
     }
 }

@@ -10,7 +10,7 @@
 // step, a timer of a window and a modal window's own loop all end here rather than at the end of
 // the program. An action with a message of its own runs itself through runAction:
 //
-//   ui::runAction([&] { save(); }, "S存檔不成功!請重存!");
+//   ui::runAction([&] { save(); }, core::Outcome::info("存檔不成功!請重存!"));
 //
 // Errors that are not the data layer's (a fault of the program) are not taken: they end the
 // program as before. Only a fault at start-up, before any window, ends it otherwise.
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/data_errors.h"
+#include "core/outcome.h"
 
 class QObject;
 class QEvent;
@@ -28,14 +29,16 @@ namespace hd::ui {
 // Rolls back every transaction left open on the program's data (the data file or server and the
 // free tables); the buffers are left as they are.
 void rollBackOpenWrites();
-// The failure said: open writes rolled back, `message` (a kind letter first, as msgbox takes it)
-// and the reason on the next line, written to the error log too. `unasked`: the error came from no
-// press of the user (a repaint, a timer): the same text is then not said again at once.
-void sayActionFailed(const std::string& message, std::exception_ptr e, bool unasked = false);
+// What the failure says: `message` of its kind with the reason of `e` on the next line.
+core::Outcome actionFailure(const core::Outcome& message, std::exception_ptr e);
+// The failure said: open writes rolled back, actionFailure(message, e) shown and written to the
+// error log too. `unasked`: the error came from no press of the user (a repaint, a timer): the same
+// text is then not said again at once.
+void sayActionFailed(const core::Outcome& message, std::exception_ptr e, bool unasked = false);
 
-// Runs one action; an error of the data layer is said with `failMessage` (empty: "「<what>」未完成!")
+// Runs one action; an error of the data layer is said with `failMessage` (none: "「<what>」未完成!")
 // and false comes back. Other errors go on to the caller.
-bool runAction(const std::function<void()>& act, const std::string& failMessage = {},
+bool runAction(const std::function<void()>& act, const core::Outcome& failMessage = {},
                const std::string& what = {});
 
 // The name of the action an event was: the caption of the button pressed, the box typed in, or

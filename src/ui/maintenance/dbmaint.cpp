@@ -608,10 +608,9 @@ bool reindexCommitted(db::Database& data) {
         return true;
     } catch (const std::exception&) {
         if (!core::isDataError(std::current_exception())) throw;
-        core::msgbox(
-            core::withReason(en() ? "WThe data was saved, but its indexes could not be rebuilt; rebuild "
-                                    "them again later:"
-                                  : "W資料已存妥,但索引重建失敗,請稍後再執行重建索引:"));
+        showOutcome(core::withReason(core::Outcome::warning(
+            en() ? "The data was saved, but its indexes could not be rebuilt; rebuild them again later:"
+                 : "資料已存妥,但索引重建失敗,請稍後再執行重建索引:")));
         return false;
     }
 }
