@@ -353,7 +353,7 @@ void generate() {
 void startSite() {
     core::setDataCatalogue(&schema::catalogue());
     const core::InitResult r = core::Init1(siteDir(), core::Program::Hourdesk, &hd::ui::showOutcome);
-    if (!r.ok) throw std::runtime_error("the site does not start: " + r.message);
+    if (!r.ok) throw std::runtime_error("the site does not start: " + r.said.message);
     core::Globals& g = core::globals();
     g.flags.setNmark("", 31, 1, "2");
     g.flags.setNmark("", 250, 3, "000");

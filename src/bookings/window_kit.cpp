@@ -36,7 +36,7 @@ QString pick(ui::StdForms& caller, const QString& name, QWidget* field, const QS
 }
 
 std::optional<Date> boxDate(QLineEdit* box) {
-    std::string refusal;
+    core::Outcome refusal;
     auto d = core::globals().parseDate(box->text().trimmed().toStdString(), &refusal);
     if (!d) {
         core::msgbox(refusal);

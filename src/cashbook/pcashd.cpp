@@ -174,7 +174,7 @@ void Pcashd::loadClick() {
     for (ui::BGetKey* b : {accounts->xbeginno, accounts->xendno})
         if (!cp950::trim(b->text().toStdString()).empty() && !b->check()) return;
     if (!cp950::trim(member->text().toStdString()).empty() && !member->check()) return;
-    std::string refusal;
+    core::Outcome refusal;
     const auto from = g.parseDate(dates->xbeginno->text().trimmed().toStdString(), &refusal);
     if (!from) {
         core::msgbox(refusal);

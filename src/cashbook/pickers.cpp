@@ -187,7 +187,7 @@ void CashSearch::okClick() {
     var_.value = QString::fromStdString(typed);
     if (cp950::trim(typed).empty()) {
         core::Globals& g = core::globals();
-        std::string refusal;
+        core::Outcome refusal;
         const auto from = g.parseDate(fromDate->text().trimmed().toStdString(), &refusal);
         if (!from) {
             core::msgbox(refusal);

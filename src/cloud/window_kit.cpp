@@ -74,10 +74,10 @@ bool readRange(ui::PChoiceX* r, DateRange& out, bool emptyAllowed) {
             d = Date();
             continue;
         }
-        std::string refusal;
+        core::Outcome refusal;
         auto parsed = g.parseDate(text, &refusal);
         if (!parsed) {
-            core::msgbox(refusal.empty() ? "S 日期錯誤" : refusal);
+            core::msgbox(refusal ? refusal : core::Outcome::info("日期錯誤"));
             b->setFocus();
             return false;
         }

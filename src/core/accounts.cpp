@@ -80,12 +80,12 @@ bool anyAccount(db::Database& data) {
 }
 
 LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
-                   const std::string& shift, std::string* why, const std::string& where) {
+                   const std::string& shift, Outcome* said, const std::string& where) {
     Globals& g = globals();
     const std::string code = cp950::pad(account, 10);
     if (const int wait = signInWait(code)) {
         wipe(password);
-        if (why) *why = signInWaitText(wait);
+        if (said) *said = signInWaitText(wait);
         return LoginOutcome::Slowed;
     }
     LoginOutcome out;
@@ -121,7 +121,7 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
         }
     } catch (const db::DbError& e) {
         out = e.kind == db::DbError::Kind::Busy ? LoginOutcome::Busy : LoginOutcome::Unreadable;
-        if (why) *why = e.what();
+        if (said) *said = Outcome::warning(e.what());
     }
     if (out == LoginOutcome::Bootstrap) {
         g._xprtno = 0;

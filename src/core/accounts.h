@@ -20,8 +20,9 @@ void wipe(std::string& s);
 void wipe(QString& s);
 
 // Busy: another station holds the account table (maintenance); Unreadable: the table cannot be read
-// (damaged or missing), `*why` says what the engine found. Slowed: the account failed too often at
-// this station and must wait (core/signin_guard.h); `*why` is the message that says how long.
+// (damaged or missing); for both `*said` is a warning in the engine's words. Slowed: the account
+// failed too often at this station and must wait (core/signin_guard.h); `*said` is the refusal that
+// says how long.
 enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Busy, Unreadable, Slowed };
 
 // Checks an account and password against USERMARK. On Ok and Bootstrap the signed-in user's values
@@ -31,7 +32,7 @@ enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Busy, Unreada
 // towards the account's wait and is written to the audit log with `where`, the caption of the
 // window it was typed in.
 LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
-                   const std::string& shift, std::string* why = nullptr,
+                   const std::string& shift, Outcome* said = nullptr,
                    const std::string& where = "系統登入處理");
 // Whether USERMARK has any live row.
 bool anyAccount(db::Database& data);

@@ -814,11 +814,13 @@ bool holdsNoneOf(db::Database& data, const db::Catalogue& catalogue) {
     return !catalogue.tables().empty();
 }
 
-bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::string& latest,
-                        std::string* message, const Tell& tell) {
+bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::string& latest, Outcome* said,
+                        const Tell& tell) {
     Globals& g = globals();
-    auto quit = [&](const std::string& why) {
-        if (message) *message = why;
+    // The start ends: what ends it is said (the user who chose to leave is told nothing more).
+    auto quit = [&](const Outcome& why) {
+        if (said) *said = why;
+        tell(why);
         return false;
     };
     const std::string what = dataFile.string() + (kind == LostData::Missing ? tr(" 不存在", " is missing")
@@ -827,7 +829,7 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
                              tr(",但本資料夾已使用過(設定檔 sysinit.ovl 存在),這不是新的安裝。",
                                 ", but this folder has been used (its settings file sysinit.ovl exists): "
                                 "this is not a new installation.");
-    if (!messageDrawer()) return quit("W" + head);  // nobody to ask: nothing is decided alone
+    if (!messageDrawer()) return quit(Outcome::warning(head));  // nobody to ask: nothing is decided alone
     for (;;) {
         if (!latest.empty()) {
             // Enter (or a box left unanswered) leaves the system: nothing is replaced by it.
@@ -849,13 +851,13 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
                                       err));
                 continue;
             }
-            if (answer != kNo) return quit(head);
+            if (answer != kNo) return false;  // the user leaves
         } else {
             if (tell(Outcome::noFirst(
                     head + tr("也找不到可還原的備份。", " No backup to restore from was found.") + "\n" +
                     tr("是: 以空白資料檔重新開始", "Yes: start again with an empty data file") + "\n" +
                     tr("否: 離開系統", "No: leave the system"))) != kYes)
-                return quit(head);
+                return false;
         }
         const bool sure = tell(Outcome::noFirst(tr(
             "確定以空白資料檔開始?所有資料與帳號都將從零開始。開機碼將停用:第一個帳號要在系統管理員於 "
@@ -871,14 +873,16 @@ bool answerLostDataFile(const fs::path& dataFile, LostData kind, const std::stri
     std::error_code ec;
     db::TableUse use(dataFile.string());
     if (auto holder = use.acquireExclusive(""))
-        return quit(dataFile.string() + tr(" 正由其他程式使用中:", " is in use by ") + holder->describe());
+        return quit(Outcome::warning(dataFile.string() + tr(" 正由其他程式使用中:", " is in use by ") +
+                                     holder->describe()));
     // Whoever is at the counter could otherwise make a manager account with the known code. The
     // code goes first: a settings file that cannot be written leaves the data file where it was.
     SettingsValues edited = g;
     edited._xbootcode.clear();
     std::string err;
     if (!SettingsFile::update(g.settingsPath(), g, edited, {{}, {&SettingsValues::_xbootcode}, {}}, &err))
-        return quit(tr("W設定檔無法寫入,開機碼無法停用:", "WThe settings file cannot be written: ") + err);
+        return quit(Outcome::warning(
+            tr("設定檔無法寫入,開機碼無法停用:", "The settings file cannot be written: ") + err));
     setAside(dataFile);
     return true;
 }

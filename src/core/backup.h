@@ -80,8 +80,10 @@ LostData lostDataFile(const std::filesystem::path& dataFile);
 bool holdsNoneOf(db::Database& data, const db::Catalogue& catalogue);
 // Says so and asks: restore from `latest` (when there is one), start with an empty file after a
 // confirmation (the bootstrap code then no longer signs in), or quit. True to go on. The questions,
-// whose No or Cancel stands ready, are boxes of their own; what a restore came to goes through `tell`.
+// whose No or Cancel stands ready, and what a restore came to go through `tell`; so does what ends
+// the start other than the user's own leaving (nobody to ask, the file in use, the settings file
+// unwritable), which is also left in `*said`.
 bool answerLostDataFile(const std::filesystem::path& dataFile, LostData kind, const std::string& latest,
-                        std::string* message, const Tell& tell);
+                        Outcome* said, const Tell& tell);
 
 }  // namespace hd::core

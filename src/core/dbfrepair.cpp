@@ -186,9 +186,10 @@ std::filesystem::path fixBackupPath(const std::filesystem::path& file) {
 int FixTable(const std::string& file, int backup, int display, const Tell& tell) {
     const bool en = globals().english();
     const bool show = display == 1 && tell;
-    auto say = [&](const std::string& text) {
-        if (show) tell(Outcome::fromText(text));
+    auto say = [&](const Outcome& o) {
+        if (show) tell(o);
     };
+    auto step = [](const std::string& text) { return Outcome::of(Outcome::Kind::TextWait, text); };
     std::string path(cp950::trim(file));
     if (path.empty()) {
         FileRequest r;
@@ -206,7 +207,7 @@ int FixTable(const std::string& file, int backup, int display, const Tell& tell)
             std::filesystem::copy_file(path, fixBackupPath(path),
                                        std::filesystem::copy_options::overwrite_existing, ec);
             if (ec) {
-                say(en ? "WBackup file can not be made!" : "W備份檔無法建立,未修復!");
+                say(Outcome::warning(en ? "Backup file can not be made!" : "備份檔無法建立,未修復!"));
                 return kFixNoBackup;
             }
         }
@@ -217,17 +218,18 @@ int FixTable(const std::string& file, int backup, int display, const Tell& tell)
     {
         RawFile f(path);
         if (!f.ok()) {
-            say(en ? "WTable open error!" : "W表格開啟確誤!");
+            say(Outcome::warning(en ? "Table open error!" : "表格開啟確誤!"));
             return kFixOpenError;
         }
-        say(en ? "D------Start check the file error\r1、check file type"
-               : "D------開始檢查文件錯誤\r1、檢查文件類型字節");
+        say(step(en ? "------Start check the file error\r1、check file type"
+                    : "------開始檢查文件錯誤\r1、檢查文件類型字節"));
 
         std::uint64_t size = f.size();
         DbfHeader d = readHeader(f);
         if (size <= 64 || checkHeader(size, d) != 0) {
-            say(en ? "WThe table header is damaged (file size, header length or record length), not repaired!"
-                   : "W表格檔頭損壞(檔案大小、檔頭長度或記錄長度不符),無法修復!");
+            say(Outcome::warning(
+                en ? "The table header is damaged (file size, header length or record length), not repaired!"
+                   : "表格檔頭損壞(檔案大小、檔頭長度或記錄長度不符),無法修復!"));
             return kFixRefused;
         }
 
@@ -237,21 +239,21 @@ int FixTable(const std::string& file, int backup, int display, const Tell& tell)
         }
         std::uint32_t n = wholeRecords(size, d);
         if (d.count != n) {
-            say(en ? "D 2、Check the number of table records     error！！fiexed！"
-                   : "D 2、檢查表記錄數目     錯誤！！已修復！");
+            say(step(en ? "2、Check the number of table records     error！！fiexed！"
+                        : "2、檢查表記錄數目     錯誤！！已修復！"));
             if (!f.write(4, countBytes(n)) || !f.sync()) return kFixOpenError;
             ++repairs;
         } else {
-            say(en ? "D 2、Check the number of table records     normal" : "D 2、檢查表記錄數目     正常");
+            say(step(en ? "2、Check the number of table records     normal" : "2、檢查表記錄數目     正常"));
         }
     }
 
     if (repairs == 0) {
-        say(en ? "SCheck, or repair can not be covered" : "S檢查無誤,或無法修覆");
+        say(Outcome::info(en ? "Check, or repair can not be covered" : "檢查無誤,或無法修覆"));
     } else {
         std::string num = cp950::padLeft(std::to_string(repairs), 5);
-        say(en ? "STotal fiexed" + num + "errors,revised cover is complete"
-               : "S共修覆" + num + "個錯誤,修覆完成");
+        say(Outcome::info(en ? "Total fiexed" + num + "errors,revised cover is complete"
+                             : "共修覆" + num + "個錯誤,修覆完成"));
     }
     return repairs;
 }

@@ -36,13 +36,13 @@ std::string Globals::dateOrder() const {
     return en ? "ROC year.month.day" : "民國年.月.日";
 }
 
-std::optional<Date> Globals::parseDate(std::string_view s, std::string* refusal) const {
+std::optional<Date> Globals::parseDate(std::string_view s, Outcome* refusal) const {
     const bool en = english();
     const std::string shown(cp950::trim(s));
     auto refuse = [&](const std::string& zh, const std::string& english) -> std::optional<Date> {
         if (refusal)
-            *refusal = en ? "W" + english + ": " + shown + " (enter " + dateOrder() + ")"
-                          : "W" + zh + ":" + shown + "(請依 " + dateOrder() + " 輸入)";
+            *refusal = Outcome::warning(en ? english + ": " + shown + " (enter " + dateOrder() + ")"
+                                           : zh + ":" + shown + "(請依 " + dateOrder() + " 輸入)");
         return std::nullopt;
     };
     // Three runs of digits, at most four in the year and two in month and day, between separators.

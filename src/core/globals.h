@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/outcome.h"
 #include "core/settings_file.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -71,8 +72,8 @@ struct Globals : SettingsValues {
     // The shown form of a date by string 1 position 31.
     std::string showDate(const Date& d) const;
     // A typed or scanned date in the shown form: the empty date for a blank text; nullopt for any
-    // other text that is no date, with the message saying why in `refusal` ("W…", for msgbox).
-    std::optional<Date> parseDate(std::string_view s, std::string* refusal = nullptr) const;
+    // other text that is no date, with what the window says (a warning naming the form) in `refusal`.
+    std::optional<Date> parseDate(std::string_view s, Outcome* refusal = nullptr) const;
     // The order of the shown form, for messages: "民國年.月.日", "年/月/日" …
     std::string dateOrder() const;
 };

@@ -9,7 +9,6 @@
 #include "core/fatal.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/platform_utils.h"
 #include "core/structure.h"
@@ -81,12 +80,12 @@ std::string folderDataLocation() {
     return db::dataLocation(globals().workDir);
 }
 
-std::string cannotOpenData(const std::string& location, const std::exception& e) {
+Outcome cannotOpenData(const std::string& location, const std::exception& e) {
     const bool en = globals().english();
     logError("data file", location + ": " + e.what());
     if (db::isServerLocation(location))
-        return (en ? "WThe database server cannot be used: " : "W資料庫伺服器無法使用:") +
-               std::string(e.what());
+        return Outcome::warning((en ? "The database server cannot be used: " : "資料庫伺服器無法使用:") +
+                                std::string(e.what()));
     namespace fs = std::filesystem;
     const fs::path file(location);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -112,8 +111,9 @@ std::string cannotOpenData(const std::string& location, const std::exception& e)
         why = en ? "another program holds it locked" : "正被其他程式鎖定使用中";
     else
         why = en ? "the file cannot be opened or written" : "檔案無法開啟或寫入";
-    return en ? "WThe data file " + location + " cannot be opened: " + why + ". Check it and start again."
-              : "W資料檔 " + location + " 無法開啟:" + why + "。請檢查後再啟動本系統。";
+    return Outcome::warning(en ? "The data file " + location + " cannot be opened: " + why +
+                                     ". Check it and start again."
+                               : "資料檔 " + location + " 無法開啟:" + why + "。請檢查後再啟動本系統。");
 }
 
 bool folderHasData() {
@@ -126,22 +126,22 @@ bool folderHasData() {
 namespace {
 
 // The lock question, the session and the structure update of the data just opened into g.data;
-// false (with `message`) when the update says the program must end.
-bool takeData(std::string& message, const Tell& tell) {
+// false (with what was said in `said`) when the update says the program must end.
+bool takeData(Outcome& said, const Tell& tell) {
     Globals& g = globals();
     // A save that finds the data file locked by another station asks whether to wait on, as long
     // as the data is open (with nobody to ask it is refused, not hung); the lock procedures ask the
     // same question in their own words.
     g.data->setLockWait(LockQuestion{tell});
     g.session = std::make_unique<db::DataSession>(*g.data);
-    return updateDataStructure(message, tell);
+    return updateDataStructure(said, tell);
 }
 
 // The data of the four databases at `location`, taken as above.
-bool openData(const std::string& location, std::string& message, const Tell& tell) {
+bool openData(const std::string& location, Outcome& said, const Tell& tell) {
     if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
     globals().data = db::Database::open(location, *g_dataCatalogue);
-    return takeData(message, tell);
+    return takeData(said, tell);
 }
 
 }  // namespace
@@ -152,11 +152,11 @@ std::string openFolderData(const Tell& tell) {
     std::string location;
     try {
         location = folderDataLocation();
-        std::string message;
-        if (!openData(location, message, tell)) {
+        Outcome said;
+        if (!openData(location, said, tell)) {
             g.session.reset();
             g.data.reset();
-            return message.empty() ? std::string("資料結構未更新") : message;
+            return said ? said.message : std::string("資料結構未更新");
         }
         return {};
     } catch (const std::exception& e) {
@@ -202,16 +202,12 @@ public:
             if (g_hooks.zdtool()) {
                 std::error_code ec;
                 std::filesystem::remove(g.workDir / "sysinit.exe", ec);
-                res.message = "maintenance console ran";
                 res.consoleRan = true;
-            } else {
-                res.message = "maintenance console: nobody signed in";
             }
+            res.ok = false;
         } else {
-            res.message = "W維護主控台尚未提供,無法執行維護;請移除 sysinit.exe 後再啟動本系統";
-            tell_(Outcome::fromText(res.message));
+            stop(Outcome::warning("維護主控台尚未提供,無法執行維護;請移除 sysinit.exe 後再啟動本系統"));
         }
-        res.ok = false;
         return true;
     }
 
@@ -223,7 +219,8 @@ public:
             g.workDir / "bak", g.workDir / "jpg", g.workDir / "prg", g.workDir / "rpt"};
         for (const auto& d : folders) {
             std::string why;
-            if (!files::makePrivateFolder(d, &why)) return stop("W無法建立資料夾 " + d.string() + ":" + why);
+            if (!files::makePrivateFolder(d, &why))
+                return stop(Outcome::warning("無法建立資料夾 " + d.string() + ":" + why));
         }
         keepFolderToOwner(folders, tell_);
         return true;
@@ -237,7 +234,7 @@ public:
             try {
                 location_ = folderDataLocation();
             } catch (const std::exception& e) {
-                return stop(std::string("W資料庫伺服器設定無法使用:") + e.what());
+                return stop(Outcome::warning(std::string("資料庫伺服器設定無法使用:") + e.what()));
             }
         }
         onServer_ = db::isServerLocation(location_);
@@ -316,10 +313,10 @@ public:
     }
 
 private:
-    bool stop(const std::string& message) {
+    bool stop(Outcome why) {
         res.ok = false;
-        res.message = message;
-        tell_(Outcome::fromText(res.message));
+        res.said = std::move(why);
+        tell_(res.said);
         return false;
     }
 
@@ -327,8 +324,7 @@ private:
 
     bool answerLost(LostData lost) {
         const std::string latest = g_hooks.latestBackup ? g_hooks.latestBackup().string() : "";
-        if (answerLostDataFile(dataFile(), lost, latest, &res.message, tell_)) return true;
-        if (!messageDrawer()) tell_(Outcome::fromText(res.message));
+        if (answerLostDataFile(dataFile(), lost, latest, &res.said, tell_)) return true;
         res.ok = false;
         return false;
     }
@@ -345,7 +341,7 @@ private:
                 if (!answerLost(LostData::Empty)) return false;
                 g.data = db::Database::open(location_, *g_dataCatalogue);
             }
-            if (!takeData(res.message, tell_)) {
+            if (!takeData(res.said, tell_)) {
                 res.ok = false;
                 return false;
             }
@@ -354,7 +350,6 @@ private:
             // asked. Nothing is opened in its place.
             if (!onServer_ || e.kind != db::DbError::Kind::Io) throw;
             res.serverUnreachable = db::serverName(location_);
-            res.message = e.what();
             g.session.reset();
             g.data.reset();
         }

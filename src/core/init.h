@@ -14,12 +14,14 @@ namespace hd::core {
 enum class Program { Hourdesk, Guestview };
 
 struct InitResult {
-    bool ok = true;          // false: the program must end (see message)
+    bool ok = true;  // false: the program must end (see said)
     // No settings file and no data file were there (on a server: no file of the station's free
     // tables): both were made.
     bool firstStart = false;
     bool consoleRan = false;  // the marker's console ran: the program ends, as it should
-    std::string message;
+    // Why the program must end, as it was told through `tell`; nothing when the end was the user's
+    // own answer (the console, leaving at a question).
+    Outcome said;
     // The database server of the folder's hdserver.conf could not be reached: the data is not open
     // (and nothing else is opened in its place); its name as the user reads it. openFolderData()
     // tries again.
@@ -34,7 +36,8 @@ struct InitResult {
 // data locked by another station.
 InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell);
 // After Init1 found the folder's server out of reach: opens its data now (the structure update
-// with it). "" when it is open; else why not (the server still out of reach), nothing opened.
+// with it). "" when it is open; else why not (the server still out of reach, or what the structure
+// update said, without its box kind), nothing opened.
 std::string openFolderData(const Tell& tell);
 // The catalogue of the four databases (the program hands it over before load type 1).
 void setDataCatalogue(const db::Catalogue* c);
@@ -44,10 +47,10 @@ const db::Catalogue* dataCatalogue();
 std::string folderDataLocation();
 // Whether the folder has data to open: a server setting, or the data file.
 bool folderHasData();
-// What the user is told when a data file (or the server) will not open: "W" + the file and why, in
-// the program's own words (a missing folder, no right to it, a full disk, not a data file, in use);
-// the engine's own text goes to the error log.
-std::string cannotOpenData(const std::string& location, const std::exception& e);
+// What the user is told when a data file (or the server) will not open: a warning naming the file
+// and why, in the program's own words (a missing folder, no right to it, a full disk, not a data
+// file, in use); the engine's own text goes to the error log.
+Outcome cannotOpenData(const std::string& location, const std::exception& e);
 
 // Load type 2: the business date afresh.
 void Init2();

@@ -106,10 +106,11 @@ int signInWait(const std::string& account) {
     return static_cast<int>((left + 999) / 1000);
 }
 
-std::string signInWaitText(int seconds) {
+Outcome signInWaitText(int seconds) {
     const std::string n = std::to_string(seconds);
-    return globals().english() ? "WToo many failed sign-ins of this account: try again in " + n + " seconds"
-                               : "W此帳號登入失敗次數過多,請於 " + n + " 秒後再試";
+    return Outcome::warning(globals().english()
+                                ? "Too many failed sign-ins of this account: try again in " + n + " seconds"
+                                : "此帳號登入失敗次數過多,請於 " + n + " 秒後再試");
 }
 
 void signInFailed(const std::string& account, const std::string& where, const std::string& why) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
+
 namespace hd::core {
 
 // Milliseconds since the epoch; the program's clock is the system's, tests set their own.
@@ -24,8 +26,8 @@ int signInDelaySeconds(int failures);
 // The seconds `account` (as compared: cut or filled to 10 places) must still wait at this station
 // before it may try again; 0 when it may try now.
 int signInWait(const std::string& account);
-// The message that refuses a try while the account waits.
-std::string signInWaitText(int seconds);
+// What refuses a try while the account waits (a warning saying how long).
+Outcome signInWaitText(int seconds);
 
 // A failed try of `account`: counted, and written to the audit log with `where` (the window's
 // caption) and `why` ("無此帳號", "密碼不符" …).

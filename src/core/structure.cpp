@@ -123,11 +123,11 @@ std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreRe
 namespace {
 
 // One structure update of the open data file, as its steps: each step that stops says why, leaves
-// it in `message` and answers false.
+// it in `said` and answers false.
 class StructureUpdate {
 public:
-    StructureUpdate(db::Database& d, std::vector<std::string> tables, std::string& message, const Tell& tell)
-        : d_(d), tables_(std::move(tables)), en_(globals().english()), message_(message), tell_(tell) {}
+    StructureUpdate(db::Database& d, std::vector<std::string> tables, Outcome& said, const Tell& tell)
+        : d_(d), tables_(std::move(tables)), en_(globals().english()), said_(said), tell_(tell) {}
 
     std::vector<db::RestoreResult> results;
     std::filesystem::path copy;
@@ -191,7 +191,7 @@ public:
             if (!done) {
                 tell_(Outcome::info(cancelled().message + (en_ ? "\nCopy made before: " : "\n更新前的備份:") +
                                     copy.string()));
-                message_ = cancelled().boxText();
+                said_ = cancelled();
                 return false;
             }
         } catch (const std::exception& e) {
@@ -209,9 +209,9 @@ public:
     }
 
 private:
-    // `message` keeps it in the box's form, as the start-up reports why the program ends.
+    // `said` keeps it, as the start-up reports why the program ends.
     bool fail(const Outcome& said) {
-        message_ = said.boxText();
+        said_ = said;
         tell_(said);
         return false;
     }
@@ -235,7 +235,7 @@ private:
     db::Database& d_;
     const std::vector<std::string> tables_;
     const bool en_;
-    std::string& message_;
+    Outcome& said_;
     const Tell& tell_;
 };
 
@@ -250,12 +250,12 @@ void markCurrent(db::Database& d) {
 
 }  // namespace
 
-bool updateDataStructure(std::string& message, const Tell& tell) {
+bool updateDataStructure(Outcome& said, const Tell& tell) {
     db::Database& d = *globals().data;
     // One read while the file is as this version left it; otherwise every table is compared.
     if (d.structureCurrent()) return true;
     d.createMissing();  // what the file lacks, and nothing else
-    StructureUpdate update(d, d.tablesToUpdate(), message, tell);
+    StructureUpdate update(d, d.tablesToUpdate(), said, tell);
     if (update.nothingToUpdate()) {
         markCurrent(d);
         return true;

@@ -12,11 +12,11 @@
 
 namespace hd::core {
 
-// On the open data file (globals().data). Returns false with the reason in `message` when the
+// On the open data file (globals().data). Returns false with the reason in `said` when the
 // program must end: the question was declined, another station has the file open, or the update
 // failed (the file then stays as it was, and the copy is named). The question, the reason and the
 // update done are said through `tell`.
-bool updateDataStructure(std::string& message, const Tell& tell);
+bool updateDataStructure(Outcome& said, const Tell& tell);
 
 // A copy of the open data file (or of `data`) in bak/<YYYYMMDD>_<hhmmss>/, readable by this user
 // alone.

@@ -279,7 +279,7 @@ QPushButton* Badrecp::picture(const QString& name) const {
 
 void Badrecp::queryClick() {
     commitPendingInput();
-    std::string refusal;
+    core::Outcome refusal;
     const std::optional<Date> day =
         core::globals().parseDate(dateBox->text().trimmed().toStdString(), &refusal);
     if (!day) {
@@ -411,7 +411,7 @@ void InvoiceRangeWindow::shiftClick() {
 std::optional<InvoiceListCriteria> InvoiceRangeWindow::typedCriteria() {
     commitPendingInput();
     core::Globals& g = core::globals();
-    std::string refusal;
+    core::Outcome refusal;
     InvoiceListCriteria c;
     const std::string from = dates->xbeginno->text().trimmed().toStdString();
     if (!from.empty()) {

@@ -164,7 +164,7 @@ DateRange::DateRange(QWidget* parent, const QString& caption, const Date& from, 
 
 bool DateRange::read(Date& from, Date& to) const {
     const core::Globals& g = core::globals();
-    std::string refusal;
+    core::Outcome refusal;
     for (auto [box, out] : {std::pair{range->xbeginno, &from}, std::pair{range->xendno, &to}}) {
         const std::string t = box->text().trimmed().toStdString();
         if (t.empty()) {
@@ -275,7 +275,7 @@ SrestSearch::SrestSearch(db::DataSession& s, ui::CallerVar& cSrno, QWidget* pare
         Date d;
         const std::string t = bdate->text().trimmed().toStdString();
         if (!t.empty()) {
-            std::string refusal;
+            core::Outcome refusal;
             auto got = core::globals().parseDate(t, &refusal);
             if (!got) {
                 core::msgbox(refusal);

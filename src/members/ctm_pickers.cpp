@@ -175,7 +175,7 @@ bool Ctmsfmt::checkEntries() {
         }
         return true;
     }
-    std::string refusal;
+    core::Outcome refusal;
     if (!core::globals().parseDate(trimmed(birthdate->text()), &refusal)) {
         core::msgbox(refusal);
         birthdate->setFocus();

@@ -169,7 +169,7 @@ void Outpadj::confirmClick() {
     core::Globals& g = core::globals();
     SaleAdjustment b;
     b.tradeno = tradeno->text().toStdString();
-    std::string refusal;
+    core::Outcome refusal;
     const std::string dateText = tradedate->text().trimmed().toStdString();
     if (!dateText.empty()) {
         auto d = g.parseDate(dateText, &refusal);

@@ -123,7 +123,7 @@ ui::STextBox* SalesReportWindow::shiftBox(int row) {
 }
 
 std::optional<Date> SalesReportWindow::dateIn(ui::STextBox* box) {
-    std::string refusal;
+    core::Outcome refusal;
     const std::string t = box->text().trimmed().toStdString();
     if (t.empty()) return Date();
     auto d = core::globals().parseDate(t, &refusal);
@@ -452,7 +452,7 @@ void Pprofit::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     ui::STextBox* boxes[2] = {from, to};
     for (int i = 0; i < 2; ++i) {
         const std::string t = boxes[i]->text().trimmed().toStdString();
-        std::string refusal;
+        core::Outcome refusal;
         dates[i] = t.empty() ? Date() : g.parseDate(t, &refusal);
         if (!dates[i]) {
             core::msgbox(refusal);

@@ -312,10 +312,10 @@ void Backoutp::dateClick() {
 void Backoutp::dateLoadClick() {
     commitPendingInput();
     core::Globals& g = core::globals();
-    std::string refusal;
+    core::Outcome refusal;
     const auto d = g.parseDate(returnDate->text().trimmed().toStdString(), &refusal);
     if (!d || d->isEmpty()) {
-        core::msgbox(refusal.empty() ? "S 請輸入退貨日期" : refusal);
+        core::msgbox(refusal ? refusal : core::Outcome::info("請輸入退貨日期"));
         return;
     }
     if (loadDateLines(session(), work_, *d, days->value()) == 0) core::msgbox("S 此貨品目前無銷貨明細可退貨");

@@ -12,7 +12,7 @@ SettingsWindowDef advmarkDefinition();
 const SettingsWindowDef& advmarkTable();
 
 // The desk check of the save: the desk module on with no seats per desk refuses it.
-std::string checkAdvmark(const core::SettingsValues& edited);
+core::Outcome checkAdvmark(const core::SettingsValues& edited);
 
 // The points formula a missing prg/set_point starts from: the checkout hands it `values.nOut_amt`
 // (the sale's amount) and `values.nUse_point` (the points it uses); its last value is the points the

@@ -383,14 +383,14 @@ std::vector<SettingDef> download() {
 
 }  // namespace
 
-std::string checkAdvmark(const core::SettingsValues& edited) {
+core::Outcome checkAdvmark(const core::SettingsValues& edited) {
     const bool desks = on(named::deskWizard, edited.flags);
     const std::string seats(cp950::trim(raw(named::seatsPerDesk, edited.flags)));
     const bool number = !seats.empty() && seats.find_first_not_of("0123456789") == std::string::npos;
     if (!desks || (number && std::stoi(seats) >= 1)) return {};
-    return core::globals().english()
-               ? "SThe desk module needs at least 1 person per desk, please set it again"
-               : "S桌位精靈啟動時，人數最少需1人，請重新設定";
+    return core::Outcome::info(core::globals().english()
+                                   ? "The desk module needs at least 1 person per desk, please set it again"
+                                   : "桌位精靈啟動時，人數最少需1人，請重新設定");
 }
 
 SettingsWindowDef advmarkDefinition() {

@@ -253,8 +253,8 @@ void Getpass::loginClick() {
     QString typed = password_->text();
     std::string pw = typed.toStdString();
     core::wipe(typed);
-    std::string why;
-    core::LoginOutcome out = core::login(*g.data, code, pw, shift_->text().toStdString(), &why);
+    core::Outcome said;
+    core::LoginOutcome out = core::login(*g.data, code, pw, shift_->text().toStdString(), &said);
     switch (out) {
         case core::LoginOutcome::NoAccount:
             // On a new installation the refusal says how the first account is made.
@@ -273,14 +273,14 @@ void Getpass::loginClick() {
             core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
             return;
         case core::LoginOutcome::Slowed:
-            core::msgbox(why);
+            ui::showOutcome(said);
             password_->clear();
             password_->setFocus();
             return;
         case core::LoginOutcome::Unreadable:
             // Not a wait: the account table itself cannot be read. Said as the data check says
             // damage, with the backup to restore, and nothing more is written.
-            ui::showOutcome(core::dataDamaged("USERMARK: " + why));
+            ui::showOutcome(core::dataDamaged("USERMARK: " + said.message));
             return;
         default: break;
     }

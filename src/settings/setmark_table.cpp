@@ -14,15 +14,16 @@ using K = Kind;
 
 // The invoice printers number their invoice pages by the lines per page: with either printer on,
 // it has to be a number of at least 1, or the checkout would divide by nothing.
-std::string checkSetmark(const core::SettingsValues& v) {
+core::Outcome checkSetmark(const core::SettingsValues& v) {
     const bool printer = on(named::serialInvoicePrinter, v.flags) || on(named::triplicateInvoicePrinter, v.flags);
     if (!printer) return {};
     const std::string lines(cp950::trim(raw(named::invoiceLinesPerPage, v.flags)));
     const bool number = !lines.empty() && lines.find_first_not_of("0123456789") == std::string::npos;
     if (number && std::stoi(lines) >= 1) return {};
-    return core::globals().english()
-               ? "WLines per page (每頁筆數) must be a number from 1 while an invoice printer is used"
-               : "W發票機使用中,「每頁筆數」須為1以上的數字,請重新設定";
+    return core::Outcome::warning(
+        core::globals().english()
+            ? "Lines per page (每頁筆數) must be a number from 1 while an invoice printer is used"
+            : "發票機使用中,「每頁筆數」須為1以上的數字,請重新設定");
 }
 
 // clang-format off

@@ -138,8 +138,8 @@ struct SettingsWindowDef {
     int tabsPerRow = 0;     // 0: the page frame's own tab bar; n: tabs in rows of at most n
     std::vector<SettingDef> defs;
     std::vector<Stretch> stretches;
-    // Refuses a save: the message ("W…"), or empty. Runs over the values the save would store.
-    std::function<std::string(const core::SettingsValues& edited)> check;
+    // Refuses a save: what the window says, or nothing. Runs over the values the save would store.
+    std::function<core::Outcome(const core::SettingsValues& edited)> check;
     bool auditRows = false;         // "s<caption>-START"/"-END" rows around the save
     const char* auditCommand = "";  // "s參數設定"
     core::Outcome doneMessage;      // said after the save, before the window closes

@@ -502,8 +502,8 @@ bool SettingsForm::okClick() {
     const core::SettingsValues edited = storeChanged(def_, loaded_, now, g);
     const core::SettingsChange change = changedPart(def_, loaded_, now);
     if (def_.check) {
-        if (const std::string refusal = def_.check(edited); !refusal.empty()) {
-            core::msgbox(refusal);
+        if (const core::Outcome refusal = def_.check(edited)) {
+            ui::showOutcome(refusal);
             return false;
         }
     }

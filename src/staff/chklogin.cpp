@@ -256,9 +256,10 @@ void Chklogin2::okClick() {
     const StaffCheckResult r =
         checkStaff(session().db(), kind_, accountBox->text(), passwordBox ? passwordBox->text() : QString());
     if (r.verdict != StaffCheck::Confirmed) {
-        core::msgbox(r.verdict == StaffCheck::Unreadable ? "W帳號資料目前無法讀取(資料庫維護中?),請稍後再試"
+        core::msgbox(r.verdict == StaffCheck::Unreadable
+                         ? core::Outcome::warning("帳號資料目前無法讀取(資料庫維護中?),請稍後再試")
                      : r.verdict == StaffCheck::Slowed ? core::signInWaitText(r.waitSeconds)
-                                                       : "S 無法通過驗證");
+                                                       : core::Outcome::info("無法通過驗證"));
         if (keep) keep->setFocus();
         return;
     }

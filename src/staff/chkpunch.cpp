@@ -173,7 +173,7 @@ void Chkpunch::dateClick(bool end) {
 void Chkpunch::readClick() {
     commitPendingInput();
     core::Globals& g = core::globals();
-    std::string refusal;
+    core::Outcome refusal;
     auto from = g.parseDate(dates->xbeginno->text().trimmed().toStdString(), &refusal);
     if (!from) {
         core::msgbox(refusal);

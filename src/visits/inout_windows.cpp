@@ -254,7 +254,7 @@ void InOutReport::loadClick() {
     showGoodsName();
     InOutFilter f;
     const std::string from = text(dates->xbeginno), to = text(dates->xendno);
-    std::string refusal;
+    core::Outcome refusal;
     if (!from.empty()) {
         const auto d = g.parseDate(from, &refusal);
         if (!d) {

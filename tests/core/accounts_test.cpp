@@ -122,9 +122,9 @@ TEST(Login, FailuresInARowMakeTheAccountWait) {
     g.flags.setNmark("", 104, 1, "1");  // the audit log on
     s.addAccount("A01", "pw1", 0);
     s.addAccount("B02", "Pw2", 1);
-    auto attempt = [&](const std::string& code, const std::string& password, std::string* why = nullptr) {
+    auto attempt = [&](const std::string& code, const std::string& password, Outcome* said = nullptr) {
         std::string pw = password;
-        return login(s.data(), code, pw, "", why);
+        return login(s.data(), code, pw, "", said);
     };
 
     int before = 0;
@@ -139,9 +139,9 @@ TEST(Login, FailuresInARowMakeTheAccountWait) {
     EXPECT_EQ(signInDelaySeconds(40), 30);
 
     for (int i = 0; i < 3; ++i) EXPECT_EQ(attempt("A01", "guess"), LoginOutcome::WrongPassword) << i;
-    std::string why;
-    EXPECT_EQ(attempt("A01", "pw1", &why), LoginOutcome::Slowed);  // not even checked
-    EXPECT_EQ(why, "W此帳號登入失敗次數過多,請於 1 秒後再試");
+    Outcome said;
+    EXPECT_EQ(attempt("A01", "pw1", &said), LoginOutcome::Slowed);  // not even checked
+    EXPECT_EQ(said, Outcome::warning("此帳號登入失敗次數過多,請於 1 秒後再試"));
     EXPECT_EQ(g._xnowuser, std::string());
     EXPECT_EQ(attempt("B02", "Pw2"), LoginOutcome::Ok);  // another account is not held up
     now += 999;

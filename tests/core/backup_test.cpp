@@ -498,7 +498,8 @@ TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
     u.drawer.asked.clear();
     u.drawer.answers = {kYes, kYes};
     const InitResult fresh = Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
-    ASSERT_TRUE(fresh.ok) << fresh.message << (u.drawer.asked.empty() ? "" : " / " + u.drawer.asked.back().text);
+    ASSERT_TRUE(fresh.ok) << fresh.said.message
+                          << (u.drawer.asked.empty() ? "" : " / " + u.drawer.asked.back().text);
     EXPECT_EQ(rows(u.dataFile(), "OUTP"), 0);
     EXPECT_FALSE(anyAccount(*globals().data));
     std::string pw = "7319";
@@ -509,6 +510,26 @@ TEST(LostDataFile, StartingEmptyNeedsAConfirmationAndEndsTheBootstrapCode) {
     EXPECT_TRUE(u.drawer.asked.empty());  // a file with its tables is not asked about
     pw = "7319";
     EXPECT_EQ(login(*globals().data, "7319", pw, ""), LoginOutcome::NoAccount);
+}
+
+// An empty start that cannot be made (the settings file cannot be written, so the bootstrap code
+// cannot be switched off) says why before the program ends; the file is not set aside.
+TEST(LostDataFile, AnEmptyStartThatCannotBeMadeIsSaid) {
+    UsedFolder u;
+    Init0();
+    fs::resize_file(u.dataFile(), 0);
+    fs::remove(u.dir / "sysinit.ovl.lock");
+    fs::create_directory(u.dir / "sysinit.ovl.lock");  // the settings file's lock cannot be taken
+    u.drawer.asked.clear();
+    u.drawer.answers = {kYes, kYes};  // no backup: start empty, sure
+    const InitResult r = Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(u.drawer.asked.size(), 3u);
+    EXPECT_EQ(u.drawer.asked[2].kind, 'W');
+    EXPECT_EQ(u.drawer.asked[2].text.rfind("設定檔無法寫入,開機碼無法停用:", 0), 0u)
+        << u.drawer.asked[2].text;
+    EXPECT_EQ(r.said, Outcome::warning(u.drawer.asked[2].text));
+    EXPECT_TRUE(fs::exists(u.dataFile()));
 }
 
 TEST(LostDataFile, AFileWithoutTheTablesIsKeptAside) {
@@ -547,7 +568,9 @@ TEST(LostDataFile, QuitLeavesEverythingAsItWas) {
     const InitResult r = Init1(u.dir.path(), Program::Hourdesk, &hd::ui::showOutcome);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(u.dataFile()));
-    EXPECT_NE(r.message.find("這不是新的安裝"), std::string::npos);
+    EXPECT_FALSE(r.said);  // the user's own answer: nothing more is said
+    ASSERT_FALSE(u.drawer.asked.empty());
+    EXPECT_NE(u.drawer.asked.back().text.find("這不是新的安裝"), std::string::npos);
     // Enter at every question changes nothing: the three-way one leaves, the empty start stands on No.
     for (const std::string& latest : {u.latest, std::string()}) {
         u.latest = latest;

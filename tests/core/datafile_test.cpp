@@ -113,11 +113,17 @@ TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
     }
     EXPECT_TRUE(f.copies().empty());
     Init0();
+    // Opened again later (a server back in reach), the decline is why it did not open, in the
+    // words of its box and without the box's kind: the login puts it after its own.
+    f.drawer.answers = {kNo};
+    EXPECT_EQ(openFolderData(&hd::ui::showOutcome), "請重新確認後再執行本系統!");
+    EXPECT_FALSE(globals().data);
+    Init0();
 
     f.drawer.asked.clear();
     f.drawer.answers = {kYes};
     r = f.start();
-    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_TRUE(r.ok) << r.said.message;
     EXPECT_TRUE(f.data().compareStructure().empty());
     db::Cursor& c = globals().session->use("CTM");
     ASSERT_EQ(c.recCount(), 1);
@@ -157,11 +163,12 @@ TEST(DataFile, AnOlderLayoutIsNotUpdatedWhileAnotherStationHasTheFileOpen) {
     ASSERT_TRUE(other.waitForFinished(20000));
     EXPECT_FALSE(r.ok);
     const std::string inUse = "資料檔使用中,結構未更新:";
-    EXPECT_EQ(r.message.rfind("W" + inUse, 0), 0u) << r.message;
+    EXPECT_EQ(r.said.kind, Outcome::Kind::Warning);
+    EXPECT_EQ(r.said.message.rfind(inUse, 0), 0u) << r.said.message;
     ASSERT_EQ(f.drawer.asked.size(), 2u);
     EXPECT_EQ(f.drawer.asked[0].kind, 'Y');
-    EXPECT_EQ(f.drawer.asked[1].text, r.message.substr(1));
-    EXPECT_NE(r.message.find(station), std::string::npos) << r.message;
+    EXPECT_EQ(f.drawer.asked[1].text, r.said.message);
+    EXPECT_NE(r.said.message.find(station), std::string::npos) << r.said.message;
     EXPECT_TRUE(f.copies().empty());
     Init0();
     // Let go by that station, the next start updates it.
@@ -385,9 +392,10 @@ TEST(DataFile, AFileThatWillNotOpenIsSaidInTheProgramsWordsWithItsPath) {
         c.spoil(file);
         const InitResult r = f.start();
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, "W資料檔 " + file.string() + " 無法開啟:" + c.why + "。請檢查後再啟動本系統。");
+        EXPECT_EQ(r.said, Outcome::warning("資料檔 " + file.string() + " 無法開啟:" + c.why +
+                                           "。請檢查後再啟動本系統。"));
         ASSERT_FALSE(f.drawer.asked.empty());
-        EXPECT_EQ(f.drawer.asked.back().text, r.message.substr(1));
+        EXPECT_EQ(f.drawer.asked.back().text, r.said.message);
         EXPECT_NE(readText(errorLogPath()).find("[data file]"), std::string::npos);  // the engine's words
     }
 }

@@ -86,7 +86,7 @@ TEST(MessageBox, KindsTitlesAndCodes) {
 TEST(Startup, EmptyFolderThenSecondStart) {
     Site s;
     InitResult r = s.start();
-    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_TRUE(r.ok) << r.said.message;
     EXPECT_TRUE(r.firstStart);
     Globals& g = globals();
     for (const char* d : {"data", "upd", "bak", "jpg", "prg", "rpt"})
@@ -123,7 +123,7 @@ TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
     for (const auto& [k, v] : db::serverValues(cluster->createDatabase())) conf += k + " = " + v + "\n";
     std::ofstream(site / db::kServerSettingFile) << conf;
     InitResult r = s.start();
-    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_TRUE(r.ok) << r.said.message;
     // A station new to the venue: nothing to say about the settings it has not had yet.
     EXPECT_TRUE(r.firstStart);
     EXPECT_TRUE(s.drawer.asked.empty());
@@ -135,7 +135,7 @@ TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
     // The same station later, its settings gone: that is said.
     fs::remove(site / "sysinit.ovl");
     r = s.start();
-    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_TRUE(r.ok) << r.said.message;
     EXPECT_FALSE(r.firstStart);
     ASSERT_EQ(s.drawer.asked.size(), 1u);
     EXPECT_EQ(s.drawer.asked[0].kind, 'W');
@@ -143,8 +143,9 @@ TEST(Startup, AFolderWithAServerSettingWorksOnTheServer) {
     std::ofstream(site / db::kServerSettingFile) << conf << "password = s3cret\n";
     r = s.start();
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message.rfind("W資料庫伺服器設定無法使用:", 0), 0u) << r.message;
-    EXPECT_EQ(r.message.find("s3cret"), std::string::npos);
+    EXPECT_EQ(r.said.kind, Outcome::Kind::Warning);
+    EXPECT_EQ(r.said.message.rfind("資料庫伺服器設定無法使用:", 0), 0u) << r.said.message;
+    EXPECT_EQ(r.said.message.find("s3cret"), std::string::npos);
     EXPECT_FALSE(globals().data);  // (each start makes the globals anew)
 }
 
@@ -165,7 +166,7 @@ TEST(Startup, AServerOutOfReachAtTheStartIsNamedAndOpenedWhenBack) {
     std::ofstream(site / db::kServerSettingFile) << conf;
     ASSERT_TRUE(cluster->stopServer());
     InitResult r = s.start();
-    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_TRUE(r.ok) << r.said.message;
     EXPECT_EQ(r.serverUnreachable, db::serverName(location));
     EXPECT_NE(r.serverUnreachable.find(cluster->socketDir()), std::string::npos) << r.serverUnreachable;
     EXPECT_FALSE(globals().data);
@@ -203,6 +204,7 @@ TEST(Startup, ConsoleMarkerEndsTheProgramWithoutAConsole) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));  // nothing pretended
     ASSERT_EQ(s.drawer.asked.size(), 1u);
+    EXPECT_EQ(r.said, Outcome::warning("維護主控台尚未提供,無法執行維護;請移除 sysinit.exe 後再啟動本系統"));
     // With a console nobody signed in to, the marker stays; after it ran, it is taken away.
     int ran = 0;
     bool signedIn = false;
@@ -215,6 +217,7 @@ TEST(Startup, ConsoleMarkerEndsTheProgramWithoutAConsole) {
     r = s.start();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.consoleRan);
+    EXPECT_FALSE(r.said);  // the console said what it had to
     EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "site" / "sysinit.exe"));
     signedIn = true;
     r = s.start();
@@ -714,14 +717,14 @@ TEST(Globals, TypedAndScannedDatesReadOrAreRefusedClearly) {
     };
     for (const Case& c : cases) {
         g.flags.setNmark("", 31, 1, c.format);
-        std::string why;
+        Outcome why;
         std::optional<Date> d;
         ASSERT_NO_THROW(d = g.parseDate(c.text, &why)) << c.text;
         if (c.iso.rfind("W", 0) == 0) {
             EXPECT_FALSE(d) << c.text;
-            EXPECT_EQ(why, c.iso);
+            EXPECT_EQ(why, Outcome::fromText(c.iso));
         } else {
-            ASSERT_TRUE(d) << c.text << ": " << why;
+            ASSERT_TRUE(d) << c.text << ": " << why.message;
             EXPECT_EQ(d->toIso(), c.iso) << c.text;
         }
     }

@@ -22,7 +22,7 @@ struct InvoiceSite : StartedSite {
         for (const auto& [k, v] : hd::db::serverValues(server)) conf += k + " = " + v + "\n";
         std::ofstream(dir.path() / hd::db::kServerSettingFile) << conf;
         const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
-        ASSERT_TRUE(r.ok) << r.message;
+        ASSERT_TRUE(r.ok) << r.said.message;
         ASSERT_TRUE(db().onServer());
     }
     // The last box as its kind letter and its text; shown() gives a message text in the same form.

@@ -30,7 +30,7 @@ struct ServerSite : hdtest::StartedSite {
         for (const auto& [k, v] : db::serverValues(server)) conf += k + " = " + v + "\n";
         std::ofstream(dir.path() / db::kServerSettingFile) << conf;
         const auto r = core::Init1(dir.path(), core::Program::Hourdesk, &hd::ui::showOutcome);
-        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_TRUE(r.ok) << r.said.message;
         EXPECT_TRUE(core::globals().data->onServer());
         core::globals().flags.setNmark("5", 4, 1, "1");  // typed ticket numbers
     }

@@ -54,7 +54,7 @@ struct SalesSite : StartedSite {
             for (const auto& [k, v] : hd::db::serverValues(server)) conf += k + " = " + v + "\n";
             std::ofstream(dir.path() / hd::db::kServerSettingFile) << conf;
             const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
-            EXPECT_TRUE(r.ok) << r.message;
+            EXPECT_TRUE(r.ok) << r.said.message;
             EXPECT_TRUE(hd::core::globals().data->onServer());
         }
         hd::core::Globals& g = hd::core::globals();

@@ -102,8 +102,8 @@ const Writer kWriters[] = {
      [](Site& s) {
          s.drawer.answers = {core::kYes, core::kYes};        // start empty; sure
          const fs::path lost = s.g().dataDir() / "lost.db";  // a data file that went
-         std::string message;
-         core::answerLostDataFile(lost, core::LostData::Missing, "", &message, &hd::ui::showOutcome);
+         core::Outcome said;
+         core::answerLostDataFile(lost, core::LostData::Missing, "", &said, &hd::ui::showOutcome);
      },
      [](const core::SettingsValues& v) { return "[" + v._xbootcode + "]"; }, "[]"},
 };

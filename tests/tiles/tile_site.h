@@ -175,7 +175,7 @@ struct Site : CashierSite {
         for (const auto& [k, v] : db::serverValues(server)) conf += k + " = " + v + "\n";
         std::ofstream(dir.path() / db::kServerSettingFile) << conf;
         const auto r = hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
-        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_TRUE(r.ok) << r.said.message;
         EXPECT_TRUE(g().data->onServer());
         g()._xnowuser = "U01";
         g()._xschno = "早班";

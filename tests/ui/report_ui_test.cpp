@@ -1428,6 +1428,8 @@ TEST(SpreadsheetList, TitleBlockFromTheSettingsAndRowsFromTheCurrentRow) {
     const auto bad = eprint(*env.session, spec);
     EXPECT_FALSE(bad.ok);
     EXPECT_TRUE(env.said("欄位設定格式錯誤!S,2,12"));
+    ASSERT_FALSE(env.drawer.asked.empty());
+    EXPECT_EQ(env.drawer.asked.back().kind, 'W');
     EXPECT_TRUE(env.opened.empty());
 }
 

@@ -116,9 +116,10 @@ TEST(ConsoleSignIn, GuessingIsSlowed) {
         std::string pw = "guess";
         EXPECT_EQ(consoleSignIn("M01", pw), ConsoleSignIn::NoMatch) << i;
     }
-    std::string pw = "boss", why;
-    EXPECT_EQ(consoleSignIn("M01", pw, &why), ConsoleSignIn::Slowed);
-    EXPECT_EQ(why, "W此帳號登入失敗次數過多,請於 1 秒後再試");
+    std::string pw = "boss";
+    hd::core::Outcome said;
+    EXPECT_EQ(consoleSignIn("M01", pw, &said), ConsoleSignIn::Slowed);
+    EXPECT_EQ(said, hd::core::Outcome::warning("此帳號登入失敗次數過多,請於 1 秒後再試"));
     EXPECT_TRUE(pw.empty());
     ConsoleLogin w;
     w.account()->setText("M01");

@@ -452,7 +452,7 @@ bool readListColumns(const ListSpec& spec, std::vector<ListColumn>& cols, ListRe
         auto c = parseListColumn(d);
         if (!c) {
             res.ok = false;
-            res.message = (spec.english ? "WField is set to the malformed!" : "W欄位設定格式錯誤!") + d;
+            res.message = listColumnsFault(spec);
             return false;
         }
         cols.push_back(*c);
@@ -561,6 +561,13 @@ void closeList(ListRun& run, const ListSpec& spec, ListSheet& sheet, const QStri
 }
 
 }  // namespace
+
+QString listColumnsFault(const ListSpec& spec) {
+    for (const QString& d : spec.columns)
+        if (!parseListColumn(d))
+            return (spec.english ? "Field is set to the malformed!" : "欄位設定格式錯誤!") + d;
+    return {};
+}
 
 ListResult eprint(RowSource& rows, const ListSpec& spec, const QString& path, bool open) {
     ListResult res;

@@ -152,14 +152,17 @@ struct ListRun {
 
 struct ListResult {
     bool ok = true;
-    // The message to show as the system shows it (kind letter first), e.g.
-    // "W欄位設定格式錯誤!S,2,12" for a malformed descriptor; empty when nothing is to be said.
+    // What stopped the list, for the caller to show as a warning (no box kind in it), e.g.
+    // "欄位設定格式錯誤!S,2,12" for a malformed descriptor; empty when nothing is to be said.
     QString message;
     QString error;  // a fault writing the file
     long long rows = 0;
     QString path;
 };
 
+// Why the list's columns cannot be read, naming the first malformed descriptor ("欄位設定格式錯誤!"
+// and it; a warning, the caller gives the box), or empty when every one reads.
+QString listColumnsFault(const ListSpec& spec);
 // `eprint`: the rows from the source's next row on, into a new workbook at `path`, then
 // (`exceloff` with '1') the end program and, with `open`, the file in the spreadsheet program.
 ListResult eprint(RowSource& rows, const ListSpec& spec, const QString& path, bool open = true);

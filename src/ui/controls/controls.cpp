@@ -446,7 +446,7 @@ bool Binding::write(const QObject* control, const QString& text) const {
         }
         case db::FieldType::D: {
             if (cp950::trim(t).empty()) return write(control, db::Value(Date()));
-            std::string refusal;
+            core::Outcome refusal;
             auto d = core::globals().parseDate(t, &refusal);
             if (!d) d = Date::fromIso(cp950::trim(t));
             if (!d) core::msgbox(refusal);  // typed or scanned: the user is told, not ignored

@@ -34,7 +34,7 @@ namespace {
 constexpr const char* kCaption = "後台帳號確認";
 }
 
-ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, std::string* why) {
+ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, core::Outcome* said) {
     core::Globals& g = core::globals();
     const SignedInValues before;  // put back when this account may not use the console
     ConsoleSignIn out = ConsoleSignIn::Unreadable;
@@ -44,7 +44,7 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, s
         // No data file: no account exists, so the bootstrap code alone signs in.
         if (const int wait = core::signInWait(account)) {
             core::wipe(password);
-            if (why) *why = core::signInWaitText(wait);
+            if (said) *said = core::signInWaitText(wait);
             return ConsoleSignIn::Slowed;
         }
         const std::string boot(cp950::trim(g._xbootcode));
@@ -74,8 +74,8 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, s
         core::wipe(password);
         return ConsoleSignIn::Unreadable;
     }
-    std::string said;
-    switch (core::login(*data, account, password, g._xschno, &said, kCaption)) {
+    core::Outcome refusal;
+    switch (core::login(*data, account, password, g._xschno, &refusal, kCaption)) {
         case core::LoginOutcome::Ok:
         case core::LoginOutcome::Bootstrap:
             out = g._xloginsmark == 1 ? ConsoleSignIn::Ok : ConsoleSignIn::NotBackOffice;
@@ -90,7 +90,7 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, s
             break;
         case core::LoginOutcome::Slowed:
             out = ConsoleSignIn::Slowed;
-            if (why) *why = said;
+            if (said) *said = refusal;
             break;
     }
     if (out != ConsoleSignIn::Ok) before.restore();
@@ -145,8 +145,8 @@ bool ConsoleLogin::okClick() {
     std::string pw = typed.toStdString();
     core::wipe(typed);
     password_->clear();
-    std::string why;
-    const ConsoleSignIn out = consoleSignIn(account_->text().toStdString(), pw, &why);
+    core::Outcome wait;
+    const ConsoleSignIn out = consoleSignIn(account_->text().toStdString(), pw, &wait);
     core::wipe(pw);
     switch (out) {
         case ConsoleSignIn::Ok:
@@ -166,7 +166,7 @@ bool ConsoleLogin::okClick() {
                     .toStdString());
             break;
         case ConsoleSignIn::Slowed:
-            core::msgbox(why);
+            core::msgbox(wait);
             break;
     }
     password_->setFocus();

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <string>
 
+#include "core/outcome.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -27,8 +29,8 @@ private:
 };
 
 // The check without a window. On Ok the signed-in values are set as the login sets them; on any
-// other answer they are as they were. `password` is wiped. On Slowed `*why` says how long to wait.
-ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, std::string* why = nullptr);
+// other answer they are as they were. `password` is wiped. On Slowed `*said` says how long to wait.
+ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, core::Outcome* said = nullptr);
 
 class ConsoleLogin : public QDialog {
     Q_OBJECT

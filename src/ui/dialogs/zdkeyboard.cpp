@@ -583,7 +583,7 @@ void ZdKeyboard::ok() {
         const QString text = trimBlanks(main_->text());
         if (pvaluetype == "D") {
             // A text that is no date is refused and stays to be put right.
-            std::string refusal;
+            core::Outcome refusal;
             const std::optional<Date> d = core::globals().parseDate(text.toStdString(), &refusal);
             if (!d) {
                 core::msgbox(refusal);

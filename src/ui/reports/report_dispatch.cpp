@@ -19,6 +19,7 @@
 #include "platform/report/outputs.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/file_written.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/export_program.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
@@ -425,13 +426,12 @@ report::Values decimalValues() {
 
 report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, const QString& pathIn) {
     report::ListResult res;
-    for (const QString& d : spec.columns)
-        if (!report::parseListColumn(d)) {
-            res.ok = false;
-            res.message = (spec.english ? "WField is set to the malformed!" : "W欄位設定格式錯誤!") + d;
-            say(res.message);
-            return res;
-        }
+    if (const QString why = report::listColumnsFault(spec); !why.isEmpty()) {
+        res.ok = false;
+        res.message = why;
+        showOutcome(core::Outcome::warning(why.toStdString()));
+        return res;
+    }
     const QString path = pathIn.isEmpty() ? tempPath(".xlsx") : pathIn;
     db::Cursor* c = s.current();
     std::unique_ptr<report::RowSource> rows;
@@ -450,7 +450,7 @@ report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, cons
         return res;
     }
     if (res.ok) report::excelopen(path, 2);
-    if (!res.message.isEmpty()) say(res.message);
+    if (!res.message.isEmpty()) showOutcome(core::Outcome::warning(res.message.toStdString()));
     if (!res.error.isEmpty()) say(tr2("W清單轉出失敗:", "WThe list cannot be written:") + res.error);
     return res;
 }

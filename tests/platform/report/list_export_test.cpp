@@ -146,9 +146,9 @@ TEST(ListExport, AMalformedDescriptorStopsTheListBeforeAnyWorkbook) {
     const QString path = qpath(dir / "bad.xlsx");
     auto r = eprint(rows, s, path);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "W欄位設定格式錯誤!C,0,  12,12,10,00,名稱");
+    EXPECT_EQ(r.message, "欄位設定格式錯誤!C,0,  12,12,10,00,名稱");
     s.english = true;
-    EXPECT_EQ(eprint(rows, s, path).message, "WField is set to the malformed!C,0,  12,12,10,00,名稱");
+    EXPECT_EQ(eprint(rows, s, path).message, "Field is set to the malformed!C,0,  12,12,10,00,名稱");
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(seam.opened.empty());
 }
