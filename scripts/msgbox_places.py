@@ -1,31 +1,24 @@
 #!/usr/bin/env python3
-"""Where message boxes are called from.
+"""Where message boxes are called from, and who writes what they say.
 
 Rules return what they have to say (core/outcome.h) and the window that asked shows it
 (ui::showOutcome), so core::msgbox, and the boxes beside it that ready another button than the
 first (askNoFirst, showBox), are called only from src/ui, src/app and the files that define a
 window: a file that declares a class derived, at any depth, from a Qt widget (QWidget, QDialog, ...,
 ui::StdForms and the windows built on it), defines members of one, or builds one (makes one, or
-registers windows in the window table).
+registers windows in the window table). Outside those files no text is written in msgbox's own
+form, the box kind's letter first ("S 查無資料", "W" + why): a rule names the kind as an Outcome's.
 
   msgbox_places.py [ROOT]           fails, naming each file outside those that calls one of them
-                                    and is not on the list below of files still to convert (ctest
-                                    runs it)
-  msgbox_places.py --count [ROOT]   prints the calls and files outside windows, the rules that
-                                    still return a text whose first letter is the box kind, and the
-                                    texts of that form that rules still keep (assigned, initialised,
-                                    thrown or returned in braces) to hand to a window; with
-                                    --kept also each file that keeps them
+                                    and each line there that writes a text with the kind letter
+                                    first (ctest runs it)
+  msgbox_places.py --count [ROOT]   prints the calls outside windows and the lines that write such
+                                    a text, by file with --kept
 """
 import collections
 import os
 import re
 import sys
-
-# Rule files that still call msgbox (or askNoFirst, showBox) themselves: still to convert to returning a core::Outcome (or
-# taking a core::Tell for what they say on their way). Take a file off when it is converted; the
-# check fails on an entry that no longer calls any of them, so the list only shrinks.
-STILL_TO_CONVERT = set()
 
 NOT_WIDGETS = {'QObject', 'QValidator', 'QStyledItemDelegate', 'QSyntaxHighlighter', 'QThread',
                'QRunnable', 'QIODevice', 'QEvent'}
@@ -38,15 +31,47 @@ BOXES = r'(?:msgbox|askNoFirst|showBox)'
 CALL = re.compile(r'\b' + BOXES + r'\s*\(')
 # Their own declarations and definitions (msgbox.h, a window's function of the same name).
 DEFINITION = re.compile(r'\b(?:int|bool|void)\s+(?:\w+::)*' + BOXES + r'\s*\(')
-KIND_RETURN = re.compile(r'\breturn\s+(?:std::string\()?"[SWXYZRIDC](?: |[^\x00-\x7f])')
-KIND_KEPT = re.compile(r'(?:[=,({]\s*|constexpr const char\*\s*\w+\s*=\s*|return\s+\{[^;]*?)'
-                       r'"[SWXYZRIDC](?: |[^\x00-\x7f])')
+
+# A literal that begins with a box kind's letter and then its text: a blank, a character outside
+# ASCII or an English word ("SThe ..."); or the letter alone, joined to a text ("W" + why). The
+# quantity mark "X" + qty of the customer display is no kind.
+KIND_LITERAL = re.compile(r'"[SWXYZRIDC](?: |[^\x00-\x7f]|[A-Z][a-z])')
+KIND_ALONE = re.compile(r'"[SWYZRIDC]"\s*\+')
+LITERAL = re.compile(r'"(?:\\.|[^"\\\n])*"')
 
 
 def code_of(text):
     """The text without // comments and without the insides of string literals."""
-    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+    text = LITERAL.sub('""', text)
     return re.sub(r'//[^\n]*', '', text)
+
+
+def without_comments(line):
+    """One line without its // comment; string literals, and a // inside one, stay."""
+    out, i, inside = [], 0, False
+    while i < len(line):
+        c = line[i]
+        if inside:
+            if c == '\\':
+                out.append(line[i:i + 2])
+                i += 2
+                continue
+            inside = c != '"'
+        elif c == '"':
+            inside = True
+        elif line.startswith('//', i):
+            break
+        out.append(c)
+        i += 1
+    return ''.join(out)
+
+
+def writes_kind_text(line):
+    code = without_comments(line)
+    for m in LITERAL.finditer(code):
+        if KIND_LITERAL.match(m.group(0)) or KIND_ALONE.match(code, m.start()):
+            return True
+    return False
 
 
 def read_sources(root):
@@ -122,22 +147,10 @@ def outside_windows(files):
     return counts_outside_windows(files, lambda t: len(CALL.findall(DEFINITION.sub('', code_of(t)))))
 
 
-def kind_returns(files):
-    out = {}
-    for p, t in sorted(files.items()):
-        if p.startswith(WINDOW_FOLDERS):
-            continue
-        n = len(KIND_RETURN.findall(re.sub(r'//[^\n]*', '', t)))
-        if n:
-            out[p] = n
-    return out
-
-
-def kind_texts_kept(files):
-    """Lines of rule files outside windows that keep a kind-letter text for a window to show."""
-    return counts_outside_windows(files, lambda t: sum(
-        1 for line in t.splitlines()
-        if not line.strip().startswith('//') and KIND_KEPT.search(line) and 'msgbox(' not in line))
+def kind_texts(files):
+    """Lines of files outside windows that write a text with the box kind's letter first."""
+    return counts_outside_windows(files, lambda t: [i for i, line in enumerate(t.splitlines(), 1)
+                                                    if writes_kind_text(line)])
 
 
 def main(argv):
@@ -146,31 +159,25 @@ def main(argv):
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
     files = read_sources(root)
     calls = outside_windows(files)
+    texts = kind_texts(files)
     if count:
         for p, n in calls.items():
-            print(f'{n:4} {p}' + ('  (still to convert)' if p in STILL_TO_CONVERT else ''))
+            print(f'{n:4} {p}')
         print(f'msgbox, askNoFirst and showBox calls outside windows: {sum(calls.values())} in '
               f'{len(calls)} files')
-        kr = kind_returns(files)
-        print(f'returns of a text whose first letter is the box kind: {sum(kr.values())} in {len(kr)} files')
-        kept = kind_texts_kept(files)
         if '--kept' in argv:
-            for p, n in kept.items():
-                print(f'{n:4} {p}')
-        print(f'lines keeping such a text for a window (fields, constants, throws): {sum(kept.values())} in '
-              f'{len(kept)} files')
+            for p, lines in texts.items():
+                print(f'{len(lines):4} {p}')
+        print(f'lines outside windows writing a text with the box kind first: '
+              f'{sum(len(v) for v in texts.values())} in {len(texts)} files')
         return 0
-    failed = False
     for p, n in calls.items():
-        if p not in STILL_TO_CONVERT:
-            print(f'{p}: calls msgbox, askNoFirst or showBox ({n}x) but defines no window; return a '
-                  f'core::Outcome (or take a core::Tell) and let the window show it')
-            failed = True
-    for p in sorted(STILL_TO_CONVERT):
-        if p not in calls:
-            print(f'{p}: no longer calls a message box outside a window; take it off STILL_TO_CONVERT')
-            failed = True
-    return 1 if failed else 0
+        print(f'{p}: calls msgbox, askNoFirst or showBox ({n}x) but defines no window; return a '
+              f'core::Outcome (or take a core::Tell) and let the window show it')
+    for p, lines in texts.items():
+        for i in lines:
+            print(f'{p}:{i}: writes a text with the box kind first; make it a core::Outcome of that kind')
+    return 1 if calls or texts else 0
 
 
 if __name__ == '__main__':
