@@ -28,6 +28,12 @@ Counted none(Outcome said = {}) {
     return {{}, std::move(said)};
 }
 
+// A counter table without the field it names, or (`counter` false) the document table a short code
+// is checked in.
+Counted noSuchField(const std::string& table, const std::string& field, bool counter = true) {
+    return none(Outcome::warning((counter ? "計數檔 " : "資料表 ") + table + " 無欄位 " + field));
+}
+
 Counted numbered(std::string number) {
     return {std::move(number), {}};
 }
@@ -77,7 +83,7 @@ Counted oneRow(const std::string& table, const std::string& field, const std::st
     CounterTable t(table);
     if (!t.c) return none(t.kept.said);
     db::Cursor& c = *t.c;
-    if (c.fieldIndex(field) < 0) return none(Outcome::warning("計數檔 " + table + " 無欄位 " + field));
+    if (c.fieldIndex(field) < 0) return noSuchField(table, field);
     const long long limit = count == 5 ? 99999LL : 9999999LL;
     if (!ensureRow(c)) return none();
     if (type == '0') {
@@ -133,7 +139,7 @@ Counted getbotnom2(const std::string& table, const std::string& field, const std
     CounterTable t(table);
     if (!t.c) return none(t.kept.said);
     db::Cursor& c = *t.c;
-    if (c.fieldIndex(field) < 0) return none();
+    if (c.fieldIndex(field) < 0) return noSuchField(table, field);
     if (!ensureRow(c)) return none();
     const bool take = type == '1';
     HeldLock lock(*g.data);
@@ -142,7 +148,8 @@ Counted getbotnom2(const std::string& table, const std::string& field, const std
         c.requery();
     }
     db::Cursor* doc = t.open(docTable);
-    if (!doc || doc->fieldIndex(docField) < 0) return none(t.kept.said);
+    if (!doc) return none(t.kept.said);
+    if (doc->fieldIndex(docField) < 0) return noSuchField(docTable, docField, false);
     long long n = (digitsOf(c.str(field), 3, 7) + 1) % 10000000LL;
     std::string candidate;
     for (long long k = 0;; ++k) {
@@ -164,7 +171,7 @@ Counted getbotn(const std::string& table, const std::string& field, const std::s
     CounterTable t(table);
     if (!t.c) return none(t.kept.said);
     db::Cursor& c = *t.c;
-    if (c.fieldIndex(field) < 0) return none();
+    if (c.fieldIndex(field) < 0) return noSuchField(table, field);
     HeldLock lock(*g.data);
     if (type != '0') {
         if (!lock.lockfdb()) return none();
