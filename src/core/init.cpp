@@ -146,23 +146,21 @@ bool openData(const std::string& location, Outcome& said, const Tell& tell) {
 
 }  // namespace
 
-std::string openFolderData(const Tell& tell) {
+Reply openFolderData(const Tell& tell) {
     Globals& g = globals();
-    if (g.data) return {};
-    std::string location;
+    if (g.data) return Reply::yes();
     try {
-        location = folderDataLocation();
-        Outcome said;
-        if (!openData(location, said, tell)) {
+        Outcome said;  // told already, as the update said it
+        if (!openData(folderDataLocation(), said, tell)) {
             g.session.reset();
             g.data.reset();
-            return said ? said.message : std::string("資料結構未更新");
+            return Reply::no({});
         }
-        return {};
+        return Reply::yes();
     } catch (const std::exception& e) {
         g.session.reset();
         g.data.reset();
-        return e.what();
+        return Reply::no(Outcome::warning(e.what()));
     }
 }
 

@@ -36,9 +36,10 @@ struct InitResult {
 // data locked by another station.
 InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell);
 // After Init1 found the folder's server out of reach: opens its data now (the structure update
-// with it). "" when it is open; else why not (the server still out of reach, or what the structure
-// update said, without its box kind), nothing opened.
-std::string openFolderData(const Tell& tell);
+// with it). Yes when it is open; no when nothing was opened, with why when the server is still out
+// of reach (the reason alone: the login names the server before it), and with nothing more to say
+// when the structure update stopped, since it said why itself through `tell`.
+Reply openFolderData(const Tell& tell);
 // The catalogue of the four databases (the program hands it over before load type 1).
 void setDataCatalogue(const db::Catalogue* c);
 const db::Catalogue* dataCatalogue();

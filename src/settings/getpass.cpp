@@ -171,15 +171,16 @@ void Getpass::showServer() {
 
 void Getpass::retryClick() {
     if (hooks_.serverDown.empty()) return;
-    const std::string why = hooks_.reconnect ? hooks_.reconnect() : std::string("not built");
-    if (why.empty()) {
+    const core::Reply opened =
+        hooks_.reconnect ? hooks_.reconnect() : core::Reply::no(core::Outcome::warning("not built"));
+    if (opened) {
         hooks_.serverDown.clear();
         showServer();
         showFirstHint();  // the accounts can be read now
         account_->setFocus();
         return;
     }
-    core::msgbox("W無法連上資料庫伺服器 " + hooks_.serverDown + ":" + why);
+    if (opened.said) core::msgbox("W無法連上資料庫伺服器 " + hooks_.serverDown + ":" + opened.said.message);
     showServer();
 }
 

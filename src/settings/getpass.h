@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/outcome.h"
 #include "ui/forms/stdforms.h"
 
 class QGridLayout;
@@ -24,9 +25,10 @@ struct LoginHooks {
     std::function<bool()> backup7;                          // the exit's backup: true when made; false: said why
     std::function<bool()> firstAccount;                     // makes the first account after a bootstrap login
     // The database server the station could not reach at the start (its name), and the attempt to
-    // reach it again: "" when the data is open now, else why not.
+    // reach it again: yes when the data is open now; no with why the server is still out of reach,
+    // or with nothing when what stopped it (a structure update, a version upgrade) said so itself.
     std::string serverDown;
-    std::function<std::string()> reconnect;
+    std::function<core::Reply()> reconnect;
 };
 
 class Getpass : public ui::StdForms {

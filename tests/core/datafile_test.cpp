@@ -113,10 +113,15 @@ TEST(DataFile, AnOlderLayoutIsUpdatedOnlyAfterTheQuestionAndACopy) {
     }
     EXPECT_TRUE(f.copies().empty());
     Init0();
-    // Opened again later (a server back in reach), the decline is why it did not open, in the
-    // words of its box and without the box's kind: the login puts it after its own.
+    // Opened again later (a server back in reach), the decline is said once, by the update itself:
+    // the login has nothing to add (the server was reached).
+    f.drawer.asked.clear();
     f.drawer.answers = {kNo};
-    EXPECT_EQ(openFolderData(&hd::ui::showOutcome), "請重新確認後再執行本系統!");
+    const Reply again = openFolderData(&hd::ui::showOutcome);
+    EXPECT_FALSE(again);
+    EXPECT_FALSE(again.said) << again.said.message;
+    ASSERT_EQ(f.drawer.asked.size(), 2u);
+    EXPECT_EQ(f.drawer.asked[1].text, "請重新確認後再執行本系統!");
     EXPECT_FALSE(globals().data);
     Init0();
 

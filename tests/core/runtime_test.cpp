@@ -171,10 +171,12 @@ TEST(Startup, AServerOutOfReachAtTheStartIsNamedAndOpenedWhenBack) {
     EXPECT_NE(r.serverUnreachable.find(cluster->socketDir()), std::string::npos) << r.serverUnreachable;
     EXPECT_FALSE(globals().data);
     EXPECT_FALSE(fs::exists(globals().dataDir() / "hourdesk.db"));
-    EXPECT_NE(openFolderData(&hd::ui::showOutcome), "");  // still out of reach
+    const Reply down = openFolderData(&hd::ui::showOutcome);  // still out of reach, and why
+    EXPECT_FALSE(down);
+    EXPECT_FALSE(down.said.message.empty());
     EXPECT_FALSE(globals().data);
     ASSERT_TRUE(cluster->startServer());
-    EXPECT_EQ(openFolderData(&hd::ui::showOutcome), "");
+    EXPECT_TRUE(openFolderData(&hd::ui::showOutcome));
     ASSERT_TRUE(globals().data);
     EXPECT_TRUE(globals().data->onServer());
     EXPECT_TRUE(globals().data->compareStructure().empty());

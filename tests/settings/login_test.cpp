@@ -198,12 +198,19 @@ TEST(Login, StaffAndCompanyFieldsRefuseCharactersCp950CannotHold) {
 
 // A station that could not reach its server at the start says so in the login window, naming the
 // server; 重試連線 tries again, saying why not until the data opens, and only then can anyone sign in.
+// A try that reached the server but stopped at what opening it said itself (a structure update
+// declined) adds no box of its own.
 TEST(Login, AServerOutOfReachIsSaidInTheLoginWindowAndTriedAgainWhenAsked) {
     Site s;
     LoginHooks hooks;
     hooks.serverDown = "db1:5433 (venue)";
     int tries = 0;
-    hooks.reconnect = [&] { return ++tries < 2 ? std::string("Connection refused") : std::string(); };
+    hooks.reconnect = [&] {
+        ++tries;
+        if (tries == 1) return core::Reply::no(core::Outcome::warning("Connection refused"));
+        if (tries == 2) return core::Reply::no({});
+        return core::Reply::yes();
+    };
     Getpass w(1024, 768, hooks);
     w.show();
     auto* down = w.findChild<QLabel*>("serverdown");
@@ -219,8 +226,14 @@ TEST(Login, AServerOutOfReachIsSaidInTheLoginWindowAndTriedAgainWhenAsked) {
     EXPECT_EQ(tries, 1);
     EXPECT_EQ(s.lastText(), "無法連上資料庫伺服器 db1:5433 (venue):Connection refused");
     EXPECT_TRUE(down->isVisible());
+    const size_t boxes = s.drawer.asked.size();
     retry->click();
     EXPECT_EQ(tries, 2);
+    EXPECT_EQ(s.drawer.asked.size(), boxes);
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_FALSE(login->isEnabled());
+    retry->click();
+    EXPECT_EQ(tries, 3);
     EXPECT_FALSE(down->isVisible());
     EXPECT_FALSE(retry->isVisible());
     EXPECT_TRUE(login->isEnabled());

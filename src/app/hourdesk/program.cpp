@@ -188,13 +188,13 @@ hd::settings::LoginHooks loginHooks(QWidget*& loginWindow, const hd::core::InitR
     };
     hooks.serverDown = init.serverUnreachable;
     hooks.reconnect = [&app] {
-        if (std::string why = hd::core::openFolderData(&hd::ui::showOutcome); !why.empty()) return why;
+        if (hd::core::Reply opened = hd::core::openFolderData(&hd::ui::showOutcome); !opened) return opened;
         if (!hd::core::versionUpgrade(&hd::ui::showOutcome)) {
             QApplication::exit(1);  // a declined upgrade ends the program, as at the start
-            return std::string("版本未更新");
+            return hd::core::Reply::no({});  // it said why itself
         }
         dataOpened(app);
-        return std::string();
+        return hd::core::Reply::yes();
     };
     return hooks;
 }
