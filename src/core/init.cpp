@@ -216,9 +216,8 @@ public:
             g.workDir,         g.tempDir(),       g.dataDir(),       g.workDir / "upd",
             g.workDir / "bak", g.workDir / "jpg", g.workDir / "prg", g.workDir / "rpt"};
         for (const auto& d : folders) {
-            std::string why;
-            if (!files::makePrivateFolder(d, &why))
-                return stop(Outcome::warning("無法建立資料夾 " + d.string() + ":" + why));
+            std::string why;  // names the folder that failed, the one asked for or one above it
+            if (!files::makePrivateFolder(d, &why)) return stop(Outcome::warning("無法建立資料夾:" + why));
         }
         keepFolderToOwner(folders, tell_);
         return true;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -107,6 +109,19 @@ TEST(Startup, EmptyFolderThenSecondStart) {
     EXPECT_EQ(globals()._xtitle, "示範館");
     EXPECT_EQ(screenSize(), (std::pair<int, int>{1024, 768}));
     EXPECT_TRUE(s.drawer.asked.empty());
+}
+
+// A working subfolder that cannot be made (a file holds its name) stops the start, naming it once.
+TEST(Startup, AFolderThatCannotBeMadeStopsTheStartNamingIt) {
+    Site s;
+    const std::filesystem::path jpg = s.dir.path() / "site" / "jpg";
+    std::filesystem::create_directories(jpg.parent_path());
+    std::ofstream(jpg) << "";
+    const InitResult r = s.start();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.said, Outcome::warning("無法建立資料夾:" + jpg.string() + ": " + std::strerror(ENOTDIR)));
+    ASSERT_EQ(s.drawer.asked.size(), 1u);
+    EXPECT_EQ(s.drawer.asked[0].kind, 'W');
 }
 
 // With a server setting in the folder the data is on the server: its tables are made there and no
