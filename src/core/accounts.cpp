@@ -85,7 +85,7 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
     const std::string code = cp950::pad(account, 10);
     if (const int wait = signInWait(code)) {
         wipe(password);
-        if (said) *said = signInWaitText(wait);
+        if (said) *said = signInWaitRefusal(wait);
         return LoginOutcome::Slowed;
     }
     LoginOutcome out;

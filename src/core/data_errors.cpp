@@ -171,7 +171,7 @@ bool reasonHelps(std::exception_ptr e) {
 
 Outcome withReason(Outcome said) {
     const std::exception_ptr e = std::current_exception();
-    if (reasonHelps(e)) said.message = Outcome::of(said.kind, said.message + "\n" + errorReason(e)).message;
+    if (reasonHelps(e)) said.message += "\n" + errorReason(e);
     return said;
 }
 

@@ -106,7 +106,7 @@ int signInWait(const std::string& account) {
     return static_cast<int>((left + 999) / 1000);
 }
 
-Outcome signInWaitText(int seconds) {
+Outcome signInWaitRefusal(int seconds) {
     const std::string n = std::to_string(seconds);
     return Outcome::warning(globals().english()
                                 ? "Too many failed sign-ins of this account: try again in " + n + " seconds"

@@ -27,7 +27,7 @@ int signInDelaySeconds(int failures);
 // before it may try again; 0 when it may try now.
 int signInWait(const std::string& account);
 // What refuses a try while the account waits (a warning saying how long).
-Outcome signInWaitText(int seconds);
+Outcome signInWaitRefusal(int seconds);
 
 // A failed try of `account`: counted, and written to the audit log with `where` (the window's
 // caption) and `why` ("無此帳號", "密碼不符" …).

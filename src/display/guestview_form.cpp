@@ -89,7 +89,6 @@ void PictureFrame::paintEvent(QPaintEvent*) {
 
 Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
     : StdForms(mode == DisplayMode::Restaurant ? "rnview2" : "guestview", parent), free_(free), mode_(mode) {
-    core::Globals& g = core::globals();
     const bool restaurant = mode == DisplayMode::Restaurant;
     setWindowTitle(restaurant ? "點餐顯示 V1.0" : "來客顯示 V1.0");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -111,7 +110,6 @@ Guestview::Guestview(db::Database& free, QWidget* parent, DisplayMode mode)
 }
 
 void Guestview::buildLeftColumn(QHBoxLayout* root, bool restaurant, int fit) {
-    core::Globals& g = core::globals();
     // Left: the text band, then the picture or the member panel.
     auto* left = new QVBoxLayout;
     auto* band = new QFrame(Form1());
@@ -480,7 +478,7 @@ bool AdjustLogin::okClick() {
             core::msgbox("W帳號資料目前無法讀取(資料庫維護中?),請稍後再試");
             break;
         case AccountCheck::Slowed:
-            core::msgbox(core::signInWaitText(wait));
+            core::msgbox(core::signInWaitRefusal(wait));
             break;
     }
     password->setFocus();

@@ -258,7 +258,7 @@ void Chklogin2::okClick() {
     if (r.verdict != StaffCheck::Confirmed) {
         core::msgbox(r.verdict == StaffCheck::Unreadable
                          ? core::Outcome::warning("帳號資料目前無法讀取(資料庫維護中?),請稍後再試")
-                     : r.verdict == StaffCheck::Slowed ? core::signInWaitText(r.waitSeconds)
+                     : r.verdict == StaffCheck::Slowed ? core::signInWaitRefusal(r.waitSeconds)
                                                        : core::Outcome::info("無法通過驗證"));
         if (keep) keep->setFocus();
         return;

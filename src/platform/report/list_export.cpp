@@ -446,13 +446,17 @@ void titleBlock(ListRun& r, int page) {
     }
 }
 
+QString malformedColumn(const ListSpec& spec, const QString& descriptor) {
+    return (spec.english ? "Field is set to the malformed!" : "欄位設定格式錯誤!") + descriptor;
+}
+
 // The list's columns as written; a malformed one is said before the workbook is started.
 bool readListColumns(const ListSpec& spec, std::vector<ListColumn>& cols, ListResult& res) {
     for (const auto& d : spec.columns) {
         auto c = parseListColumn(d);
         if (!c) {
             res.ok = false;
-            res.message = listColumnsFault(spec);
+            res.message = malformedColumn(spec, d);
             return false;
         }
         cols.push_back(*c);
@@ -564,8 +568,7 @@ void closeList(ListRun& run, const ListSpec& spec, ListSheet& sheet, const QStri
 
 QString listColumnsFault(const ListSpec& spec) {
     for (const QString& d : spec.columns)
-        if (!parseListColumn(d))
-            return (spec.english ? "Field is set to the malformed!" : "欄位設定格式錯誤!") + d;
+        if (!parseListColumn(d)) return malformedColumn(spec, d);
     return {};
 }
 

@@ -44,7 +44,7 @@ ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, c
         // No data file: no account exists, so the bootstrap code alone signs in.
         if (const int wait = core::signInWait(account)) {
             core::wipe(password);
-            if (said) *said = core::signInWaitText(wait);
+            if (said) *said = core::signInWaitRefusal(wait);
             return ConsoleSignIn::Slowed;
         }
         const std::string boot(cp950::trim(g._xbootcode));
