@@ -441,16 +441,21 @@ core::Outcome overlapRefusal(db::Database& db, const Allocation& a, std::string_
     return overlapRefusal(liveAllocations(db), a, self, ",請檢查");
 }
 
-core::Outcome recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
-    if (cp950::compare(cp950::pad(edited.t3.final, 8), cp950::pad(edited.t3.init, 8)) < 0)
+core::Outcome counterRangeRefusal(const TrackFields& t) {
+    if (cp950::compare(cp950::pad(t.final, 8), cp950::pad(t.init, 8)) < 0)
         return core::Outcome::warning("發票終止號碼不可小於啟始號碼");
-    if (blank(edited.t3.nowcount)) return core::Outcome::warning("目前號碼請填入起始號碼-1");
+    if (blank(t.nowcount)) return core::Outcome::warning("目前號碼請填入起始號碼-1");
     // A counter below the first number hands out numbers never bought; one above the last, none.
-    const long long first = numberOf(edited.t3.init), last = numberOf(edited.t3.final);
-    const long long counter = numberOf(edited.t3.nowcount);
+    const long long first = numberOf(t.init), last = numberOf(t.final);
+    const long long counter = numberOf(t.nowcount);
     if (counter < first - 1 || counter > last)
         return core::Outcome::warning("目前號碼須介於起始號碼-1(" + counterText(first - 1) + ")與終止號碼(" +
                                       eightDigits(last) + ")之間");
+    return {};
+}
+
+core::Outcome recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
+    if (core::Outcome range = counterRangeRefusal(edited.t3)) return range;
     if (core::Outcome overlap = overlapRefusal(db, edited, stored ? stored->tradeno : std::string())) {
         overlap.kind = core::Outcome::Kind::Warning;
         return overlap;
