@@ -78,10 +78,11 @@ core::Outcome runReceiptScript(db::DataSession& s, device::SerialPort& port, con
 void setSerialReceiptRunner(SerialReceiptRunner runner);
 
 // Prints the receipts of `lines` with the layouts' values `values` (the header's, see
-// saleReceiptValues). A printer that cannot be reached is said (a named one) or skipped silently
-// (a serial port that does not open); the others still print.
-void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
-                   device::SerialPort& port, const core::Tell& tell);
+// saleReceiptValues). A printer that cannot be reached is said (a named one), shown in the preview
+// (a named one this station does not have, invoices/invoice_print.h) or skipped silently (a serial
+// port that does not open); the others still print. The receipt printers in use, with rows to print.
+int printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
+                  device::SerialPort& port, const core::Tell& tell);
 
 // The layouts' values of a sale header (OUTP_V's current row or a stored OUTP row): cCtmno …
 // nOthpay, the member's name and balances as they stand, the store's telephone, the date and time.
