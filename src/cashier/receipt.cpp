@@ -381,10 +381,43 @@ void printSaleReceipt(db::DataSession& s, db::Cursor& header, db::Cursor& lines,
     printReceipts(s, lines, std::move(v), ReceiptKind::Sale, port, tell);
 }
 
+namespace {
+
+// The reprint of a stored sale's invoice: its e-invoice proof, printed or shown (true), or why there
+// is none to print (`why`). A proof that fails says so through `tell` at once.
+bool reprintInvoice(db::DataSession& s, db::Cursor& head, db::Cursor& lines, const core::Tell& tell,
+                    std::string& why) {
+    const invoices::SaleHeader h = invoices::readSale(head);
+    const std::string recpno = trimmedText(h.recpno);
+    if (recpno.empty()) {
+        why = "銷貨單" + trimmedText(h.tradeno) + "沒有開立發票";
+    } else if (head.integer("outmark") == 1) {
+        why = "發票" + recpno + "已作廢,不能重印";
+    } else if (!settings::einvoiceWizard() || !settings::einvoiceFormat()) {
+        // A paper invoice's form carries its number: printed again, the sale would take a second form.
+        why = "發票" + recpno + "是紙本統一發票,印在預印號碼的發票上,重印會用掉另一張發票,不能重印";
+    } else if (!invoices::proofWanted(h)) {
+        why = "發票" + recpno + (cp950::trim(h.carryid).empty() ? "已捐贈" : "已存入載具") + ",沒有證明聯";
+    } else {
+        const core::Reply r = invoices::printProof(s, head, lines, tell);
+        if (r.said && tell) tell(r.said);
+        return r.ok;
+    }
+    return false;
+}
+
+}  // namespace
+
 void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port,
                  const core::Tell& tell) {
+    auto say = [&](const core::Outcome& o) {
+        if (o && tell) tell(o);
+    };
     const std::string no = trimmedText(tradeno);
-    if (no.empty()) return;
+    if (no.empty()) {
+        say(core::Outcome::info("請先點選要重印的銷貨單號"));
+        return;
+    }
     const std::string selected = s.selected();
     const std::string head = core::tempfile('C'), items = core::tempfile('C');
     db::Cursor& h =
@@ -394,8 +427,18 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
         db::Cursor& l = s.query(
             R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", "_recno")",
             {keyText(no, 10)}, items);
-        printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port, tell);
+        std::string why;
+        const bool invoice = reprintInvoice(s, h, l, tell, why);
+        l.goTop();
+        const int receipts =
+            printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port, tell);
+        // Nothing came out: why not, each part of the sale.
+        if (!invoice && receipts == 0 && !why.empty())
+            say(core::Outcome::info(why + ";收據印表機都未啟用,沒有收據可重印\n" +
+                                    invoices::settingLine(settings::named::receiptPrinters[0].inUse)));
         core::erasetemp(s, items);
+    } else {
+        say(core::Outcome::info("查無銷貨單" + no));
     }
     core::erasetemp(s, head);
     if (!selected.empty() && s.used(selected)) s.select(selected);
