@@ -159,6 +159,7 @@ bool previewDocument(db::DataSession& s, report::Layout layout, const report::Va
                      const QString& title) {
     ZdPreview w(std::move(layout), s, values, true, QApplication::activeWindow());
     w.setWindowTitle(title);
+    w.setZoom(1.0);  // a slip or an invoice at its own size, not stretched over the screen
     present(w, s);
     return w.printedHere();
 }

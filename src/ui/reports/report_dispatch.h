@@ -116,8 +116,8 @@ ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layo
 
 // A document that prints without a dialog (an invoice, a proof, a receipt, a slip) where this
 // station has no printer for it: the preview window with its export tools over the session's
-// selected cursor, under the title `title`, where it is printed or saved as PDF as every report is.
-// True when it was printed from there.
+// selected cursor, under the title `title`, at the page's own size, where it is printed or saved
+// as PDF as every report is. True when it was printed from there.
 bool previewDocument(db::DataSession& session, report::Layout layout, const report::Values& values,
                      const QString& title);
 
