@@ -68,7 +68,8 @@ bool storedAsThisSale(SaleDesk& d) {
     db::Cursor& h = d.outp();
     const std::string no = trimmedText(h.str("tradeno"));
     if (no.empty()) return false;
-    const auto row = readFirst(d.db(), "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("tradeno")");
+    const auto row =
+        readFirst(d.db(), "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("tradeno")");
     return row && trimmedText(row->text("machno")) == trimmedText(h.str("machno")) &&
            row->date("tradedate") == h.date("tradedate") &&
            trimmedText(row->text("tradetime")) == trimmedText(h.str("tradetime")) &&
@@ -92,15 +93,18 @@ PathChoice invoicePath() {
                einvoice = settings::einvoiceWizard(), einvoiceFormat = settings::einvoiceFormat();
     if (serial && triplicate)
         return {std::nullopt,
-                core::Outcome::info(
-                    "發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正")};
+                core::Outcome::info("發票設定有誤:二聯式發票機與三聯式發票機不可同時使用\n請至 " +
+                                    settings::settingPlace(settings::named::serialInvoicePrinter) + " 與 " +
+                                    settings::settingPlace(settings::named::triplicateInvoicePrinter) +
+                                    " 只勾選一項")};
     if (!serial && !triplicate && !einvoiceFormat) return {InvoicePath::A, {}};
     if (triplicate) return {InvoicePath::B, {}};
     if (serial) return {InvoicePath::C, {}};
     if (einvoice && einvoiceFormat) return {InvoicePath::D, {}};
-    return {
-        std::nullopt,
-        core::Outcome::info("發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正")};
+    return {std::nullopt, core::Outcome::info(
+                              "發票設定有誤:電子發票格式列印需先啟用電子發票\n請至 " +
+                              settings::settingPlace(settings::named::einvoiceWizard) + " 選「啟動」,或至 " +
+                              settings::settingPlace(settings::named::einvoiceFormat) + " 改選「傳統列印」")};
 }
 
 core::Outcome noInvoiceNotice(const std::string& shown) {
@@ -428,9 +432,8 @@ CheckoutResult Checkout::saveAndFinish() {
             std::string number;
             core::Outcome refusal = invoices::takeEinvoiceNumber(db, machno, date, number);
             if (!refusal)
-                db.execute(
-                    R"(UPDATE "OUTP" SET "recpno" = ?, "rem" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
-                    {number, rem + "/" + number, tradeno});
+                db.execute(R"(UPDATE "OUTP" SET "recpno" = ?, "rem" = ? WHERE "_del" = 0 AND "tradeno" = ?)",
+                           {number, rem + "/" + number, tradeno});
             return refusal;
         };
     }
@@ -501,7 +504,7 @@ void Checkout::afterSave(const SaveResult& r) {
         if (seams_.tickets)
             seams_.tickets(r.tradeno);
         else
-            d_.say(printSaleTickets(s, r.tradeno));
+            d_.say(printSaleTickets(s, r.tradeno, [this](const core::Outcome& o) { return d_.say(o); }));
     }
     s.select("outp_v");
     // The counts and the current line go before the new sale is drawn: the change and the desk
@@ -529,7 +532,10 @@ void Checkout::printInvoice() {
     db::Cursor& h = d_.outp();
     if (settings::einvoiceWizard() && settings::einvoiceFormat()) {
         // A sale kept on a carrier or donated prints no proof.
-        if (invoices::proofWanted(invoices::readSale(h))) d_.say(invoices::printProof(s, h, d_.items()).said);
+        if (invoices::proofWanted(invoices::readSale(h)))
+            d_.say(invoices::printProof(s, h, d_.items(), [this](const core::Outcome& o) {
+                       return d_.say(o);
+                   }).said);
         return;
     }
     if (settings::triplicateInvoicePrinter() && !settings::serialInvoicePrinter()) {
@@ -574,10 +580,14 @@ void Checkout::printEntrySlip(const SaveResult& r) {
         v["ldOutdate"] = leave ? invoices::layoutDate(leave->date) : QVariant();
         v["lcOuttime"] = invoices::layoutText(leave ? leave->time : std::string());
         v["lcMidkey"] = invoices::layoutText(r.midkey);
-        const QString layout = settings::entrySlipSmall() ? "rpoutfmtis" : "rpoutfmti";
+        const invoices::Document doc{.caption = "入場單",
+                                     .layout = settings::entrySlipSmall() ? "rpoutfmtis" : "rpoutfmti",
+                                     .printer = printer,
+                                     .printerSetting = settings::named::entrySlipPrinter.e};
         // The slips read the company data (_xtitle …) as every layout does.
-        const QString err = invoices::printLayout(s, alias, layout, ui::reportValues(v, 0), printer);
-        if (!err.isEmpty()) d_.say(core::Outcome::warning("入場單列印失敗:" + err.toStdString()));
+        d_.say(invoices::printDocument(s, alias, doc, ui::reportValues(v, 0), [this](const core::Outcome& o) {
+                   return d_.say(o);
+               }).said);
     }
     core::erasetemp(s, alias);
 }
@@ -591,10 +601,13 @@ void Checkout::resetDisplays() {
     if (core::dualScreenOn() && !core::checkoutReset()) d_.noteFailure("客顯資料", "結帳清除無法寫入");
 }
 
-core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno) {
+core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno, const core::Tell& tell) {
     const std::string no = trimmedText(tradeno);
     if (no.empty()) return {};
-    const std::string printer = settings::ticketPrinter();
+    const invoices::Document ticket{.caption = "票券",
+                                    .layout = "rpticktot",
+                                    .printer = settings::ticketPrinter(),
+                                    .printerSetting = settings::named::ticketPrinter.e};
     db::Database& db = s.db();
     const std::vector<Record> tickets = readRows(
         db, "TICKET", db::Sql(R"("tradeno" = ? AND "ticketno" <> '')"), {keyText(no, 10)}, R"("ticketno")");
@@ -605,8 +618,8 @@ core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno) {
     s.use(alias).appendBlank();
     core::Outcome failed;
     for (const Record& t : tickets) {
-        const auto g =
-            readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(t.text("goodno"), 20)}, R"("goodno")");
+        const auto g = readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(t.text("goodno"), 20)},
+                                 R"("goodno")");
         report::Values v;
         v["cTicketno"] = invoices::layoutText(t.text("ticketno"));
         v["cGoodno"] = invoices::layoutText(t.text("goodno"));
@@ -618,8 +631,9 @@ core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno) {
         v["xAddress"] = invoices::layoutText(company ? company->text("addresss") : std::string());
         v["xFax"] = invoices::layoutText(company ? company->text("fax1") : std::string());
         v["xTel"] = invoices::layoutText(company ? company->text("tel1") : std::string());
-        if (QString err = invoices::printLayout(s, alias, "rpticktot", v, printer); !err.isEmpty()) {
-            failed = core::Outcome::warning("票券列印失敗:" + err.toStdString());
+        if (const invoices::DocumentPrint r = invoices::printDocument(s, alias, ticket, v, tell);
+            r.failed()) {
+            failed = r.said;
             break;
         }
     }

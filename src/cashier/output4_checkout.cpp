@@ -28,7 +28,6 @@
 
 namespace hd::cashier {
 
-
 void Output4::checkoutButtons() {
     on("checkout", [this] { checkoutButton(); });
     on("discount", [this] { discountButton(); });
@@ -210,7 +209,7 @@ void Output4::receiptButton() {
 
 void Output4::ticketPrintButton() {
     // No right; the focus stays where it is. Nothing before the first save here.
-    ui::showOutcome(printSaleTickets(session(), desk_->ptradeno));
+    ui::showOutcome(printSaleTickets(session(), desk_->ptradeno, &ui::showOutcome));
     session().select("outp_v");
 }
 

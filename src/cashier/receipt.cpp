@@ -6,12 +6,14 @@
 
 #include "cashier/keypad_rules.h"
 #include "cashier/reads.h"
-#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
+#include "documents/sale_document.h"
+#include "invoices/einvoice_proof.h"
 #include "invoices/invoice_print.h"
+#include "invoices/sale_data.h"
 #include "platform/script/script_host.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
@@ -240,8 +242,8 @@ void setSerialReceiptRunner(SerialReceiptRunner r) {
     runner() = std::move(r);
 }
 
-void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
-                   device::SerialPort& port, const core::Tell& tell) {
+int printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
+                  device::SerialPort& port, const core::Tell& tell) {
     auto say = [&](const core::Outcome& o) {
         if (o && tell) tell(o);
     };
@@ -260,8 +262,11 @@ void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values,
     // A reprint has no tax-kind box: the layouts that show it print nothing there.
     if (!values.contains("cTaxtype")) values["cTaxtype"] = QString();
 
+    int served = 0;
     for (const ReceiptPrinter& p : set.printers) {
         if (!p.inUse || rows == 0) continue;
+        ++served;
+        const auto& places = settings::named::receiptPrinters[static_cast<size_t>(p.number - 1)];
         report::Values v = values;
         v["nCopynum"] = p.copies;
         const std::string list = copyWhere(s, receipt, [&](db::Cursor& r) {
@@ -282,14 +287,19 @@ void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values,
                     say(runReceiptScript(s, port, job));
             }
         } else if (p.copies > 0 && p.printer.empty()) {
-            say(warning(QString("收據印表機%1未設定印表機名稱,無法列印").arg(p.number)));
+            say(core::Outcome::warning("收據印表機" + std::to_string(p.number) +
+                                       "未設定印表機名稱,無法列印\n" +
+                                       invoices::settingLine(places.printer)));
         } else {
+            const invoices::Document doc{.caption = "收據" + std::to_string(p.number),
+                                         .layout = layoutName(p),
+                                         .printer = p.printer,
+                                         .printerSetting = places.printer.e};
             for (int c = 1; c <= p.copies; ++c) {
-                const QString err = invoices::printLayout(s, list, layoutName(p), v, p.printer);
-                if (!err.isEmpty()) {
-                    say(warning(QString("收據%1列印失敗:%2").arg(p.number).arg(err)));
-                    break;
-                }
+                const invoices::DocumentPrint r = invoices::printDocument(s, list, doc, v, tell);
+                say(r.said);
+                // Shown once in the preview, whatever its copies.
+                if (r.failed() || r.previewed) break;
             }
         }
         core::erasetemp(s, list);
@@ -301,10 +311,14 @@ void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values,
         });
         if (rowCount(s, kept) > 0) {
             if (set.labelPrinter.empty()) {
-                say(core::Outcome::warning("標籤印表機未設定印表機名稱,無法列印"));
-            } else if (QString err = invoices::printLayout(s, kept, "rpoutfmtlb", values, set.labelPrinter);
-                       !err.isEmpty()) {
-                say(warning("標籤列印失敗:" + err));
+                say(core::Outcome::warning("標籤印表機未設定印表機名稱,無法列印\n" +
+                                           invoices::settingLine(settings::named::labelPrinterName)));
+            } else {
+                const invoices::Document doc{.caption = "標籤",
+                                             .layout = "rpoutfmtlb",
+                                             .printer = set.labelPrinter,
+                                             .printerSetting = settings::named::labelPrinterName.e};
+                say(invoices::printDocument(s, kept, doc, values, tell).said);
             }
         }
         core::erasetemp(s, kept);
@@ -312,6 +326,7 @@ void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values,
     }
     core::erasetemp(s, receipt);
     if (!selected.empty() && s.used(selected)) s.select(selected);
+    return served;
 }
 
 report::Values saleReceiptValues(db::Database& db, db::Cursor& h) {
@@ -346,7 +361,8 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& h) {
                               h.num("othpay2") + h.num("othpay3") + h.num("debtamt"));
     const std::string ctmno = trimmedText(h.str("ctmno"));
     std::optional<Record> m;
-    if (!ctmno.empty()) m = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
+    if (!ctmno.empty())
+        m = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
     v["cCtmname"] = invoices::layoutText(m ? m->text("ctmname") : std::string());
     v["nPointqty"] = invoices::layoutMoney(m ? m->num("pointqty") : Decimal());
     v["nCprepay"] = invoices::layoutMoney(m ? m->num("prepay") : Decimal());
@@ -365,10 +381,43 @@ void printSaleReceipt(db::DataSession& s, db::Cursor& header, db::Cursor& lines,
     printReceipts(s, lines, std::move(v), ReceiptKind::Sale, port, tell);
 }
 
+namespace {
+
+// The reprint of a stored sale's invoice: its e-invoice proof, printed or shown (true), or why there
+// is none to print (`why`). A proof that fails says so through `tell` at once.
+bool reprintInvoice(db::DataSession& s, db::Cursor& head, db::Cursor& lines, const core::Tell& tell,
+                    std::string& why) {
+    const invoices::SaleHeader h = invoices::readSale(head);
+    const std::string recpno = trimmedText(h.recpno);
+    if (recpno.empty()) {
+        why = "銷貨單" + trimmedText(h.tradeno) + "沒有開立發票";
+    } else if (head.integer("outmark") == 1) {
+        why = "發票" + recpno + "已作廢,不能重印";
+    } else if (!settings::einvoiceWizard() || !settings::einvoiceFormat()) {
+        // A paper invoice's form carries its number: printed again, the sale would take a second form.
+        why = "發票" + recpno + "是紙本統一發票,印在預印號碼的發票上,重印會用掉另一張發票,不能重印";
+    } else if (!invoices::proofWanted(h)) {
+        why = "發票" + recpno + (cp950::trim(h.carryid).empty() ? "已捐贈" : "已存入載具") + ",沒有證明聯";
+    } else {
+        const core::Reply r = invoices::printProof(s, head, lines, tell);
+        if (r.said && tell) tell(r.said);
+        return r.ok;
+    }
+    return false;
+}
+
+}  // namespace
+
 void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port,
                  const core::Tell& tell) {
+    auto say = [&](const core::Outcome& o) {
+        if (o && tell) tell(o);
+    };
     const std::string no = trimmedText(tradeno);
-    if (no.empty()) return;
+    if (no.empty()) {
+        say(core::Outcome::info("請先點選要重印的銷貨單號"));
+        return;
+    }
     const std::string selected = s.selected();
     const std::string head = core::tempfile('C'), items = core::tempfile('C');
     db::Cursor& h =
@@ -378,8 +427,18 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
         db::Cursor& l = s.query(
             R"(SELECT * FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "line_no", "_recno")",
             {keyText(no, 10)}, items);
-        printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port, tell);
+        std::string why;
+        const bool invoice = reprintInvoice(s, h, l, tell, why);
+        l.goTop();
+        const int receipts =
+            printReceipts(s, l, saleReceiptValues(s.db(), h), ReceiptKind::Reprint, port, tell);
+        // Nothing came out: why not, each part of the sale.
+        if (!invoice && receipts == 0 && !why.empty())
+            say(core::Outcome::info(why + ";收據印表機都未啟用,沒有收據可重印\n" +
+                                    invoices::settingLine(settings::named::receiptPrinters[0].inUse)));
         core::erasetemp(s, items);
+    } else {
+        say(core::Outcome::info("查無銷貨單" + no));
     }
     core::erasetemp(s, head);
     if (!selected.empty() && s.used(selected)) s.select(selected);

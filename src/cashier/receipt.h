@@ -78,10 +78,11 @@ core::Outcome runReceiptScript(db::DataSession& s, device::SerialPort& port, con
 void setSerialReceiptRunner(SerialReceiptRunner runner);
 
 // Prints the receipts of `lines` with the layouts' values `values` (the header's, see
-// saleReceiptValues). A printer that cannot be reached is said (a named one) or skipped silently
-// (a serial port that does not open); the others still print.
-void printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
-                   device::SerialPort& port, const core::Tell& tell);
+// saleReceiptValues). A printer that cannot be reached is said (a named one), shown in the preview
+// (a named one this station does not have, invoices/invoice_print.h) or skipped silently (a serial
+// port that does not open); the others still print. The receipt printers in use, with rows to print.
+int printReceipts(db::DataSession& s, db::Cursor& lines, report::Values values, ReceiptKind kind,
+                  device::SerialPort& port, const core::Tell& tell);
 
 // The layouts' values of a sale header (OUTP_V's current row or a stored OUTP row): cCtmno …
 // nOthpay, the member's name and balances as they stand, the store's telephone, the date and time.
@@ -91,7 +92,11 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& header);
 // time stamped, then the receipts. `taxKind` is the tax-kind box's text.
 void printSaleReceipt(db::DataSession& s, db::Cursor& header, db::Cursor& lines, const std::string& taxKind,
                       const std::string& time, device::SerialPort& port, const core::Tell& tell);
-// The reprint of a stored sale; nothing when `tradeno` is blank or names no sale.
+// The reprint of a stored sale (查單's 重印): its e-invoice proof when it has one to print (to its
+// printer, or without one to the preview), then its receipts. No sale picked or none found is said;
+// when nothing comes out at all, so is why: the sale has no invoice, it is voided, kept on a carrier
+// or donated, or a paper one (its form carries its number, so a second print would take another
+// form), and no receipt printer is in use (naming the setting). A proof that fails says so.
 void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port,
                  const core::Tell& tell);
 

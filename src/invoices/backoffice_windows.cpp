@@ -967,6 +967,11 @@ void Getrecpseq1::saveClick() {
     a.t3 = {t(rphead), t(init), t(final), t(nowcount)};
     a.t2 = a.t3;
     a.premark = prefetch->isChecked() ? 1 : 0;
+    // A counter outside the range would hand out numbers never bought, or none at all.
+    if (core::Outcome range = counterRangeRefusal(a.t3)) {
+        ui::showOutcome(range);
+        return;
+    }
     std::vector<std::string> keys;
     const TrackImport run = addAllocations(session().db(), {a}, &ui::showOutcome, &keys);
     const long long added = run.added;

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
+#include "invoices/invoice_menu.h"
 #include "invoices/invoice_print.h"
 #include "invoices/recpseq.h"
 #include "platform/report/row_source.h"
@@ -222,19 +223,26 @@ report::Values proofValues(const SaleHeader& h, const Seller& seller, const Proo
     return v;
 }
 
-core::Reply printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v) {
+ProofPeriod proofPeriodOf(db::Database& db, const SaleHeader& sale) {
+    const std::string month = rocMonth(sale.tradedate);
+    if (const auto a = readAllocation(db, allocationInUse(db, sale.machno)))
+        if (month.empty() || trimmed(a->brecpmoth) == month || trimmed(a->erecpmoth) == month)
+            return {a->brecpmoth, a->erecpmoth};
+    if (sale.tradedate.isEmpty()) return {};
+    const InvoicePeriod p = invoicePeriodOf(sale.tradedate);
+    return {p.brecpmoth, p.erecpmoth};
+}
+
+core::Reply printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v, const core::Tell& tell) {
     db::Database& db = s.db();
     const SaleHeader h = readSale(outp_v);
     if (!proofWanted(h)) return core::Reply::yes();
     const std::vector<SaleLine> lines = readLines(db, opitem_v);
     const Seller seller = firstSeller(db);
-    ProofPeriod period;
-    if (const auto a = readAllocation(db, allocationInUse(db, h.machno)))
-        period = {a->brecpmoth, a->erecpmoth};
+    const ProofPeriod period = proofPeriodOf(db, h);
     // The key is a secret: it goes into the cipher and nowhere else.
     const auto encrypted = qrEncrypt(h.recpno, h.chkcode, settings::einvoiceQrKey());
-    if (!encrypted)
-        return fail("QR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定");
+    if (!encrypted) return fail(qrKeyRefusal());
     const Decimals d = decimalsInForce();
     const ProofPayload payload = proofPayload(h, lines, seller, period, *encrypted, d);
 
@@ -245,24 +253,39 @@ core::Reply printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opite
 
     files.lines = copyLines(s, opitem_v);
     const report::Values values = proofValues(h, seller, period, payload, f1, f2, d);
-    std::vector<QString> layouts;
-    if (!cp950::trim(h.idno).empty())
-        layouts = {"rprecpe1"};
-    else {
-        layouts = {"rprecpe21"};
-        if (settings::einvoiceLines()) layouts.push_back("rprecpe22");
+    bool printed = false;
+    for (const Document& doc : proofDocuments(!cp950::trim(h.idno).empty())) {
+        const DocumentPrint r = printDocument(s, files.lines, doc, values, tell);
+        if (r.failed()) return core::Reply::no(r.said);
+        printed = printed || r.printed;
     }
-    const std::string printer = settings::einvoicePrinter();
-    for (const QString& layout : layouts)
-        if (const QString err = printLayout(s, files.lines, layout, values, printer); !err.isEmpty())
-            return fail(err.toStdString());
-
+    // Marked printed only when it went to paper: a proof only looked at, or saved as a PDF, is not.
+    if (!printed) return core::Reply::yes();
     core::HeldLock lock(db);
     if (!lock.begin()) return fail("證明聯已印出,列印註記無法存檔");
     db.execute(R"(UPDATE "OUTP" SET "prtmark" = 1 WHERE "_del" = 0 AND "tradeno" = ?)",
                {std::string(cp950::rtrim(h.tradeno))});
     lock.unlockdb();
     return core::Reply::yes();
+}
+
+std::string qrKeyRefusal() {
+    return "QR碼加密金鑰須為電子發票平台金鑰工具產生的32位16進位數字\n" +
+           settingLine(settings::named::einvoiceQrKey.e);
+}
+
+std::vector<Document> proofDocuments(bool buyerIdno) {
+    Document doc{.caption = "電子發票證明聯",
+                 .layout = buyerIdno ? "rprecpe1" : "rprecpe21",
+                 .printer = settings::einvoicePrinter(),
+                 .printerSetting = settings::named::einvoicePrinter.e};
+    std::vector<Document> out{doc};
+    if (!buyerIdno && settings::einvoiceLines()) {
+        doc.caption = "電子發票明細";
+        doc.layout = "rprecpe22";
+        out.push_back(doc);
+    }
+    return out;
 }
 
 }  // namespace hd::invoices

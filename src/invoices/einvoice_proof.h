@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/outcome.h"
+#include "invoices/invoice_print.h"
 #include "invoices/sale_data.h"
 #include "platform/db/session.h"
 #include "platform/report/renderer.h"
@@ -72,10 +73,23 @@ report::Values proofValues(const SaleHeader& sale, const Seller& seller, const P
                            const ProofPayload& payload, const QString& qrFile1, const QString& qrFile2,
                            const Decimals& decimals);
 
+// The period a proof shows: that of the allocation in use when it serves the sale's month (as at the
+// checkout), else the two-month period of the sale's date (a proof printed again after the period
+// changed).
+ProofPeriod proofPeriodOf(db::Database& db, const SaleHeader& sale);
+
+// The proof's documents: rprecpe1 (a buyer with a business number) or rprecpe21 and, with 6/93 '1',
+// its detail slip rprecpe22, each to the printer 6/53 when named (invoice_print.h).
+std::vector<Document> proofDocuments(bool buyerIdno);
+
+// Why no proof can be drawn without a QR key, with the key's place on its second line.
+std::string qrKeyRefusal();
+
 // The print step of a saved sale (the current rows of OUTP_V and its lines): the payload, the two
-// pictures in the temporary folder, the layouts rprecpe1 (a buyer with a business number) or
-// rprecpe21 and, with 6/93 '1', rprecpe22, to the printer 6/53 when named; then `prtmark` 1. The
-// pictures are erased afterwards. A failure leaves `prtmark` 0 and is a no with what to say (kind W).
-core::Reply printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v);
+// pictures in the temporary folder, the proof's documents (printDocument: to their printer, or
+// without one to the preview, `tell` told so once); then `prtmark` 1 when it went to paper. The
+// pictures are erased afterwards. A failure leaves `prtmark` 0 and is a no with what to say (kind W,
+// "電子發票證明聯列印失敗:" and why, the setting to mend on the second line).
+core::Reply printProof(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v, const core::Tell& tell);
 
 }  // namespace hd::invoices

@@ -1,8 +1,11 @@
 #include "invoices/invoice_print.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
+#include <set>
 
 #include "core/globals.h"
 #include "core/tables.h"
@@ -10,33 +13,108 @@
 #include "platform/report/default_layouts.h"
 #include "platform/report/outputs.h"
 #include "platform/report/row_source.h"
+#include "platform/text/trimmed.h"
+#include "settings/setting_place.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hd::invoices {
 
 namespace {
 
+// What a printer's state reads as to the user.
+QString stateText(QPrinter::PrinterState state) {
+    switch (state) {
+        case QPrinter::Idle:
+            return "待機";
+        case QPrinter::Active:
+            return "列印中";
+        case QPrinter::Aborted:
+            return "已中止";
+        case QPrinter::Error:
+            return "錯誤";
+    }
+    return {};
+}
+
 class SystemPrinter : public LayoutOutput {
 public:
+    PrinterCheck printerFor(const std::string& printer) override {
+        std::vector<std::string> names;
+        for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+        return checkPrinter(printer, names, QPrinterInfo::defaultPrinterName().toStdString());
+    }
     report::RenderResult print(const report::Layout& layout, report::RowSource& rows,
                                const report::RenderOptions& options, const std::string& printer) override {
         QPrinter p(QPrinter::HighResolution);
-        const QString name = QString::fromStdString(printer).trimmed();
-        if (!name.isEmpty()) {
-            if (QPrinterInfo::printerInfo(name).isNull()) {
-                report::RenderResult r;
-                r.ok = false;
-                r.error = QString("印表機 %1 未安裝").arg(name);
-                return r;
-            }
-            p.setPrinterName(name);
+        QString name = QString::fromStdString(printer).trimmed();
+        if (!name.isEmpty()) p.setPrinterName(name);
+        if (name.isEmpty()) name = QPrinterInfo::defaultPrinterName();
+        report::RenderResult r = report::printReport(layout, rows, p, options);
+        if (!r.ok && !r.cancelled) {
+            // The renderer's own words are for the layout's author; the user hears the printer's.
+            const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+            r.error = QString("印表機「%1」無法列印").arg(name);
+            if (!info.isNull()) r.error += QString("(印表機狀態:%1)").arg(stateText(info.state()));
         }
-        return report::printReport(layout, rows, p, options);
+        return r;
     }
+};
+
+// Pages drawn for nothing: whether the layout itself runs.
+class Discard : public report::PageSink {
+public:
+    bool page(const report::Page&) override { return true; }
 };
 
 LayoutOutput* g_output = nullptr;
 
+std::set<std::string>& toldReasons() {
+    static std::set<std::string> told;
+    return told;
+}
+
+core::Outcome failure(const Document& doc, const QString& why, bool printer) {
+    std::string text = doc.caption + "列印失敗:" + why.toStdString();
+    if (printer && doc.printerSetting)
+        text += "\n請檢查印表機,或至 " + settings::settingPlace(*doc.printerSetting) + " 改設印表機";
+    else if (printer)
+        text += "\n請檢查本機的預設印表機";
+    return core::Outcome::warning(text);
+}
+
+// Where the document goes without its printer, said once for each reason.
+void tellPreview(const Document& doc, const PrinterCheck& check, const core::Tell& tell) {
+    if (!tell) return;
+    const std::string place =
+        doc.printerSetting ? settings::settingPlace(*doc.printerSetting) : std::string();
+    if (!toldReasons().insert(check.why + "|" + place).second) return;
+    std::string text = doc.caption + "改在預覽視窗顯示:" + check.why +
+                       "。\n可在預覽視窗列印或存成PDF;要直接印出,請在本機安裝印表機";
+    text += place.empty() ? "並設為預設印表機" : ",並至 " + place + " 指定";
+    tell(core::Outcome::info(text));
+}
+
 }  // namespace
+
+PrinterCheck checkPrinter(const std::string& name, const std::vector<std::string>& printers,
+                          const std::string& defaultPrinter) {
+    const std::string wanted = trimmed(name);
+    if (!wanted.empty()) {
+        if (std::find(printers.begin(), printers.end(), wanted) != printers.end()) return {};
+        return {false, "印表機「" + wanted + "」未安裝"};
+    }
+    if (printers.empty()) return {false, "本機沒有任何印表機"};
+    if (trimmed(defaultPrinter).empty()) return {false, "本機未設定預設印表機"};
+    return {};
+}
+
+void forgetPrinterNotices() {
+    toldReasons().clear();
+}
+
+std::string settingLine(const settings::named::Entry& e) {
+    return "請至 " + settings::settingPlace(e) + " 設定";
+}
 
 LayoutOutput& systemPrinter() {
     static SystemPrinter p;
@@ -97,31 +175,69 @@ std::string copyLines(db::DataSession& s, db::Cursor& lines) {
     return name;
 }
 
-QString printLayout(db::DataSession& s, const std::string& alias, const QString& layout,
-                    const report::Values& values, const std::string& printer, bool countPages) {
+DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
+                            const report::Values& values, const core::Tell& tell) {
+    DocumentPrint out;
     const QString folder = QString::fromStdString((core::globals().workDir / "rpt").string());
     // The layouts that ship with the program, where the site has none of its own (a fresh site).
     report::installDefaultLayouts(folder);
-    const QString path = report::findLayout(folder, layout);
-    if (path.isEmpty()) return QString("報表格式檔 %1 不存在(%2)").arg(layout, folder);
-    const report::ParseResult parsed = report::loadLayout(path);
-    if (!parsed.ok()) return parsed.errorText();
+    const QString path = report::findLayout(folder, doc.layout);
+    if (path.isEmpty()) {
+        out.said = failure(doc, QString("報表格式檔 %1 不存在(%2)").arg(doc.layout, folder), false);
+        return out;
+    }
+    report::ParseResult parsed = report::loadLayout(path);
+    const QString broken = QString("報表格式檔 %1 有誤,請修正:").arg(path);
+    if (!parsed.ok()) {
+        out.said = failure(doc, broken + parsed.errorText(), false);
+        return out;
+    }
     db::Cursor& c = s.at(alias);
     c.goTop();
     report::CursorRowSource rows(c);
     report::RenderOptions options;
     options.values = values;
-    if (countPages) {
+    if (doc.countPages) {
         options.values["nTotpage"] = -1;
         const report::RenderResult counted = report::countPages(*parsed.layout, rows, options.values);
-        if (!counted.ok) return counted.error;
+        if (!counted.ok) {
+            out.said = failure(doc, broken + counted.error, false);
+            return out;
+        }
         options.values["nTotpage"] = counted.pages;
         rows.rewind();
         c.goTop();
     }
-    const report::RenderResult r = invoiceOutput().print(*parsed.layout, rows, options, printer);
+    LayoutOutput& output = invoiceOutput();
+    if (const PrinterCheck check = output.printerFor(doc.printer); !check.ok) {
+        // A program without windows has no preview to show it in.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            out.said = failure(doc, QString::fromStdString(check.why), true);
+            return out;
+        }
+        tellPreview(doc, check, tell);
+        const std::string before = s.selected();
+        s.select(alias);
+        out.previewed = true;
+        out.printed = ui::previewDocument(s, std::move(*parsed.layout), options.values,
+                                          QString::fromStdString(doc.caption + "(" + check.why + ")"));
+        if (!before.empty() && s.used(before)) s.select(before);
+        c.goTop();
+        return out;
+    }
+    const report::RenderResult r = output.print(*parsed.layout, rows, options, doc.printer);
     c.goTop();
-    return r.ok ? QString() : r.error;
+    if (r.ok || r.cancelled) {
+        out.printed = r.ok;
+        return out;
+    }
+    // The layout's own fault, or the printer's: every page drawn and thrown away tells them apart.
+    rows.rewind();
+    Discard discard;
+    const report::RenderResult dry = report::render(*parsed.layout, rows, options, &discard);
+    c.goTop();
+    out.said = dry.ok ? failure(doc, r.error, true) : failure(doc, broken + dry.error, false);
+    return out;
 }
 
 }  // namespace hd::invoices

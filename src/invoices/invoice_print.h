@@ -1,10 +1,17 @@
 #pragma once
-// Where a printed invoice or e-invoice proof goes: a layout of the report folder (rpt/<name>.rpl
-// of the working folder), drawn over a cursor of the session with named values. The output is a
-// seam: the program prints; tests write pictures and look at them.
+// Where a document that prints without a dialog goes (an invoice, an e-invoice proof, a receipt,
+// a slip, a label): a layout of the report folder (rpt/<name>.rpl of the working folder), drawn
+// over a cursor of the session with named values, to the printer named for it or the station's
+// default one. Where the station has no such printer the document is shown in the report preview,
+// where it is printed or saved as PDF as every report is; the user is told so once. The output is a
+// seam: the program prints; tests write pictures and PDFs and look at them.
 #include <QString>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/named/entry.h"
+#include "core/outcome.h"
 #include "invoices/sale_data.h"
 #include "platform/db/session.h"
 #include "platform/report/layout.h"
@@ -12,15 +19,32 @@
 
 namespace hd::invoices {
 
+// Whether a printer is there to print to, and when none is, why not.
+struct PrinterCheck {
+    bool ok = true;
+    std::string why;  // "印表機「…」未安裝", "本機沒有任何印表機", "本機未設定預設印表機"
+};
+// The rule: a named printer must be one of the station's printers; without a name, the station's
+// default printer.
+PrinterCheck checkPrinter(const std::string& name, const std::vector<std::string>& printers,
+                          const std::string& defaultPrinter);
+
 class LayoutOutput {
 public:
     virtual ~LayoutOutput() = default;
+    // Whether `printer` ("" for the station's default) can be printed to. An output of a test stands
+    // for a printer that is there.
+    virtual PrinterCheck printerFor(const std::string& printer) {
+        (void)printer;
+        return {};
+    }
     // `printer`: a printer's name, or "" for the printer in force.
     virtual report::RenderResult print(const report::Layout& layout, report::RowSource& rows,
                                        const report::RenderOptions& options, const std::string& printer) = 0;
 };
 
-// The printers of the system (QPrinter; the named one when it is known, else the default).
+// The printers of the system (QPrinter; the named one when the station has it, else the default).
+// A failure says, in Chinese, the printer and the state it reports.
 LayoutOutput& systemPrinter();
 // The output invoices print through; systemPrinter() unless a test set another (nullptr: back to it).
 LayoutOutput& invoiceOutput();
@@ -39,10 +63,36 @@ void addPaymentValues(report::Values& v, const SaleHeader& sale);
 // cursor's order), selected; returns its alias. Gone with core::erasetemp.
 std::string copyLines(db::DataSession& s, db::Cursor& lines);
 
-// Prints `layout` over the rows of `alias` (from its first row). "" when it printed, else what
-// went wrong (a missing or broken layout, a printer that failed). `countPages`: a first run without
-// output gives the layout its page count in `nTotpage`.
-QString printLayout(db::DataSession& s, const std::string& alias, const QString& layout,
-                    const report::Values& values, const std::string& printer, bool countPages = false);
+// A document that prints without a dialog.
+struct Document {
+    std::string caption;  // what the user calls it: "電子發票證明聯", "收據1", "入場單"
+    QString layout;       // rpt/<layout>.rpl
+    std::string printer;  // the printer named for it; "" for the station's default
+    // The setting that names its printer, for the messages that send the user there; none when the
+    // document always goes to the station's default printer.
+    std::optional<settings::named::Entry> printerSetting;
+    bool countPages = false;  // a first run without output gives the layout its page count (nTotpage)
+};
+
+// What came of a document's print.
+struct DocumentPrint {
+    bool printed = false;    // it went to a printer, directly or from the preview
+    bool previewed = false;  // no printer for it: it was shown in the preview
+    core::Outcome said;      // why it was not printed (kind W), in Chinese, with the setting to mend
+    bool failed() const { return static_cast<bool>(said); }
+};
+
+// Prints `doc` over the rows of `alias` (from its first row) with `values`. Without its printer it
+// is shown in the report preview; the first time this program meets that reason (the printer and
+// the setting naming it), `tell` is told so before the preview opens. A layout that is missing or
+// broken, or a printer that fails, is what `said` tells.
+DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
+                            const report::Values& values, const core::Tell& tell);
+
+// The reasons told so far are forgotten (tests of the telling).
+void forgetPrinterNotices();
+
+// The second line of a message that sends the user to a setting: "請至 <window → page → item> 設定".
+std::string settingLine(const settings::named::Entry& e);
 
 }  // namespace hd::invoices

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <limits>
 
 #include "core/globals.h"
 #include "core/named/basic.h"
@@ -108,14 +107,8 @@ struct Days {
     bool holds(const Date& d) const {
         return !d.isEmpty() && (from.isEmpty() || d >= from) && (to.isEmpty() || d <= to);
     }
-    // Days from `d` to the nearest day of the period (0 inside it); a document without a date is
-    // as far from every period.
-    long long distance(const Date& d) const {
-        if (d.isEmpty()) return std::numeric_limits<long long>::max();
-        if (holds(d)) return 0;
-        if (!from.isEmpty() && d < from) return d.daysTo(from);
-        return to.isEmpty() ? 0 : to.daysTo(d);
-    }
+    std::string fromText() const { return from.isEmpty() ? std::string() : from.toIso(); }
+    std::string toText() const { return to.isEmpty() ? std::string("9999-12-31") : to.toIso(); }
 };
 Days periodDays(std::string_view brecpmoth, std::string_view erecpmoth) {
     auto month = [](std::string_view m) -> std::optional<std::pair<int, int>> {
@@ -143,85 +136,53 @@ bool periodsMeet(const Allocation& a, const Allocation& b) {
     return false;
 }
 
-// Whether a track holds number `n` of `letters`.
-bool trackHolds(const TrackFields& t, const std::string& letters, long long n) {
-    return letters2(t.head) == letters && !cp950::trim(t.head).empty() && n >= numberOf(t.init) &&
-           n <= numberOf(t.final);
-}
-
-// Which documents' numbers belong to an allocation. A document does not record the allocation its
-// number came from, and a sale adjustment may move it to a date of another period: its number
-// belongs to the allocation of those letters and numbers whose period lies nearest its date (its
-// own period first). Numbers no other allocation holds stay the allocation's whatever the date.
-struct Owner {
-    Days days;
-    std::vector<std::pair<Days, Allocation>> others;  // other periods' allocations of the same letters
-    Owner(db::Database& db, const Allocation& space, const std::string& letters, long long lo, long long hi)
-        : days(periodDays(space.brecpmoth, space.erecpmoth)) {
-        for (Allocation& o : liveAllocations(db)) {
-            if (periodsMeet(o, space)) continue;
-            bool same = false;
-            for (const TrackFields* t : {&o.t3, &o.t2})
-                same = same || (letters2(t->head) == letters &&
-                                overlaps(numberOf(t->init), numberOf(t->final), lo, hi));
-            if (same) others.emplace_back(periodDays(o.brecpmoth, o.erecpmoth), std::move(o));
-        }
-    }
-    bool owns(long long n, const std::string& letters, const Date& day) const {
-        if (days.holds(day)) return true;
-        const long long mine = days.distance(day);
-        for (const auto& [d, o] : others)
-            if ((trackHolds(o.t3, letters, n) || trackHolds(o.t2, letters, n)) && d.distance(day) < mine)
-                return false;
-        return true;
-    }
-};
-
-// Every invoice number of `letters` in [lo, hi] on a sale or a top-up, with the document's date:
-// the sales whose number lies in the range (with their page lists), whatever their date; the
-// period's sales whose page lists alone hold the letters; the top-ups whose number lies in the range.
+// Every invoice number of `letters` in [lo, hi] that a document of the period carries: the
+// period's sales whose number lies in the range (with their page lists), its sales whose page lists
+// alone hold the letters, and its top-ups whose number lies in the range. A document is numbered
+// from an allocation of its own period (the takers refuse any other), so a document of another
+// period holds none of this period's numbers, also when its own allocation has since been deleted.
 template <class F>
 void eachDocumentNumber(db::Database& db, const Days& days, const std::string& letters, long long lo,
                         long long hi, F&& f) {
     const std::string from = letters + eightDigits(lo), to = letters + eightDigits(hi);
+    const std::string first = days.fromText(), last = days.toText();
     auto sale = [&](const db::RowReader& r) {
-        const Date day = Date::fromIso(r.text(2)).value_or(Date());
-        eachSaleNumber(r.text(0), r.text(1), [&](std::string_view t) { f(t, day); });
+        if (days.holds(Date::fromIso(r.text(2)).value_or(Date())))
+            eachSaleNumber(r.text(0), r.text(1), [&](std::string_view t) { f(t); });
         return true;
     };
     db.query(
         R"(SELECT "recpno", "rem", "tradedate"
            FROM "OUTP"
-           WHERE "_del" = 0 AND "recpno" >= ? AND "recpno" <= ?)",
-        {from, to}, sale);
+           WHERE "_del" = 0 AND "recpno" >= ? AND "recpno" <= ? AND "tradedate" >= ? AND "tradedate" <= ?)",
+        {from, to, first, last}, sale);
     db.query(
         R"(SELECT "recpno", "rem", "tradedate"
            FROM "OUTP"
            WHERE "_del" = 0 AND "tradedate" >= ? AND "tradedate" <= ?
                AND NOT ("recpno" >= ? AND "recpno" <= ?) AND "rem" LIKE ? ESCAPE '\')",
-        {days.from.isEmpty() ? std::string() : days.from.toIso(),
-         days.to.isEmpty() ? "9999-12-31" : days.to.toIso(), from, to,
-         containsPattern(cp950::rtrim(letters))},
-        sale);
+        {first, last, from, to, containsPattern(cp950::rtrim(letters))}, sale);
     db.query(
-        R"(SELECT "recpno", "datadate" FROM "PREOUT" WHERE "_del" = 0 AND "recpno" >= ? AND "recpno" <= ?)",
-        {from, to}, [&](const db::RowReader& r) {
-            f(std::string_view(r.text(0)), Date::fromIso(r.text(1)).value_or(Date()));
+        R"(SELECT "recpno", "datadate"
+           FROM "PREOUT"
+           WHERE "_del" = 0 AND "recpno" >= ? AND "recpno" <= ? AND "datadate" >= ? AND "datadate" <= ?)",
+        {from, to, first, last}, [&](const db::RowReader& r) {
+            if (days.holds(Date::fromIso(r.text(1)).value_or(Date()))) f(std::string_view(r.text(0)));
             return true;
         });
 }
 
-// The numbers of track `track` of `space` that documents carry and that belong to it.
+// The numbers of track `track` of `space` that the documents of its period carry.
 std::set<long long> usedNumbers(db::Database& db, const Allocation& space, int track) {
     const TrackFields& t = space.track(track);
     const std::string letters = letters2(t.head);
     const long long lo = numberOf(t.init), hi = std::max(lo, numberOf(t.final));
     std::set<long long> used;
     if (cp950::trim(t.head).empty()) return used;
-    const Owner owner(db, space, letters, lo, hi);
-    eachDocumentNumber(db, owner.days, letters, lo, hi, [&](std::string_view token, const Date& day) {
-        if (auto n = numberIn(token, letters, lo, hi); n && owner.owns(*n, letters, day)) used.insert(*n);
-    });
+    eachDocumentNumber(db, periodDays(space.brecpmoth, space.erecpmoth), letters, lo, hi,
+                       [&](std::string_view token) {
+                           if (auto n = numberIn(token, letters, lo, hi)) used.insert(*n);
+                       });
     return used;
 }
 
@@ -351,9 +312,8 @@ std::string getrecp(db::Database& db, char type, int track, std::string_view all
     if (shared) (other == 1 ? now3 : now2) = eightDigits(next);
     int clsmark = a->clsmark;
     if (next == end || (shared && next >= numberOf(a->track(other).final))) clsmark = 1;
-    db.execute(
-        R"(UPDATE "RECPSEQ" SET "nowcount3" = ?, "nowcount2" = ?, "clsmark" = ? WHERE "_recno" = ?)",
-        {now3, now2, static_cast<int64_t>(clsmark), recno});
+    db.execute(R"(UPDATE "RECPSEQ" SET "nowcount3" = ?, "nowcount2" = ?, "clsmark" = ? WHERE "_recno" = ?)",
+               {now3, now2, static_cast<int64_t>(clsmark), recno});
     lock.unlockdb();
     return letters2(a->track(track).head) + eightDigits(next);
 }
@@ -481,16 +441,21 @@ core::Outcome overlapRefusal(db::Database& db, const Allocation& a, std::string_
     return overlapRefusal(liveAllocations(db), a, self, ",請檢查");
 }
 
-core::Outcome recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
-    if (cp950::compare(cp950::pad(edited.t3.final, 8), cp950::pad(edited.t3.init, 8)) < 0)
+core::Outcome counterRangeRefusal(const TrackFields& t) {
+    if (cp950::compare(cp950::pad(t.final, 8), cp950::pad(t.init, 8)) < 0)
         return core::Outcome::warning("發票終止號碼不可小於啟始號碼");
-    if (blank(edited.t3.nowcount)) return core::Outcome::warning("目前號碼請填入起始號碼-1");
+    if (blank(t.nowcount)) return core::Outcome::warning("目前號碼請填入起始號碼-1");
     // A counter below the first number hands out numbers never bought; one above the last, none.
-    const long long first = numberOf(edited.t3.init), last = numberOf(edited.t3.final);
-    const long long counter = numberOf(edited.t3.nowcount);
+    const long long first = numberOf(t.init), last = numberOf(t.final);
+    const long long counter = numberOf(t.nowcount);
     if (counter < first - 1 || counter > last)
         return core::Outcome::warning("目前號碼須介於起始號碼-1(" + counterText(first - 1) + ")與終止號碼(" +
                                       eightDigits(last) + ")之間");
+    return {};
+}
+
+core::Outcome recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored) {
+    if (core::Outcome range = counterRangeRefusal(edited.t3)) return range;
     if (core::Outcome overlap = overlapRefusal(db, edited, stored ? stored->tradeno : std::string())) {
         overlap.kind = core::Outcome::Kind::Warning;
         return overlap;

@@ -138,10 +138,15 @@ std::optional<long long> highestTaken(db::Database& db, const Allocation& space,
 // number or in its page list, or a top-up of its period as its number.
 std::set<long long> numbersOnDocuments(db::Database& db, const Allocation& space, int track);
 
-// The allocation master's save: its own checks (the current number within the first number − 1
-// and the last), that no other allocation holds its numbers, then that the current number is not
-// below a number already handed out. `stored` is the row as it stands (nullptr for a new
-// allocation). The first refusal (kind W), nothing when the row may be saved.
+// The checks of a typed track that every window storing one makes before it is stored (the
+// master's save, the provider fetch's save): the last number not below the first, a current number
+// given, and that number within the first number − 1 and the last, both named. Kind W; nothing when
+// the track may be stored.
+core::Outcome counterRangeRefusal(const TrackFields& t);
+
+// The allocation master's save: its own checks (counterRangeRefusal), that no other allocation holds its
+// numbers, then that the current number is not below a number already handed out. `stored` is the row as it
+// stands (nullptr for a new allocation). The first refusal (kind W), nothing when the row may be saved.
 core::Outcome recpseqSaveCheck(db::Database& db, const Allocation& edited, const Allocation* stored);
 // The saved row's duplicate track becomes a copy of its triplicate track.
 void copyTriplicateTrack(Allocation& a);

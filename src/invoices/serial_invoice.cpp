@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/named/advanced.h"
+#include "invoices/invoice_print.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
 
@@ -99,7 +100,10 @@ core::Reply printSerialInvoice(db::Database& db, const SaleHeader& sale, const s
     const auto rows = serialInvoiceRows(sale, lines, decimalsInForce(), off);
     std::string error;
     if (printer.send(rows, storeBlockInForce(db, sale.machno), error)) return core::Reply::yes();
-    return core::Reply::no(core::Outcome::warning("發票列印失敗,請檢查發票機:" + error));
+    // What the port answered, then where the port is set.
+    return core::Reply::no(
+        core::Outcome::warning("發票列印失敗,請檢查發票機是否開機、連接埠是否正確:" + error +
+                               "\n發票機連接埠" + settingLine(settings::named::serialInvoicePort)));
 }
 
 }  // namespace hd::invoices

@@ -11,6 +11,7 @@
 #include "platform/report/row_source.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
+#include "settings/setting_place.h"
 
 namespace hd::invoices {
 
@@ -81,8 +82,7 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& h, const Dec
     v["lcTradetime"] = text(h.tradetime);
     v["cCtmno"] = text(h.ctmno);
     v["cCtmname"] = text(nameOf(
-        db,
-        R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
+        db, R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
         h.ctmno));
     v["cIdno"] = text(h.idno);
     v["cSalesno"] = text(h.salesno);
@@ -119,11 +119,24 @@ core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, r
     ctx.variables = values;
     ctx.port = &port;
     const core::SiteProgramRun run = core::runSiteProgram(name, ctx, tell);
+    if (run.result.ok && run.found) return core::Reply::yes();
+    // The program prints when the printer hangs on a serial port; the layout when it does not.
+    const std::string place = "\n三聯發票機連接方式為 COM 時由此程式列印,以報表格式列印請至 " +
+                              settings::settingPlace(settings::named::triplicateInvoiceViaCom) + " 選「LPT」";
     if (!run.found)
-        return core::Reply::no(core::Outcome::warning(("程序檔:" + run.path + " 未建立!").toStdString()));
-    if (run.result.ok) return core::Reply::yes();
+        return core::Reply::no(
+            core::Outcome::warning(("程序檔:" + run.path + " 未建立!").toStdString() + place));
     return core::Reply::no(core::Outcome::warning(
-        ("三聯發票列印程式" + run.path + "執行錯誤,發票未印出:" + run.result.describe()).toStdString()));
+        ("三聯發票列印程式" + run.path + "執行錯誤,發票未印出:" + run.result.describe()).toStdString() +
+        place));
+}
+
+Document triplicateDocument() {
+    Document d;
+    d.caption = "三聯發票";
+    d.layout = "rprecps";
+    d.countPages = true;  // the layout is told its pages
+    return d;
 }
 
 core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
@@ -138,11 +151,10 @@ core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& 
         values["nTotpage"] = static_cast<int>((s.at(alias).recCount() + perPage - 1) / perPage);
         printed = runTriplicateProgram(s, alias, values, zdmscom, pcomport, tell);
     } else {
-        // The page count is asked of the layout itself; no page range is asked for an invoice.
-        const QString err = printLayout(s, alias, "rprecps", values, "", true);
-        printed = err.isEmpty()
-                      ? core::Reply::yes()
-                      : core::Reply::no(core::Outcome::warning("三聯發票列印失敗:" + err.toStdString()));
+        // The page count is asked of the layout itself; no page range is asked for an invoice. The
+        // printer is the station's default one.
+        const DocumentPrint r = printDocument(s, alias, triplicateDocument(), values, tell);
+        printed = r.failed() ? core::Reply::no(r.said) : core::Reply::yes();
     }
     core::erasetemp(s, alias);
     return printed;

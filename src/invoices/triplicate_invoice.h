@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/outcome.h"
+#include "invoices/invoice_print.h"
 #include "invoices/sale_data.h"
 #include "platform/db/session.h"
 #include "platform/device/serial_port.h"
@@ -37,9 +38,14 @@ report::Values triplicateValues(db::Database& db, const SaleHeader& sale, const 
 core::Reply runTriplicateProgram(db::DataSession& s, const std::string& alias, report::Values values,
                                  device::SerialPort& port, int portNumber, const core::Tell& tell);
 
+// The triplicate invoice as a document (invoice_print.h): rprecps to the station's default printer,
+// its page count asked of the layout first.
+Document triplicateDocument();
+
 // Prints the saved sale (the current rows of OUTP_V and its lines); on a serial triplicate printer
-// through `zdmscom` at port `pcomport`, its program saying through `tell`. A failure is a no with
-// what to say (kind W).
+// through `zdmscom` at port `pcomport`, its program saying through `tell`; otherwise as
+// triplicateDocument(), to the preview where the station has no default printer (`tell` told so
+// once). A failure is a no with what to say (kind W).
 core::Reply printTriplicate(db::DataSession& s, db::Cursor& outp_v, db::Cursor& opitem_v,
                             device::SerialPort& zdmscom, int pcomport, const core::Tell& tell);
 

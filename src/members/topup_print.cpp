@@ -95,8 +95,7 @@ InvoiceNumber takeInvoiceNumber(db::Database& db, const std::string& cashino, co
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) return {{}, core::Outcome::info("發票號碼無法取得,發票未列印")};
     const std::string recpno = invoices::getrecp(db, '1', track, no);
-    if (recpno.empty() || recpno == invoices::kNoData)
-        return {{}, invoices::kUsedUp};
+    if (recpno.empty() || recpno == invoices::kNoData) return {{}, invoices::kUsedUp};
     if (db.execute(R"(UPDATE "PREOUT" SET "recpno" = ? WHERE "_del" = 0 AND "cashino" = ?)",
                    {recpno, bal::stored(cashino)}) == 0)
         return {{}, core::Outcome::info("找不到預收單" + bal::trimmed(cashino) + ",發票未列印")};
@@ -140,7 +139,8 @@ void serialInvoice(db::DataSession& s, const Receipt& r, const std::string& mach
     const device::SendResult sent =
         device::sendSerialInvoice(port, port4(settings::named::serialInvoicePort), rows, model, store);
     if (sent.status == device::SendResult::Status::Failed)
-        tell(core::Outcome::warning("發票機列印失敗:" + sent.error));
+        tell(core::Outcome::warning("發票機列印失敗:" + sent.error + "\n發票機連接埠" +
+                                    invoices::settingLine(settings::named::serialInvoicePort)));
 }
 
 void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno, const core::Tell& tell) {
@@ -201,12 +201,15 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno,
         device::SerialPort& port = own.get();
         v["nTotpage"] = static_cast<int>((c.recCount() + perPage - 1) / perPage);
         const core::Outcome failed =
-            invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort), tell).said;
+            invoices::runTriplicateProgram(s, lines, v, port, port4(settings::named::serialInvoicePort), tell)
+                .said;
         if (failed) tell(failed);
     } else {
         // As the checkout's: no page range is asked for an invoice, and the setting stays as it is.
-        if (const QString err = invoices::printLayout(s, lines, "rprecps", v, "", true); !err.isEmpty())
-            tell(core::Outcome::warning(err.toStdString()));
+        if (const invoices::DocumentPrint r =
+                invoices::printDocument(s, lines, invoices::triplicateDocument(), v, tell);
+            r.failed())
+            tell(r.said);
     }
     core::erasetemp(s, lines);
 }
@@ -246,8 +249,7 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
     line.goodname2 = line.goodname = itemName();
     const auto encrypted = invoices::qrEncrypt(r.recpno, r.chkcode, settings::einvoiceQrKey());
     if (!encrypted) {
-        tell(core::Outcome::warning(
-            "QR碼加密金鑰(6/3)須為電子發票平台金鑰工具產生的32位16進位數字,請至電子發票參數設定"));
+        tell(core::Outcome::warning("電子發票證明聯列印失敗:" + invoices::qrKeyRefusal()));
         return;
     }
     const invoices::Decimals d = invoices::decimalsInForce();
@@ -275,22 +277,18 @@ void proof(db::DataSession& s, const Receipt& receipt, const std::string& machno
                            ORDER BY "_recno" LIMIT 1)"),
                 {bal::stored(r.cashino)}, items, {{"tradeqty", db::N(13, 3)}, {"saleprice", db::N(14, 4)}});
     c.replace("goodname2", db::Value(itemName()));
-    std::vector<QString> layouts;
-    if (!bal::trimmed(r.ctmidno).empty())
-        layouts = {"rprecpe1"};
-    else {
-        layouts = {"rprecpe21"};
-        if (settings::einvoiceLines()) layouts.push_back("rprecpe22");
-    }
-    const std::string printer = settings::einvoicePrinter();
-    bool printed = true;
-    for (const QString& layout : layouts)
-        if (const QString err = invoices::printLayout(s, items, layout, v, printer); !err.isEmpty()) {
-            tell(core::Outcome::warning(err.toStdString()));
+    bool printed = false;
+    for (const invoices::Document& doc : invoices::proofDocuments(!bal::trimmed(r.ctmidno).empty())) {
+        const invoices::DocumentPrint p = invoices::printDocument(s, items, doc, v, tell);
+        if (p.failed()) {
+            tell(p.said);
             printed = false;
             break;
         }
+        printed = printed || p.printed;
+    }
     s.close(items);
+    // Marked printed only when it went to paper.
     if (!printed) return;
     core::HeldLock lock(db);
     if (!lock.lockfdb()) return;
@@ -304,8 +302,11 @@ void receiptSlip(db::DataSession& s, const std::string& cashino, const core::Tel
     v.insert(ui::decimalValues());
     const std::string rows = slipTable(s, cashino, v);
     ui::reportFolder();  // the receipt layout that ships, for a folder without its own
-    if (const QString err = invoices::printLayout(s, rows, "rppreout", v, ""); !err.isEmpty())
-        tell(core::Outcome::warning(err.toStdString()));
+    invoices::Document doc;
+    doc.caption = "預收收據";
+    doc.layout = "rppreout";
+    if (const invoices::DocumentPrint r = invoices::printDocument(s, rows, doc, v, tell); r.failed())
+        tell(r.said);
     s.close(rows);
 }
 

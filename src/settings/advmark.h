@@ -3,16 +3,10 @@
 // flag strings 4 to 8 on 27 pages, with the numbering of the modules' documents over the counters
 // of SEQNO and HKSEQNO, on the settings engine. Its table is in advmark_table.cpp; this file holds
 // what acts across its controls and reaches out of the window.
+#include "settings/setting_tables.h"
 #include "settings/settings_form.h"
 
 namespace hd::settings {
-
-// The table as declared, and registered (its coverage checked) at its first use.
-SettingsWindowDef advmarkDefinition();
-const SettingsWindowDef& advmarkTable();
-
-// The desk check of the save: the desk module on with no seats per desk refuses it.
-core::Outcome checkAdvmark(const core::SettingsValues& edited);
 
 // The points formula a missing prg/set_point starts from: the checkout hands it `values.nOut_amt`
 // (the sale's amount) and `values.nUse_point` (the points it uses); its last value is the points the

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "platform/text/cp950.h"
-#include "settings/advmark.h"
+#include "settings/setting_tables.h"
 
 namespace hd::settings {
 

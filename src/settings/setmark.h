@@ -2,13 +2,10 @@
 // The general settings window `setmark` ("系統參數設定處理"): flag strings 1 to 6, the folders, the
 // four counters of SEQNO and the store row of COMPANY, over the settings engine. Its table is in
 // setmark_table.cpp; this file holds what acts across its controls.
+#include "settings/setting_tables.h"
 #include "settings/settings_form.h"
 
 namespace hd::settings {
-
-// The table as declared, and registered (its coverage checked) at its first use.
-SettingsWindowDef setmarkDefinition();
-const SettingsWindowDef& setmarkTable();
 
 class Setmark : public SettingsForm {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
-#include "settings/setmark.h"
+#include "settings/setting_tables.h"
 
 namespace hd::settings {
 
@@ -15,7 +15,8 @@ using K = Kind;
 // The invoice printers number their invoice pages by the lines per page: with either printer on,
 // it has to be a number of at least 1, or the checkout would divide by nothing.
 core::Outcome checkSetmark(const core::SettingsValues& v) {
-    const bool printer = on(named::serialInvoicePrinter, v.flags) || on(named::triplicateInvoicePrinter, v.flags);
+    const bool printer =
+        on(named::serialInvoicePrinter, v.flags) || on(named::triplicateInvoicePrinter, v.flags);
     if (!printer) return {};
     const std::string lines(cp950::trim(raw(named::invoiceLinesPerPage, v.flags)));
     const bool number = !lines.empty() && lines.find_first_not_of("0123456789") == std::string::npos;

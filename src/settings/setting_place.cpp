@@ -1,7 +1,6 @@
 #include "settings/setting_place.h"
 
-#include "settings/advmark.h"
-#include "settings/setmark.h"
+#include "settings/setting_tables.h"
 
 namespace hd::settings {
 
@@ -18,13 +17,14 @@ std::string placeIn(const SettingsWindowDef& w, const char* tile, std::string_vi
         std::string tab;
         for (const auto& t : w.tabs)
             if (t.page == d.page) tab = t.caption;
-        // An item without a number of its own belongs to the numbered item before it on its page.
+        // An item without a number of its own belongs to the numbered item before it on its page
+        // (one the page shows: a hidden one kept for its places is no heading).
         std::string item = d.caption;
         if (!numbered(d.caption)) {
             for (size_t j = i; j-- > 0;) {
                 const SettingDef& head = w.defs[j];
                 if (head.page != d.page) break;
-                if (numbered(head.caption)) {
+                if (numbered(head.caption) && !head.hidden) {
                     item = std::string(head.caption) + "「" + d.caption + "」";
                     break;
                 }

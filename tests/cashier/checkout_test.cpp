@@ -6,21 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <fstream>
 
 #include "../platform/device/device_test_support.h"
 #include "cashier/devices.h"
 #include "cashier/payment.h"
 #include "cashier/points.h"
+#include "cashier/receipt.h"
 #include "core/handover.h"
-#include "settings/setting_place.h"
+#include "invoices/einvoice_proof.h"
 #include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
+#include "settings/setting_place.h"
 #include "shop.h"
 #include "support/child_processes.h"
+#include "support/pdf_read.h"
 #include "support/said.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/zdpreview.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -154,13 +159,19 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
              c.flag("4", 16, "1");
              c.line("G1");
          },
-         "發票設定有誤:二聯式發票機(4/1)與三聯式發票機(4/16)不可同時使用,請至系統參數設定修正", false},
+         "發票設定有誤:二聯式發票機與三聯式發票機不可同時使用\n請至 一般參數 → 周邊設定1 → "
+         "[01]是否連接發票機「二聯發票機連接埠」 與 一般參數 → 周邊設定1 → [01]是否連接發票機「三聯發票機」 "
+         "只勾選一項",
+         false},
         {"e-invoice format without e-invoices",
          [](Counter& c) {
              c.flag("6", 2, "1");
              c.line("G1");
          },
-         "發票設定有誤:電子發票格式列印(6/2)需先啟用電子發票(6/1),請至系統參數設定修正", false},
+         "發票設定有誤:電子發票格式列印需先啟用電子發票\n請至 進階參數 → 電子發票 → [01]電子發票精靈 "
+         "選「啟動」,"
+         "或至 進階參數 → 電子發票 → [02]發票列印採 改選「傳統列印」",
+         false},
         {"a sale below zero",
          [](Counter& c) {
              c.line("G1");
@@ -653,6 +664,133 @@ TEST(Checkout, TheEntrySlipOfASavedSaleReadsTheCompanyData) {
     EXPECT_EQ(out.printed, (std::vector<std::string>{"SLIP rpoutfmti 示範館"}));
     EXPECT_FALSE(c.said("入場單列印失敗"));
     invoices::setInvoiceOutput(nullptr);
+}
+
+// A station without printers: none of its own, and no default.
+struct NoPrinters : invoices::LayoutOutput {
+    invoices::PrinterCheck printerFor(const std::string& printer) override {
+        return invoices::checkPrinter(printer, {}, "");
+    }
+    report::RenderResult print(const report::Layout&, report::RowSource&, const report::RenderOptions&,
+                               const std::string&) override {
+        ADD_FAILURE() << "printed on a station without printers";
+        return {};
+    }
+};
+
+// Each preview the station opens saved as a PDF of its own, as its export button does.
+struct SavedPreviews {
+    std::filesystem::path folder;
+    std::vector<QString> pdfs, titles;
+    explicit SavedPreviews(const std::filesystem::path& f) : folder(f) {
+        invoices::forgetPrinterNotices();
+        ui::reportUi().askExportOptions = [this](ui::CusOptions& o, const QString&) {
+            o.cOutputFile = pdfs.back();
+        };
+        ui::reportUi().showPreview = [this](ui::ZdPreview& w) {
+            pdfs.push_back(QString::fromStdString(
+                (folder / ("preview" + std::to_string(pdfs.size()) + ".pdf")).string()));
+            titles.push_back(w.windowTitle());
+            w.finishRendering();
+            EXPECT_TRUE(w.exportAs("PDF"));
+        };
+    }
+    ~SavedPreviews() { ui::reportUi() = {}; }
+};
+
+const char* kQrKey = "3A1F9C07B24D6E8815C0A9D3E7F26B41";
+
+TEST(Checkout, WithoutAPrinterAnEinvoiceSalesProofShowsInThePreviewAndSoDoesItsReprint) {
+    Counter c;
+    c.flag("6", 1, "1");
+    c.flag("6", 2, "1");
+    c.flag("6", 3, kQrKey, 50);
+    c.allocation();
+    c.exec("INSERT INTO COMPANY (titleno, titlename, idno) VALUES ('T1', '示範館', '87654321')");
+    NoPrinters none;
+    invoices::setInvoiceOutput(&none);
+    SavedPreviews previews(c.dir.path());
+    c.open();
+    c.line("G1");
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
+    const std::string recpno = c.value("SELECT recpno FROM OUTP");
+    EXPECT_EQ(recpno, "AB00000101");
+    // 重印 of the same sale from 查單.
+    reprintSale(*c.session, r.save.tradeno, c.desk->zdmscom, &ui::showOutcome);
+    ASSERT_EQ(previews.pdfs.size(), 2u);
+    EXPECT_EQ(previews.titles, (std::vector<QString>(2, "電子發票證明聯(本機沒有任何印表機)")));
+    // The head of the left code as the sale stored it: number, date, random code, amounts, no
+    // buyer, the seller, the encrypted field.
+    const std::string chkcode = c.value("SELECT chkcode FROM OUTP");
+    const std::string head = recpno + "1140307" + chkcode +
+                             invoices::hexAmount(c.decimal("SELECT saleamo + zeroamo + freeamo FROM OUTP")) +
+                             "00000064" + "00000000" + "87654321" +
+                             *invoices::qrEncrypt(recpno, chkcode, kQrKey);
+    for (const QString& pdf : previews.pdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        EXPECT_TRUE(hdtest::pdfLayoutText(pdf).contains("AB-00000101"));
+        const QByteArray codes = hdtest::codesOnPdf(pdf);
+        EXPECT_TRUE(codes.contains(invoices::big5(head + ":**********:1:1:0:紅茶:1:")))
+            << codes.toStdString();
+        EXPECT_TRUE(codes.contains("11404AB00000101" + QByteArray::fromStdString(chkcode)));
+    }
+    // Told once, before the first preview; not marked printed: nothing went to paper.
+    EXPECT_EQ(
+        std::count_if(c.drawer.asked.begin(), c.drawer.asked.end(),
+                      [](const auto& a) { return a.text.rfind("電子發票證明聯改在預覽視窗顯示", 0) == 0; }),
+        1);
+    EXPECT_EQ(c.value("SELECT prtmark FROM OUTP"), "0");
+    invoices::setInvoiceOutput(nullptr);
+}
+
+TEST(Checkout, AReprintThatPrintsNothingSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(Counter&)> setUp;
+        std::string said;
+        const char* tradeno = "A1";
+    };
+    const std::string receipts =
+        ";收據印表機都未啟用,沒有收據可重印\n請至 一般參數 → 周邊設定2 → [01]是否列印收據1「收據列表機1」 "
+        "設定";
+    const std::vector<Case> cases = {
+        {"nothing picked", [](Counter&) {}, "請先點選要重印的銷貨單號", ""},
+        {"no such sale", [](Counter&) {}, "查無銷貨單X9", "X9"},
+        {"no invoice", [](Counter& c) { c.exec("UPDATE OUTP SET recpno = ''"); },
+         "銷貨單A1沒有開立發票" + receipts},
+        {"a void invoice", [](Counter& c) { c.exec("UPDATE OUTP SET outmark = 1"); },
+         "發票AB00000101已作廢,不能重印" + receipts},
+        {"a paper invoice",
+         [](Counter& c) {
+             c.flag("6", 2, "0");
+             c.flag("4", 16, "1");
+         },
+         "發票AB00000101是紙本統一發票,印在預印號碼的發票上,重印會用掉另一張發票,不能重印" + receipts},
+        {"on a carrier", [](Counter& c) { c.exec("UPDATE OUTP SET carryid = '/ABC+123'"); },
+         "發票AB00000101已存入載具,沒有證明聯" + receipts},
+        {"donated", [](Counter& c) { c.exec("UPDATE OUTP SET loveid = '168'"); },
+         "發票AB00000101已捐贈,沒有證明聯" + receipts},
+        {"no QR key", [](Counter& c) { c.flag("6", 3, "", 50); },
+         "電子發票證明聯列印失敗:QR碼加密金鑰須為電子發票平台金鑰工具產生的32位16進位數字\n"
+         "請至 進階參數 → 電子發票 → [03]QR Code金鑰(AESKey) 設定"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Counter c;
+        c.flag("6", 1, "1");
+        c.flag("6", 2, "1");
+        c.flag("6", 3, kQrKey, 50);
+        c.exec(
+            "INSERT INTO OUTP (tradeno, tradedate, recpno, chkcode) VALUES ('A1', '2025-03-07', "
+            "'AB00000101', '0417')");
+        c.open();
+        k.setUp(c);
+        c.drawer.asked.clear();
+        reprintSale(*c.session, k.tradeno, c.desk->zdmscom, &ui::showOutcome);
+        EXPECT_EQ(c.last(), k.said);
+        EXPECT_EQ(c.drawer.asked.size(), 1u);
+    }
 }
 
 }  // namespace

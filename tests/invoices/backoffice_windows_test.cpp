@@ -470,6 +470,45 @@ TEST(Getrecpseq1, FetchesFromThePageAndSavesAPrefetchedAllocation) {
     EXPECT_TRUE(w->isVisible());
 }
 
+TEST(Getrecpseq1, RefusesACounterOutsideTheRangeAtTheSave) {
+    Site s;
+    s.flags().setNmark("6", 260, 1, "1");  // the track and range typed
+    auto save = [](const char* init, const char* final, const char* counter) {
+        auto w = std::make_unique<Getrecpseq1>();
+        w->show();
+        w->company->text1->setText("T1");
+        w->bmonth->setText("11305");
+        w->emonth->setText("11306");
+        w->rphead->setText("AB");
+        w->init->setText(init);
+        w->final->setText(final);
+        w->nowcount->setText(counter);
+        w->picture("savebtn")->click();
+        return w;
+    };
+    struct Case {
+        const char *init, *final, *counter, *said;
+    };
+    const Case cases[] = {
+        {"00000101", "00000150", "00000000", "W目前號碼須介於起始號碼-1(00000100)與終止號碼(00000150)之間"},
+        {"00000101", "00000150", "00000151", "W目前號碼須介於起始號碼-1(00000100)與終止號碼(00000150)之間"},
+        {"00000000", "00000049", "-2", "W目前號碼須介於起始號碼-1(-1)與終止號碼(00000049)之間"},
+        {"00000101", "00000150", "", "W目前號碼請填入起始號碼-1"},
+        {"00000150", "00000101", "00000100", "W發票終止號碼不可小於啟始號碼"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.init) + "~" + c.final + " " + c.counter);
+        const auto w = save(c.init, c.final, c.counter);
+        EXPECT_EQ(s.said(), c.said);
+        EXPECT_TRUE(w->isVisible());  // to be corrected, nothing stored
+        EXPECT_EQ(s.text("SELECT COUNT(*) FROM RECPSEQ"), "0");
+    }
+    // Within the range it is stored as typed.
+    const auto w = save("00000101", "00000150", "00000120");
+    EXPECT_EQ(s.said(), "S匯入完成");
+    EXPECT_EQ(s.text("SELECT nowcount3 || '/' || nowcount2 FROM RECPSEQ"), "00000120/00000120");
+}
+
 // Whether the browser engine's library is mapped into this process.
 bool engineMapped() {
     QFile maps("/proc/self/maps");

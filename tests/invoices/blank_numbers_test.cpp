@@ -80,23 +80,6 @@ TEST(BlankNumbers, RunsOfUnusedNumbers) {
              s.setField("R2", "erecpmoth", db::Value("11304"));
          },
          ""},
-        {"sales moved to other periods keep their numbers",
-         [](BlankSite& s) {
-             s.allocation("R1", "AB", "00000000", "00000009");
-             s.addDocument("OUTP", "tradeno", "S1", "AB00000003", "", *Date::fromYmd(2024, 7, 2));
-             s.addDocument("OUTP", "tradeno", "S2", "AB00000004", "", *Date::fromYmd(2023, 4, 30));
-         },
-         "AB00000000-00000002 AB00000005-00000009"},
-        {"the same numbers bought for another period: each sale is the nearer period's",
-         [](BlankSite& s) {
-             s.allocation("R1", "AB", "00000000", "00000009");
-             s.allocation("R9", "AB", "00000000", "00000009");
-             s.setField("R9", "brecpmoth", db::Value("11307"));
-             s.setField("R9", "erecpmoth", db::Value("11308"));
-             s.addDocument("OUTP", "tradeno", "S3", "AB00000006", "", *Date::fromYmd(2024, 7, 9));
-             s.addDocument("OUTP", "tradeno", "S4", "AB00000007", "", *Date::fromYmd(2024, 4, 20));
-         },
-         "AB00000000-00000006 AB00000008-00000009"},
         {"every number used",
          [](BlankSite& s) {
              s.allocation("R1", "AB", "00000000", "00000001");

@@ -8,14 +8,21 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "fixture.h"
 #include "invoices/invoice_print.h"
 #include "platform/report/default_layouts.h"
 #include "platform/report/outputs.h"
+#include "support/pdf_read.h"
+#include "ui/reports/printer.h"
+#include "ui/reports/report_dispatch.h"
+#include "ui/reports/zdpreview.h"
 
 using namespace hd;
 using namespace hd::invoices;
@@ -273,7 +280,7 @@ struct ProofSite : hdtest::InvoiceSite {
     }
     // The print; what it said stays in `reply`.
     bool print() {
-        reply = printProof(s, s.at("OUTP"), s.at("OPITEM"));
+        reply = printProof(s, s.at("OUTP"), s.at("OPITEM"), &ui::showOutcome);
         return reply.ok;
     }
     core::Reply reply;
@@ -330,16 +337,7 @@ struct PdfOutput : LayoutOutput {
     }
 };
 
-// Everything zbarimg reads off the first page of a PDF, as raw bytes.
-QByteArray codesOnPdf(const QString& pdf) {
-    QProcess r;
-    r.start("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", pdf, pdf});
-    EXPECT_TRUE(r.waitForFinished(30000));
-    QProcess z;
-    z.start("zbarimg", {"--raw", "-q", "--nodbus", "-Sbinary", pdf + ".png"});
-    EXPECT_TRUE(z.waitForFinished(30000));
-    return z.readAllStandardOutput();
-}
+using hdtest::codesOnPdf;
 
 TEST(Proof, TheShippedLayoutsPrintAProofWhoseCodesReadBackFromItsPdf) {
     for (const bool buyer : {false, true}) {
@@ -399,25 +397,157 @@ TEST(Proof, NoProofForACarrierOrADonation) {
     }
 }
 
-TEST(Proof, AFailedStepSaysSoAndLeavesTheMark) {
-    {
-        ProofSite site;
-        site.flags().setNmark("6", 3, 50, "my e-invoice password");
-        EXPECT_FALSE(site.print());
-        EXPECT_EQ(site.reply.said.kind, core::Outcome::Kind::Warning);
-        EXPECT_NE(site.reply.said.message.find("6/3"), std::string::npos);
-        EXPECT_EQ(site.reply.said.message.find("password"), std::string::npos);  // never the key itself
-        EXPECT_TRUE(site.out.layouts.empty());
-        EXPECT_EQ(site.prtmark(), "0");
+// A printer that answers as a stopped one does.
+struct FailingPrinter : PictureOutput {
+    report::RenderResult print(const report::Layout& layout, report::RowSource& rows,
+                               const report::RenderOptions& options, const std::string& printer) override {
+        PictureOutput::print(layout, rows, options, printer);
+        report::RenderResult r;
+        r.ok = false;
+        r.error = QString::fromStdString("印表機「" + printer + "」無法列印(印表機狀態:錯誤)");
+        return r;
     }
-    {
+};
+
+TEST(Proof, AFailedStepSaysWhyAndTheSettingToMendAndLeavesTheMark) {
+    struct Case {
+        const char* what;
+        std::function<void(ProofSite&)> setUp;
+        std::string said;  // the whole text, or its beginning when it ends with "…"
+    };
+    FailingPrinter failing;
+    const std::vector<Case> cases = {
+        {"a key that is not the key tool's",
+         [](ProofSite& s) { s.flags().setNmark("6", 3, 50, "my password"); },
+         "W電子發票證明聯列印失敗:QR碼加密金鑰須為電子發票平台金鑰工具產生的32位16進位數字\n"
+         "請至 進階參數 → 電子發票 → [03]QR Code金鑰(AESKey) 設定"},
+        {"the printer fails",
+         [&](ProofSite& s) {
+             failing.folder = s.dir.path();
+             setInvoiceOutput(&failing);
+         },
+         "W電子發票證明聯列印失敗:印表機「EPSON TM-T82」無法列印(印表機狀態:錯誤)\n"
+         "請檢查印表機,或至 進階參數 → 電子發票 → [04]電子發票輸出列表機 改設印表機"},
+        {"a layout that does not read",
+         [](ProofSite& s) {
+             std::ofstream(s.dir / "rpt" / "rprecpe21.rpl") << "[detail]\ntext x=1 \"open\n";
+         },
+         "W電子發票證明聯列印失敗:報表格式檔 …"},
+        {"a layout whose value cannot be worked out",
+         [](ProofSite& s) {
+             std::ofstream(s.dir / "rpt" / "rprecpe21.rpl")
+                 << "[detail]\nheight = 5\ntext x=0 y=0 w=20 h=5 \"{noSuchValue.call()}\"\n";
+         },
+         "W電子發票證明聯列印失敗:報表格式檔 …"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ProofSite site;
-        // The site's own layout, broken (one missing is replaced by the one that ships).
-        std::ofstream(site.dir / "rpt" / "rprecpe21.rpl") << "[detail]\n";
+        c.setUp(site);
         EXPECT_FALSE(site.print());
-        EXPECT_NE(site.reply.said.message.find("rprecpe21"), std::string::npos);
+        const std::string said = site.reply.said.boxText();
+        if (c.said.ends_with("…")) {
+            const std::string head = c.said.substr(0, c.said.size() - std::string("…").size());
+            EXPECT_EQ(said.rfind(head, 0), 0u) << said;
+            EXPECT_NE(said.find("rprecpe21.rpl 有誤,請修正:"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, c.said);
+        }
+        EXPECT_EQ(said.find("password"), std::string::npos);  // never the key itself
         EXPECT_EQ(site.prtmark(), "0");
         EXPECT_FALSE(site.picturesLeft());
+        setInvoiceOutput(&site.out);
+    }
+}
+
+// A station without printers: none of its own, and no default.
+struct NoPrinters : LayoutOutput {
+    PrinterCheck printerFor(const std::string& printer) override { return checkPrinter(printer, {}, ""); }
+    report::RenderResult print(const report::Layout&, report::RowSource&, const report::RenderOptions&,
+                               const std::string&) override {
+        ADD_FAILURE() << "printed on a station without printers";
+        return {};
+    }
+};
+
+TEST(Proof, WithoutAPrinterTheProofShowsInThePreviewAndSavesAsAPdfThatReadsBack) {
+    ProofSite site;
+    std::filesystem::remove_all(site.dir / "rpt");  // the layouts that ship
+    NoPrinters none;
+    setInvoiceOutput(&none);
+    forgetPrinterNotices();
+    std::vector<QString> titles;
+    int previews = 0;
+    const QString pdf = QString::fromStdString((site.dir / "proof.pdf").string());
+    const QString paper = QString::fromStdString((site.dir / "paper.pdf").string());
+    ui::reportUi().askExportOptions = [&](ui::CusOptions& o, const QString&) { o.cOutputFile = pdf; };
+    ui::reportUi().askPageScope = [](QWidget*, const QString&) { return QString("ALL"); };
+    bool printHere = false;
+    ui::reportUi().showPreview = [&](ui::ZdPreview& w) {
+        ++previews;
+        titles.push_back(w.windowTitle());
+        w.finishRendering();
+        EXPECT_EQ(w.pageCount(), 1);
+        EXPECT_TRUE(w.exportAs("PDF"));
+        if (printHere) {
+            QPrinter& p = ui::currentPrinter();
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(paper);
+            w.printWithRange();
+        }
+    };
+    ASSERT_TRUE(site.print()) << site.reply.said.message;
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(titles.front(), "電子發票證明聯(印表機「EPSON TM-T82」未安裝)");
+    // Said once before the preview, with where the printer is named.
+    const std::string notice =
+        "S電子發票證明聯改在預覽視窗顯示:印表機「EPSON TM-T82」未安裝。\n可在預覽視窗列印或存成PDF;"
+        "要直接印出,請在本機安裝印表機,並至 進階參數 → 電子發票 → [04]電子發票輸出列表機 指定";
+    auto notices = [&] {
+        return std::count_if(site.drawer.asked.begin(), site.drawer.asked.end(),
+                             [&](const auto& a) { return std::string(1, a.kind) + a.text == notice; });
+    };
+    EXPECT_EQ(notices(), 1);
+    EXPECT_EQ(site.prtmark(), "0");  // looked at and saved, not printed
+    EXPECT_FALSE(site.picturesLeft());
+    // The PDF: the invoice number as the proof prints it, and both codes' payloads.
+    EXPECT_TRUE(hdtest::pdfLayoutText(pdf).contains("AB-00000001"));
+    const QByteArray codes = codesOnPdf(pdf);
+    // The number, the date, the random code, 324 untaxed and 340 in all, no buyer, the seller.
+    const std::string head = std::string("AB00000001") + "1130520" + "0417" + "00000144" + "00000154" +
+                             "00000000" + "87654321" + *qrEncrypt("AB00000001", "0417", kKey);
+    EXPECT_TRUE(codes.contains(big5(head + ":**********:3:3:0:美式咖啡:1:120"))) << codes.toStdString();
+    EXPECT_TRUE(codes.contains(big5("**:鮮奶茶:1:100:可頌:1:120"))) << codes.toStdString();
+    EXPECT_TRUE(codes.contains("11306AB000000010417"));
+    // Again: the preview again, the notice not again; printed from the preview, it is marked.
+    printHere = true;
+    ASSERT_TRUE(site.print());
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(notices(), 1);
+    EXPECT_TRUE(QFile::exists(paper));
+    EXPECT_EQ(site.prtmark(), "1");
+    ui::reportUi() = {};
+}
+
+TEST(Proof, APrinterIsThereWhenNamedAndKnownOrTheStationsDefault) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> printers;
+        const char* defaultPrinter;
+        const char* why;  // "" when it is there
+    };
+    const Case cases[] = {
+        {"EPSON", {"EPSON", "HP"}, "HP", ""},
+        {"EPSON ", {"EPSON"}, "", ""},
+        {"EPSON", {"HP"}, "HP", "印表機「EPSON」未安裝"},
+        {"", {"HP"}, "HP", ""},
+        {"", {}, "", "本機沒有任何印表機"},
+        {"", {"HP"}, "", "本機未設定預設印表機"},
+    };
+    for (const Case& c : cases) {
+        const PrinterCheck r = checkPrinter(c.name, c.printers, c.defaultPrinter);
+        EXPECT_EQ(r.ok, std::string(c.why).empty()) << c.name;
+        EXPECT_EQ(r.why, c.why) << c.name;
     }
 }
 

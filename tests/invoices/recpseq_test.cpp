@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "core/settings_file.h"
 #include "fixture.h"
+#include "invoices/blank_numbers.h"
 #include "invoices/invoice_menu.h"
 #include "invoices/track_import.h"
 #include "support/child_processes.h"
@@ -22,6 +23,27 @@ using namespace hd::invoices;
 namespace {
 
 const Date kMay = *Date::fromYmd(2024, 5, 20);  // ROC 113, within the fixture's period
+
+// `f` for each case on a fresh site of each engine: the data file, then a new database of the test
+// cluster's server when it is up (a failure when it should be and is not). Allocation numbers are
+// headed R; the case's `what` names it in a failure.
+template <class Case, size_t N, class F>
+void onEachSite(const Case (&cases)[N], F&& f) {
+    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
+    if (!cluster && !std::getenv("HD_SKIP_POSTGRES")) ADD_FAILURE() << hdtest::PgCluster::why();
+    std::vector<hdtest::PgCluster*> servers{nullptr};
+    if (cluster) servers.push_back(cluster);
+    for (hdtest::PgCluster* server : servers)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (server ? " on the server" : " on the data file"));
+            hdtest::InvoiceSite s;
+            if (server) s.onServer(server->createDatabase());
+            if (::testing::Test::HasFatalFailure()) return;
+            s.flags().setNmark("2", 204, 1, "R");
+            f(c, s);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+}
 
 TEST(Recpseq, TakesPeeksAndTestsOneNumberSpace) {
     hdtest::InvoiceSite s;
@@ -197,15 +219,77 @@ TEST(Recpseq, MasterSaveNeverMovesACounterUnderNumbersHandedOut) {
               "W目前號碼不可小於已開出的發票號碼AB00000145");
     fresh.t3.nowcount = "00000145";
     EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(), "");
-    // A sale moved by an adjustment to a period no allocation of these numbers serves keeps its number.
-    s.addDocument("OUTP", "tradeno", "S5", "AB00000150", "", *Date::fromYmd(2024, 3, 15));
-    EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(),
-              "W目前號碼不可小於已開出的發票號碼AB00000150");
-    fresh.t3.nowcount = "00000150";
     fresh.t3.final = "00000099";
     EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(), "W發票終止號碼不可小於啟始號碼");
     fresh.t3 = {"AB", "00000101", "00000200", ""};
     EXPECT_EQ(recpseqSaveCheck(s.db(), fresh, nullptr).boxText(), "W目前號碼請填入起始號碼-1");
+}
+
+// A number is used in the period of the document that carries it: a document of another period
+// (its allocation deleted since, or none at all) blocks nothing at the menu's purchase, the master,
+// the adjust and the blank-number file of this period, and one of this period blocks all four.
+TEST(Recpseq, ANumberIsUsedInThePeriodOfTheDocumentThatCarriesIt) {
+    struct Case {
+        const char* what;
+        const char* table;  // OUTP or PREOUT
+        Date day;
+        const char *recpno, *rem;
+        bool used;
+    };
+    const auto d = [](int y, int m, int day) { return *Date::fromYmd(y, m, day); };
+    const Case cases[] = {
+        {"a sale of last year's period", "OUTP", d(2023, 5, 20), "AB00000010", "", false},
+        {"a top-up of last year's period", "PREOUT", d(2023, 6, 1), "AB00000010", "", false},
+        {"a page list of last year's period", "OUTP", d(2023, 5, 20), "XY00000001", "/AB00000010/XY00000001",
+         false},
+        {"a sale of the day before the period", "OUTP", d(2024, 4, 30), "AB00000010", "", false},
+        {"a sale of the day after it", "OUTP", d(2024, 7, 1), "AB00000010", "", false},
+        {"a sale of its first day", "OUTP", d(2024, 5, 1), "AB00000010", "", true},
+        {"a top-up of its last day", "PREOUT", d(2024, 6, 30), "AB00000010", "", true},
+        {"a page list of the period", "OUTP", d(2024, 5, 31), "XY00000001", "/AB00000010/XY00000001", true},
+    };
+    onEachSite(cases, [](const Case& c, hdtest::InvoiceSite& s) {
+        {
+            db::DataSession ds(s.db());
+            ds.use("COMPANY").appendBlank();
+            ds.at("COMPANY").replace("titleno", db::Value("T1"));
+        }
+        // Last year's May-June allocation of the same numbers, deleted in the master since.
+        s.addAllocation("R0", "AB", "00000001", "00000050", "00000030");
+        s.setField("R0", "brecpmoth", db::Value("11205"));
+        s.setField("R0", "erecpmoth", db::Value("11206"));
+        {
+            db::DataSession ds(s.db());
+            ASSERT_TRUE(ds.use("RECPSEQ").locateEqual({{"tradeno", db::Value("R0")}}));
+            ds.at("RECPSEQ").deleteRow();
+        }
+        s.addDocument(c.table, std::string(c.table) == "OUTP" ? "tradeno" : "cashino", "D1", c.recpno, c.rem,
+                      c.day);
+        // The menu's purchase of the same numbers for this May-June.
+        const Purchase bought = purchaseAllocation(s.db(), "M1", {"AB", "00000001", "00000050"}, kMay, {});
+        EXPECT_EQ(bought.tradeno.empty(), c.used);
+        EXPECT_EQ(bought.said.boxText(),
+                  c.used ? "S發票號碼:AB00000010已開過,此字軌號碼已在使用中,請檢查" : "");
+        std::string key = bought.tradeno;
+        if (key.empty()) {
+            key = "R1";
+            s.addAllocation(key, "AB", "00000001", "00000050", "00000000");
+        }
+        s.setField(key, "titleno", db::Value("T1"));
+        // The master keeps the counter at eight zeros.
+        const Allocation stored = *readAllocation(s.db(), key);
+        EXPECT_EQ(recpseqSaveCheck(s.db(), stored, &stored).boxText(),
+                  c.used ? "W目前號碼不可小於已開出的發票號碼AB00000010" : "");
+        // The blank-number file of the period.
+        std::string runs;
+        for (const BlankRun& r : blankRuns(s.db(), "T1", "11306"))
+            runs += (runs.empty() ? "" : " ") + r.head + r.bno + "-" + r.eno;
+        EXPECT_EQ(runs, c.used ? "AB00000001-00000009 AB00000011-00000050" : "AB00000001-00000050");
+        // The adjust to the paper in the printer, whose next number is the one on the document.
+        const core::Reply adjusted = adjustDuplicateCounter(s.db(), key, "00000009");
+        EXPECT_EQ(adjusted.ok, !c.used);
+        EXPECT_EQ(adjusted.said.boxText(), c.used ? "S發票號碼:AB00000010已開過,請檢查" : "");
+    });
 }
 
 TEST(Recpseq, AdjustFollowsThePaperButNeverOntoAnIssuedNumber) {
@@ -428,48 +512,38 @@ TEST(Recpseq, TwoStationsEnteringOneRangeMakeOneAllocation) {
          ",請檢查"},
     };
     // On the data file and on the database server.
-    hdtest::PgCluster* cluster = hdtest::PgCluster::get();
-    if (!cluster && !std::getenv("HD_SKIP_POSTGRES")) ADD_FAILURE() << hdtest::PgCluster::why();
-    std::vector<bool> engines{false};
-    if (cluster) engines.push_back(true);
-    for (const bool server : engines)
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (server ? " on the server" : " on the data file"));
-            hdtest::InvoiceSite s;
-            if (server) s.onServer(cluster->createDatabase());
-            if (::testing::Test::HasFatalFailure()) return;
-            s.flags().setNmark("3", 111, 1, "1");  // per station
-            s.flags().setNmark("2", 204, 1, "R");
-            ASSERT_TRUE(hdtest::saveSettings(core::globals().settingsPath(), core::globals()));
-            {
-                db::DataSession ds(s.db());
-                ds.use("COMPANY").appendBlank();
-                ds.at("COMPANY").replace("titleno", db::Value("T1"));
-                for (const char* m : {"M1", "M2"}) {
-                    ds.use("MACH").appendBlank();
-                    ds.at("MACH").replace("machno", db::Value(m));
-                }
+    onEachSite(cases, [](const Case& c, hdtest::InvoiceSite& s) {
+        s.flags().setNmark("3", 111, 1, "1");  // per station
+        ASSERT_TRUE(hdtest::saveSettings(core::globals().settingsPath(), core::globals()));
+        {
+            db::DataSession ds(s.db());
+            ds.use("COMPANY").appendBlank();
+            ds.at("COMPANY").replace("titleno", db::Value("T1"));
+            for (const char* m : {"M1", "M2"}) {
+                ds.use("MACH").appendBlank();
+                ds.at("MACH").replace("machno", db::Value(m));
             }
-            hdtest::ChildStation other("alloc_child", s.dir.path(), c.other);
-            ASSERT_TRUE(other.waitFor("held"));
-            HookDrawer hook;
-            bool letGo = false;
-            hook.onAsk = [&](const core::MsgRequest& r) {
-                if (!letGo && r.text.find("鎖定") != std::string::npos) {
-                    letGo = true;
-                    other.go();
-                }
-            };
-            s.db().setLockAttemptMs(200);
-            EXPECT_EQ(c.mine(s.db()), "");
-            EXPECT_TRUE(letGo);  // it waited for the other station's lock
-            EXPECT_EQ(other.result().rfind("added R", 0), 0u);
-            ASSERT_FALSE(hook.asked.empty());
-            const std::string said = hook.asked.back().text;
-            EXPECT_NE(said.find("的號碼重疊,同一號碼不可配給兩組配號"), std::string::npos) << said;
-            EXPECT_EQ(said.substr(said.size() - std::string(c.ending).size()), c.ending);
-            EXPECT_EQ(hdtest::scalar(s.db(), "SELECT COUNT(*) FROM \"RECPSEQ\" WHERE \"_del\" = 0"), 1);
         }
+        hdtest::ChildStation other("alloc_child", s.dir.path(), c.other);
+        ASSERT_TRUE(other.waitFor("held"));
+        HookDrawer hook;
+        bool letGo = false;
+        hook.onAsk = [&](const core::MsgRequest& r) {
+            if (!letGo && r.text.find("鎖定") != std::string::npos) {
+                letGo = true;
+                other.go();
+            }
+        };
+        s.db().setLockAttemptMs(200);
+        EXPECT_EQ(c.mine(s.db()), "");
+        EXPECT_TRUE(letGo);  // it waited for the other station's lock
+        EXPECT_EQ(other.result().rfind("added R", 0), 0u);
+        ASSERT_FALSE(hook.asked.empty());
+        const std::string said = hook.asked.back().text;
+        EXPECT_NE(said.find("的號碼重疊,同一號碼不可配給兩組配號"), std::string::npos) << said;
+        EXPECT_EQ(said.substr(said.size() - std::string(c.ending).size()), c.ending);
+        EXPECT_EQ(hdtest::scalar(s.db(), "SELECT COUNT(*) FROM \"RECPSEQ\" WHERE \"_del\" = 0"), 1);
+    });
 }
 
 }  // namespace

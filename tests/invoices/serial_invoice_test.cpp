@@ -165,7 +165,9 @@ TEST(SerialInvoice, SentWithTheStoreBlockOfTheAllocationsSeller) {
     p.fail = true;
     const core::Reply r = printSerialInvoice(site.db(), sale(), lines, p);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.said.boxText(), "W發票列印失敗,請檢查發票機:port 3 cannot be opened");
+    EXPECT_EQ(r.said.boxText(),
+              "W發票列印失敗,請檢查發票機是否開機、連接埠是否正確:port 3 cannot be opened\n"
+              "發票機連接埠請至 一般參數 → 周邊設定1 → [01]是否連接發票機「COM」 設定");
 }
 
 // Goods G1 "拿鐵" and `count` lines of sale A1; line i of goods `goodno(i)`, i × 60 at 60 each.
@@ -268,7 +270,10 @@ TEST(TriplicateInvoice, SerialPrinterRunsTheSiteProgramOnThePort) {
     std::ofstream(prg) << "not a folder";
     const core::Reply missing = printTriplicate(s, outp, items, port, 3, sayInBox);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(missing.said.boxText(), "W程序檔:" + prg.string() + "/udf_recppr3 未建立!");
+    EXPECT_EQ(missing.said.boxText(),
+              "W程序檔:" + prg.string() +
+                  "/udf_recppr3 未建立!\n三聯發票機連接方式為 COM 時由此程式列印,"
+                  "以報表格式列印請至 一般參數 → 周邊設定1 → [01]是否連接發票機「連接方式」 選「LPT」");
     EXPECT_TRUE(pty.readFar(std::chrono::milliseconds(200)).empty());
 }
 

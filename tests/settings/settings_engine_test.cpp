@@ -384,6 +384,8 @@ TEST(SettingPlace, NamesTheWindowPageAndItem) {
     EXPECT_EQ(settingPage("5", 180), "進階參數 → 雙 螢 幕");
     EXPECT_NE(settingPlace("4", 16).find("一般參數 → "), std::string::npos);
     EXPECT_EQ(settingPlace("j", 999), "");  // no window holds it
+    // An item under a numbered one that the page hides (kept for its places) is the shown item's.
+    EXPECT_EQ(settingPlace("4", 57), "一般參數 → 周邊設定1 → [01]是否連接發票機「連接方式」");
 
     EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1).boxText(),
               "S「電子發票模組」未啟用:請至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");

@@ -137,16 +137,34 @@ ReportResult toPrinter(const report::Layout& layout, db::DataSession& s,
     return r;
 }
 
-// The pages the preview laid out.
-int showPreview(const QString& layout, db::DataSession& s, const report::Values& values, bool exportTools) {
-    ZdPreview w(layout, s, values, exportTools, QApplication::activeWindow());
+// The preview on show (or handed to the test's answer) until it is closed.
+void present(ZdPreview& w, db::DataSession& s) {
     if (reportUi().showPreview)
         reportUi().showPreview(w);
     else
         w.run();
     toTop(s);
+}
+
+// The pages the preview laid out.
+int showPreview(const QString& layout, db::DataSession& s, const report::Values& values, bool exportTools) {
+    ZdPreview w(layout, s, values, exportTools, QApplication::activeWindow());
+    present(w, s);
     return w.renderedPages();
 }
+
+}  // namespace
+
+bool previewDocument(db::DataSession& s, report::Layout layout, const report::Values& values,
+                     const QString& title) {
+    ZdPreview w(std::move(layout), s, values, true, QApplication::activeWindow());
+    w.setWindowTitle(title);
+    w.setZoom(1.0);  // a slip or an invoice at its own size, not stretched over the screen
+    present(w, s);
+    return w.printedHere();
+}
+
+namespace {
 
 // Kind 6: the window's export program, or the raw data, or a new program from the template.
 ReportResult exportProgram(db::DataSession& s, const QString& layout, int first, int last,

@@ -114,6 +114,13 @@ ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layo
 ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layout, int lnBpageno = 0,
                       int lnEpageno = 0, const QString& lcXr2exp_prg = {}, const report::Values& vars = {});
 
+// A document that prints without a dialog (an invoice, a proof, a receipt, a slip) where this
+// station has no printer for it: the preview window with its export tools over the session's
+// selected cursor, under the title `title`, at the page's own size, where it is printed or saved
+// as PDF as every report is. True when it was printed from there.
+bool previewDocument(db::DataSession& session, report::Layout layout, const report::Values& values,
+                     const QString& title);
+
 // The older dispatch: 1 the printer (with string 1 position 78 '1' a page range asked first, its
 // total from `nTotpage`), 2 the plain preview, 3 a conversion: 0 string 1 position 58, 1 the
 // spreadsheet list over `list`, 2 nothing, 3 a text file in the temporary folder.

@@ -327,16 +327,32 @@ QToolButton* TbrPreviewer::button(const QString& name) const {
 
 // ---------------------------------------------------------------- the window
 
+namespace {
+constexpr Qt::WindowFlags kPreviewFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}  // namespace
+
 ZdPreview::ZdPreview(const QString& reportName, db::DataSession& session, const report::Values& values,
                      bool exportTools, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      session_(session),
-      values_(values) {
+    : QDialog(parent, kPreviewFlags), session_(session), values_(values) {
+    preportname = reportName;
+    QString err;
+    layout_ = loadReportLayout(reportName, &err);
+    if (!layout_) renderError_ = err.mid(1);
+    build(exportTools, parent);
+}
+
+ZdPreview::ZdPreview(report::Layout layout, db::DataSession& session, const report::Values& values,
+                     bool exportTools, QWidget* parent)
+    : QDialog(parent, kPreviewFlags), session_(session), values_(values), layout_(std::move(layout)) {
+    preportname = QFileInfo(layout_->fileName).completeBaseName();
+    build(exportTools, parent);
+}
+
+void ZdPreview::build(bool exportTools, QWidget* parent) {
     setObjectName("zdpreview");
     setModal(true);
-    preportname = reportName;
-    pworkalias = QString::fromStdString(session.selected());
+    pworkalias = QString::fromStdString(session_.selected());
     const QString caption = tr2("報表預覽器 V1.0", "Report Preview V1.0");
     setWindowTitle(caption);
 
@@ -368,9 +384,6 @@ ZdPreview::ZdPreview(const QString& reportName, db::DataSession& session, const 
     lay->addLayout(statusRow);
 
     // The report is laid out into the preview once the window is on show (startRendering).
-    QString err;
-    layout_ = loadReportLayout(reportName, &err);
-    if (!layout_) renderError_ = err.mid(1);
     // The main window's place; without one a 1024 x 768 screen.
     if (parent && parent->window()->isVisible())
         setGeometry(parent->window()->geometry());
@@ -596,8 +609,9 @@ void ZdPreview::tellWritten(const QStringList& files) {
     if (files.size() == 1)
         tellFileWritten(tr2("S檔案已產生:", "SThe file is written: "), files.front());
     else
-        tellFileWritten(tr2("S已產生 %1 個檔案,第一個為:", "S%1 files are written, the first: ").arg(files.size()),
-                        files.front());
+        tellFileWritten(
+            tr2("S已產生 %1 個檔案,第一個為:", "S%1 files are written, the first: ").arg(files.size()),
+            files.front());
 }
 
 void ZdPreview::printWithRange() {
@@ -613,6 +627,7 @@ void ZdPreview::printWithRange() {
         return report::printReport(*layout_, rows, p, options(range, progress));
     });
     if (!r.ok && !r.cancelled) say(tr2("W列印失敗:", "WPrinting failed:") + r.error);
+    if (r.ok && r.pagesWritten > 0) printed_ = true;
     if (!before.empty() && session_.used(before)) session_.select(before);
 }
 

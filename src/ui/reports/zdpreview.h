@@ -135,6 +135,10 @@ public:
     // them, and the status row's stop button ends the laying out where it is.
     ZdPreview(const QString& reportName, db::DataSession& session, const report::Values& values,
               bool exportTools = true, QWidget* parent = nullptr);
+    // The same over a layout already read: a document that prints without a dialog is shown as the
+    // layout it would have printed.
+    ZdPreview(report::Layout layout, db::DataSession& session, const report::Values& values,
+              bool exportTools = true, QWidget* parent = nullptr);
     ~ZdPreview() override;
 
     // ---- the window's properties
@@ -161,6 +165,8 @@ public:
     bool fitWidth() const { return fitWidth_; }
     QString renderError() const { return renderError_; }
     QLabel* statusLabel() const { return status_; }
+    // Whether its print button printed it (a page or more went to the printer).
+    bool printedHere() const { return printed_; }
 
     // ---- paging and zoom
     void goPage(int page);
@@ -197,6 +203,7 @@ protected:
     void done(int r) override;
 
 private:
+    void build(bool exportTools, QWidget* parent);
     bool renderStep(const report::RenderProgress& p);
     void setBusy(bool busy);
     report::RenderOptions options(const report::PageRange& range, ReportProgress& progress) const;
@@ -223,6 +230,7 @@ private:
     bool stopRequested_ = false;
     bool complete_ = false;
     bool firstShown_ = false;
+    bool printed_ = false;
     int page_ = 1;
     double zoom_ = 1.0;
     bool fitWidth_ = true;
