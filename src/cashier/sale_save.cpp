@@ -1,6 +1,7 @@
 #include "cashier/sale_save.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -414,7 +415,8 @@ namespace {
 
 // ---- the save's steps
 
-// The buffers completed for the save: the refusal of 5/108 '1' when the points stop it there.
+// The buffers completed for the save: the refusal of 5/108 '1' when the points stop it there, or of
+// allowances and balances beyond the total.
 core::Outcome completeBuffers(SaleDesk& d, GoodsRows& goods) {
     db::Cursor& h = d.outp();
     const int taxmark = taxmarkOf(d.boxes.taxKind);
@@ -429,6 +431,13 @@ core::Outcome completeBuffers(SaleDesk& d, GoodsRows& goods) {
     if (settings::einvoiceWizard()) einvoiceFields(d);
     if (taxmark == 1) h.replace("tax", addedTax(1, h.num("amount"), h.num("taxrate"), d.dec.amount));
     h.replace("tamount", h.num("amount") + h.num("tax"));
+    // The payment window's rule once more, on the total as it is stored: no allowance or balance
+    // beyond the total, and no more change than the money brought in pays back.
+    const PaymentRule rule = PaymentRule::of(PaymentSettings::inForce());
+    const Payments paid = paymentsOf(h);
+    if (const core::Outcome no = rule.beyondDue(paid, h.num("tamount"), d.dec.amount)) return no;
+    const Decimal most = std::max(rule.change(paid, h.num("tamount")), Decimal());
+    if (h.num("retcash") > most) h.replace("retcash", most);
     return {};
 }
 

@@ -531,6 +531,56 @@ TEST(PaymentDesk, PaymentsAgainstTheTotal) {
     EXPECT_EQ(s.num("othpay2"), Decimal());
 }
 
+// On a sale of 100: allowances and balances cover at most the total, and change comes only from the
+// money paid beyond what they leave to pay. Other 2 and other 3 are a balance and an allowance only
+// under their switches; every other kind brings money in.
+TEST(PaymentDesk, ChangeComesOnlyFromMoneyBroughtIn) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<PayBox, int>> paid;
+        const char* change;   // the change box as entered
+        const char* refusal;  // the confirm's, "" when it confirms
+        bool prepayOn = true, pointsOn = true;
+    } cases[] = {
+        {"cash discount alone", {{PayBox::Discount, 300}}, "0", "現金折讓(300)超過應收總計(100)"},
+        {"write-off alone", {{PayBox::Other2, 500}}, "0", "沖銷預收(500)超過應收總計(100)"},
+        {"prepaid card alone", {{PayBox::Prepaid, 250}}, "0", "預付卡額(250)超過應收總計(100)"},
+        {"points discount alone", {{PayBox::Other3, 200}}, "0", "點數折讓(200)超過應收總計(100)"},
+        {"two together",
+         {{PayBox::Discount, 60}, {PayBox::Other2, 60}, {PayBox::Cash, 500}},
+         "500",
+         "現金折讓、沖銷預收(120)超過應收總計(100)"},
+        {"discount and cash", {{PayBox::Discount, 30}, {PayBox::Cash, 100}}, "30", ""},
+        {"write-off and cash", {{PayBox::Other2, 80}, {PayBox::Cash, 50}}, "30", ""},
+        {"discount equal to the total", {{PayBox::Discount, 100}}, "0", ""},
+        {"card", {{PayBox::Card, 200}}, "100", ""},
+        {"vouchers", {{PayBox::Voucher, 500}}, "400", ""},
+        {"on account", {{PayBox::OnAccount, 120}}, "20", ""},
+        {"other 2 without the prepayment switch", {{PayBox::Other2, 500}}, "400", "", false},
+        {"other 3 without the points switch", {{PayBox::Other3, 200}}, "100", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hdtest::Shop s;
+        s.flag("5", 120, c.prepayOn ? "1" : "0");
+        s.flag("5", 83, c.pointsOn ? "1" : "0");
+        SaleDesk& d = s.open();
+        s.memberOnSale("M001");
+        s.line("G1");
+        PaymentDesk p(d.outp(), d.db(), d.dec);
+        for (const auto& [box, amount] : c.paid) p.setAmount(box, amount);
+        EXPECT_EQ(s.num("retcash"), dec(c.change));
+        PaymentAnswer a;
+        PaymentDesk::Choices choices;
+        const core::Outcome no = p.confirm(choices, 1, a);
+        if (c.refusal[0])
+            EXPECT_EQ(no.message.rfind(c.refusal, 0), 0u) << no.message;
+        else
+            EXPECT_FALSE(no) << no.message;
+        EXPECT_EQ(a.lSermark, c.refusal[0] != 0);  // refused: the window stays open
+    }
+}
+
 TEST(PaymentDesk, PrepaymentPrefillAndWriteOffKeptOffTheEinvoice) {
     struct Case {
         const char* prefill;

@@ -105,6 +105,46 @@ TEST(SaveSale, APrepaidWriteOffIsTakenFromAMemberOnFileOnly) {
     }
 }
 
+// Change comes only from money brought in: the save asks the payment window's rule again on the
+// total as stored, whatever the header's change says.
+TEST(SaveSale, AllowancesAndBalancesPayNoChange) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> paid;
+        const char* retcash;  // as stored; "" when refused
+        const char* balance;  // the member's prepaid balance after it
+        const char* refusal;
+        const char* written = nullptr;  // a change written over the header's since
+    } cases[] = {
+        {{{"discount", "300"}}, "", "800.0", "現金折讓(300)超過應收總計(100)"},
+        {{{"othpay2", "500"}}, "", "800.0", "沖銷預收(500)超過應收總計(100)"},
+        {{{"discount", "60"}, {"pcardpay", "60"}}, "", "800.0", "預付卡額、現金折讓(120)超過應收總計(100)"},
+        {{{"discount", "50"}, {"cashpay", "100"}}, "50", "800.0", ""},
+        {{{"othpay2", "100"}, {"cashpay", "20"}}, "20", "700.0", ""},
+        {{{"crdpay", "150"}}, "50", "800.0", ""},
+        {{{"discount", "50"}, {"cashpay", "60"}}, "10", "800.0", "", "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paid.front().first);
+        Shop s;
+        s.open();
+        s.memberOnSale("M001");
+        s.line("G1");
+        for (const auto& [field, amount] : c.paid) s.pay(field, amount);  // change = paid − total
+        if (c.written) s.desk->outp().replace("retcash", dec(c.written));
+        s.setNumber("A00001");
+        const SaveResult r = s.save();
+        EXPECT_EQ(r.saved(), c.refusal[0] == 0);
+        EXPECT_EQ(s.value("SELECT prepay FROM CTM WHERE ctmno = 'M001'"), c.balance);
+        if (c.refusal[0]) {
+            EXPECT_EQ(r.outcome, SaveResult::Outcome::Stopped);
+            EXPECT_NE(s.last().find(c.refusal), std::string::npos) << s.last();
+            EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "0");
+        } else {
+            EXPECT_EQ(s.value("SELECT CAST(retcash AS INTEGER) FROM OUTP"), c.retcash);
+        }
+    }
+}
+
 TEST(SaveSale, ValidityDaysForAnExpiredAndAValidMember) {
     struct Case {
         const char* member;
