@@ -238,8 +238,8 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
         if (core::Outcome no = validityRefusal(*m, today)) return refused(no);
         ctmno = m->ctmno;  // a card typed stores the member's number
     }
-    if (oneOpenVisit && hasOpenVisit(db, ctmno, today))
-        return refused(kOpenVisitRefusal);
+    if (oneOpenVisit)
+        if (core::Outcome no = openVisitRefusal(db, ctmno, today)) return refused(no);
     Prepared p = begun(start, confirm, sale, today);
     if (oneOpenVisit) p.save.openVisitMember = ctmno;
     const GoodsFacts g = goodsOrBlank(db, goodno);

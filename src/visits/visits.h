@@ -118,8 +118,10 @@ std::optional<Member> findMember(db::Database& db, std::string_view text);
 // "此會員已過有效日，無法入場!" when the end date is set and before `today` (the business date);
 // nothing otherwise. An empty end date never expires.
 core::Outcome validityRefusal(const Member& m, const Date& today);
-// Whether `ctmno` has a row entered on `today` that has not left (empty `outdate`).
-bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today);
+// The refusal while `ctmno` has a row that has not left (empty `outdate`), whatever date it was
+// entered under; one entered under another date than `today` is named by its batch and entry date.
+// Nothing when the member has none.
+core::Outcome openVisitRefusal(db::Database& db, std::string_view ctmno, const Date& today);
 inline const core::Outcome kOpenVisitRefusal = core::Outcome::info("此會員有未出場資料，請先進行出場!");
 inline const core::Outcome kUnstorableMember = core::Outcome::info("會員代號含有無法存放的字元,請重新輸入");
 
@@ -202,7 +204,7 @@ struct Seat {
 struct CheckinSave {
     std::string stamp;                 // the key taken when the check-in began (14 characters)
     std::vector<VisitRow> rows;        // `midkey` is filled at the save
-    std::string openVisitMember;       // not blank: refused while this member has an open visit of `today`
+    std::string openVisitMember;       // not blank: refused while this member has an open visit
     std::string paidSale;              // not blank: refused when a visit row holds this sale number
     std::vector<std::string> tickets;  // spent: the reading rules again, then one use off each, dated
                                        // with the rows' entry date
