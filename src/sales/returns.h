@@ -39,7 +39,7 @@ struct Refund {
 struct SaleForReturn {
     bool found = false;
     std::string recpno;
-    bool returnedBefore = false;  // an earlier return document names the sale
+    bool returnedBefore = false;  // an earlier return document in force (not void) names the sale
     Refund refund;                // the sale's own; what is left of it after earlier returns
 };
 SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno);
