@@ -288,13 +288,16 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, core::Out
                                       core::Outcome& counterSaid) {
     std::vector<std::string> made;
     if (!p.ticketsOn) return made;
-    bool any = false;
-    for (const StockLine& l : p.lines) any = any || l.tickmark == 1;
-    if (!any) return made;
     if (!p.ticketsMade) {
-        // Tickets handed over by hand: each read again under the lock, where another station's sale of
-        // it counts (two open sales may list one ticket), then the sale stamped on it. Numbers not on
-        // file are passed over.
+        // Tickets handed over by hand: each of goods the sale sells, no more of a goods than its
+        // units, as TICKET holds them now; then each read again under the lock, where another
+        // station's sale of it counts (two open sales may list one ticket), and the sale stamped on
+        // it. Numbers not on file are passed over.
+        std::map<std::string, Decimal> units;
+        for (const StockLine& l : p.lines)
+            if (l.tickmark == 1) units[trimmedText(l.goodno)] += l.qty;
+        if (core::Outcome no = ticketGoodsRefusal(db, units, p.handedOver, false))
+            refuseUnderLock(refusal, std::move(no));
         for (const std::string& no : p.handedOver) {
             if (const auto t =
                     readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))

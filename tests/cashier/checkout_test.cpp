@@ -86,6 +86,18 @@ struct Counter : hdtest::Shop {
         return c.run();
     }
     std::string seqno() { return value("SELECT outseqno FROM SEQNO"); }
+    // Tickets handed over by hand (5/3 on, 5/26 '0'), and these numbers in the sale's ticket list,
+    // each on file for `goodno` unless that is null.
+    void handOver(std::initializer_list<const char*> tickets, const char* goodno = nullptr) {
+        flag("5", 3, "1");
+        flag("5", 26, "0");
+        db::Cursor& t = desk->session().at("opitemt_v");
+        for (const char* no : tickets) {
+            if (goodno) exec("INSERT INTO TICKET (ticketno, goodno) VALUES (?, ?)", {no, goodno});
+            t.appendBlank();
+            t.replace("ticketno", no);
+        }
+    }
     // The customer display as its program reads it: the total shown and the lines listed.
     std::string shown() {
         std::string total = "none";
@@ -140,14 +152,26 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
          "票券編碼需採用流水號!", false, true},
         {"ticket rows and units differ",
          [](Counter& c) {
-             c.flag("5", 3, "1");
-             c.flag("5", 26, "0");
              c.line("K1", "2");
-             db::Cursor& t = c.desk->session().at("opitemt_v");
-             t.appendBlank();
-             t.replace("ticketno", "P1");
+             c.handOver({"P1"});
          },
          "票券明細數量(1)與銷售票券數(2),請檢查!", false, true},
+        // Tickets match the ticket units goods by goods, whatever the counts say.
+        {"a ticket of goods the sale does not sell",
+         [](Counter& c) {
+             c.goods("K2", "單次票", 100, {{"tickmark", int64_t{1}}});
+             c.line("K2");
+             c.handOver({"TK1"}, "K1");
+         },
+         "票券號碼:TK1為十次票(K1)之票券,本單未銷售此品項,請檢查!", false, true},
+        {"tickets of one goods for the units of two",
+         [](Counter& c) {
+             c.goods("K2", "單次票", 100, {{"tickmark", int64_t{1}}});
+             c.line("K1");
+             c.line("K2");
+             c.handOver({"TK1", "TK2"}, "K1");
+         },
+         "十次票(K1)之票券明細數量(2)與銷售票券數(1),請檢查!", false, true},
         {"both invoice printers",
          [](Counter& c) {
              c.flag("4", 1, "1");
@@ -175,12 +199,8 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
          "", true},
         {"entry confirmed with ticket goods",
          [](Counter& c) {
-             c.flag("5", 3, "1");
-             c.flag("5", 26, "0");
              c.line("K1");
-             db::Cursor& t = c.desk->session().at("opitemt_v");
-             t.appendBlank();
-             t.replace("ticketno", "P1");
+             c.handOver({"P1"}, "K1");
              c.choices.enter = true;
          },
          "明細中有購買票券,無法直接入場!", true},
@@ -273,14 +293,18 @@ TEST(Checkout, AFullCounterIsSaidOnceTheLockIsLetGo) {
     EXPECT_FALSE(c.desk->savePending);
 }
 
-TEST(Checkout, AnOvertimeSaleIsNotHeldToItsTicketCount) {
+TEST(Checkout, AnOvertimeSaleIsNotHeldToItsTicketCountButToItsTicketsGoods) {
     Counter c;
-    c.flag("5", 3, "1");
-    c.flag("5", 26, "0");
     c.open();
     c.line("K1", "2");
     c.desk->povermark = true;
-    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Saved);
+    // A ticket of goods the sale does not sell is refused all the same.
+    c.handOver({"TK9"}, "G1");
+    db::Cursor& t = c.desk->session().at("opitemt_v");
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Refused);
+    EXPECT_EQ(c.last(), "票券號碼:TK9為紅茶(G1)之票券,本單未銷售此品項,請檢查!");
+    ASSERT_TRUE(t.goTop() && t.deleteRow());
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Saved) << c.last();
 }
 
 TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {

@@ -247,6 +247,35 @@ TEST(SaveSale, TicketsMadeAtTheSaveOrStampedWhenHandedOver) {
         EXPECT_EQ(s.last(), "票券號碼:P100,此票券已銷售!");
         EXPECT_EQ(s.rows("SELECT ticketno, tradeno FROM TICKET"), (std::vector<std::string>{"P100 A00001"}));
         EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP WHERE tradeno = 'A00002'"), "0");
+        // A ticket of other goods than the sale sells, or more of a goods than its units, is not sold
+        // with it: the ticket's goods as the file holds them under the save's lock.
+        s.goods("K2", "單次票", 100, {{"tickmark", int64_t{1}}});
+        s.exec("INSERT INTO TICKET (ticketno, goodno) VALUES ('P200', 'K1'), ('P201', 'K2'), ('P202', 'K2')");
+        struct {
+            const char* line;
+            std::vector<const char*> tickets;
+            const char* refusal;
+        } mismatched[] = {
+            {"K2", {"P200"}, "票券號碼:P200為十次票(K1)之票券,本單未銷售此品項,請檢查!"},
+            {"G1", {"P201"}, "票券號碼:P201為單次票(K2)之票券,本單未銷售此品項,請檢查!"},
+            {"K2", {"P201", "P202"}, "單次票(K2)之票券明細數量(2)與銷售票券數(1),請檢查!"},
+        };
+        for (const auto& m : mismatched) {
+            SCOPED_TRACE(m.refusal);
+            t.revert(true);  // the refused sale dropped, as the whole-sale cancel drops it
+            s.cancelAndStartAgain();
+            s.line(m.line, "1");
+            for (const char* no : m.tickets) {
+                t.appendBlank();
+                t.replace("ticketno", no);
+                t.replace("goodno", m.line);  // as the list was made: the file's goods count
+            }
+            s.pay("cashpay", "1000");
+            s.setNumber("A00003");
+            EXPECT_EQ(s.save().outcome, SaveResult::Outcome::Stopped);
+            EXPECT_EQ(s.last(), m.refusal);
+            EXPECT_EQ(s.value("SELECT COUNT(*) FROM TICKET WHERE tradeno <> ''"), "1");
+        }
     }
 }
 
