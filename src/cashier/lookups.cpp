@@ -3,6 +3,7 @@
 #include "cashier/reads.h"
 #include "core/globals.h"
 #include "core/tables.h"
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -176,8 +177,15 @@ TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date
         return e;
     };
     if (!t) return say(TicketEntry::Outcome::Unknown, core::Outcome::info(",請重新讀入!"));
-    if (core::Outcome no = ticketSaleRefusal(*t, today))
+    if (core::Outcome no = ticketSaleRefusal(*t, today)) {
+        // A ticket stopped with its sale's void or return says so.
+        if (t->integer("stopmk") == 1)
+            if (const std::string why =
+                    saleStanding(s.db(), t->text("tradeno")).withdrawnWhy(t->text("goodno"));
+                !why.empty())
+                no.message += "(" + why + ")";
         return say(TicketEntry::Outcome::Refused, std::move(no));
+    }
     db::Cursor& list = s.at("opitemt_v");
     const std::string key(cp950::rtrim(number));
     bool listed = false;

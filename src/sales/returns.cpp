@@ -4,7 +4,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "documents/sale_document.h"
 #include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
@@ -13,6 +12,8 @@
 #include "core/numbers.h"
 #include "core/tables.h"
 #include "documents/balances.h"
+#include "documents/sale_document.h"
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 
@@ -452,6 +453,7 @@ struct SaveRun {
     std::vector<db::CommitResult> results;
     bool reached = false, goodsOk = true, dgoodsOk = true;
     core::Outcome refusal;
+    std::string withdrawn;  // what the returned sales sold that stopped with the return
 };
 
 // The documents saved in one transaction with what they move: the sales checked again, the
@@ -499,6 +501,12 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
                      {{"quantity", l.qty2}});
             dgoodsOk = true;
         }
+        // What the sales sold beyond what they keep now stops with the return: tickets, visits inside.
+        std::set<std::string> sales;
+        for (const Line& l : lines)
+            if (sales.insert(l.tradeno).second)
+                if (const std::string n = cashier::withdrawSold(db, l.tradeno).notice(); !n.empty())
+                    run.withdrawn += (run.withdrawn.empty() ? "" : "\n") + n;
     });
     return run;
 }
@@ -512,7 +520,7 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
     for (const auto& res : results) ok = ok && res.ok;
     if (ok) {
         out.kind = ReturnOutcome::Saved;
-        out.said = core::Outcome::info("存檔成功!");
+        out.said = core::Outcome::info(run.withdrawn.empty() ? "存檔成功!" : "存檔成功!\n" + run.withdrawn);
         out.numbers = numbers;
         return out;
     }

@@ -346,9 +346,12 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
     *written = {};
     if (!c.openVisitMember.empty())
         if (core::Outcome no = openVisitRefusal(db, c.openVisitMember, c.today)) return no;
-    if (!trimmed(c.paidSale).empty() &&
-        store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
-        return core::Outcome::info("此張銷售單號已入場,請檢查!");
+    if (!trimmed(c.paidSale).empty()) {
+        if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
+            return core::Outcome::info("此張銷售單號已入場,請檢查!");
+        // Voided by another station since the window looked.
+        if (core::Outcome off = withdrawnSaleRefusal(cashier::saleStanding(db, c.paidSale))) return off;
+    }
     // The desk counter offered the seat as it stood at its last filling: another station may have
     // seated someone there since. A seat line that is gone lets the visit go on without a seat.
     if (c.seat &&

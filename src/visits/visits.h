@@ -29,6 +29,7 @@
 
 #include "core/flags.h"
 #include "core/outcome.h"
+#include "documents/sale_standing.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -270,9 +271,12 @@ struct TicketInfo {
     int remains = 0, stopmk = 0;
     int ticktimes = 0;  // the goods' uses per ticket; 0 single use
     Decimal tunitqty;   // the goods' minutes per entry
+    // A stopped ticket whose sale was voided or returned since: why ("銷售單…已作廢"); else "".
+    std::string withdrawn;
 };
 std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno);
-// The reading rules: uses left, used, expired (and, with `stopped`, stopped); nothing when it passes.
+// The reading rules: a ticket its sale's void or return stopped (at reading too, saying why), uses
+// left, used, expired (and, with `stopped`, stopped); nothing when it passes.
 core::Outcome ticketRefusal(const TicketInfo& t, const Date& today, bool stopped);
 // The list "票券明細" of a ticket check-in: tickets of one goods in reading order.
 struct TicketList {
@@ -288,7 +292,10 @@ core::Outcome readTicket(db::Database& db, TicketList& list, std::string_view ti
 Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                               const OpenSale& sale, const TicketList& list, std::string_view member);
 
-// By paid sale: one row per timed line of the sale with ROUND(unit minutes × quantity, 0) minutes.
+// By paid sale: one row per timed line of the sale with ROUND(unit minutes × quantity, 0) minutes,
+// of what returns in force left of its goods; a void sale enters nothing (withdrawnSaleRefusal), nor
+// one whose timed goods all went back ("此張銷售單已退貨,不可入場!").
+core::Outcome withdrawnSaleRefusal(const cashier::SaleStanding& sale);
 Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                                 const OpenSale& sale, std::string_view tradeno);
 
