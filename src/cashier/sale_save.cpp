@@ -493,7 +493,7 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
         writeMember(db, plan, refusal);
         at("members");
         // The visits billed into the sale are closed for good with it.
-        if (core::Outcome no = visits::settleBillings(db, plan.billed, visits::billingOwner()))
+        if (core::Outcome no = visits::settleBillings(db, plan.billed, visits::billingOwner(db)))
             refuseUnderLock(refusal, std::move(no));
         stage = kSaveWrites;
     });

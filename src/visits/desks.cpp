@@ -86,7 +86,7 @@ bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, Desk
               const core::Flags& f, const core::Tell& tell) {
     db::Database& db = s.db();
     const std::string midkey(cp950::rtrim(shown));
-    const std::string holder = billingOwner();
+    const std::string holder = billingOwner(db);
     const CloseResult closed = closebatch(db, midkey, vars.clock, seat, holder);
     tell(closed.said);
     if (closed.seatChanged) return false;

@@ -393,11 +393,11 @@ struct CloseResult {
 };
 // Closes the open rows of a batch in one write transaction, at one reading of the clock: exit date,
 // exit time and minutes used on each row whose `mltime` is blank, and, with a seat, the seat
-// emptied. Rows an exit billing closed into the open sale of a cashier program of this host that
-// ended without storing or dropping that sale count as open: they are taken back with the exit they
-// carry, so a guest is billed again after the restart at the moment he left. `holder` (a cashier
-// program, `billingOwner()`) marks the rows as waiting for that program's sale (`billkey`); blank:
-// the close is final (member visits, the kiosk).
+// emptied. Rows an exit billing closed into the open sale of a cashier program that ended without
+// storing or dropping that sale (on any station) count as open: they are taken back with the exit
+// they carry, so a guest is billed again, here or at any other station, at the moment he left.
+// `holder` (a cashier program, `billingOwner(db)`) marks the rows as waiting for that program's
+// sale (`billkey`); blank: the close is final (member visits, the kiosk).
 // A batch without an open row: kBatchLeft; with a seat that still holds it, the seat is
 // emptied all the same (`seatFreed`, said so). A seat that holds another batch than `midkey` (someone
 // moved since the caller looked): kSeatChanged, nothing written. A failed write: "S 出場失敗"
@@ -413,13 +413,18 @@ inline const core::Outcome kSeatFreed = core::Outcome::info("此批次序號已�
 // too, but its lines live only in that sale until the sale is stored. Until then the rows name the
 // program holding them (`billkey`): the sale's save clears the name inside its transaction, a sale
 // dropped on purpose clears it too (its rows stay closed, its lines are gone). Rows whose program
-// ended without either (killed, crashed) are billed again by the next exit (closebatch).
+// ended without either (killed, crashed, cut off) are billed again by the next exit (closebatch) at
+// any station.
 
-// This program's name as a holder of billed exits: its host and a lock file held while it runs.
-std::string billingOwner();
-// Whether the holder named is a program of this host that no longer runs.
-bool holderGone(std::string_view holder);
-// Whether the batch has rows that a holder of this host that ended left waiting.
+// This program's name as a holder of billed exits on its connection `db`, unique to this run (the
+// host, the process, a random number). The connection holds the name's claim through the data layer
+// (db::takeClaim: a byte lock of the data file, a session lock on the server) while it lives, so
+// every station on any machine sees whether the holder still runs. "" when the claim could not be
+// taken: the exit is then final.
+std::string billingOwner(db::Database& db);
+// Whether the holder named has ended: no live connection anywhere holds its claim.
+bool holderGone(db::Database& db, std::string_view holder);
+// Whether the batch has rows that a holder that ended left waiting.
 bool heldByGone(db::Database& db, std::string_view midkey);
 // Inside the caller's write transaction (the sale's save): the rows of `midkeys` that `holder`
 // waits for are released. Returns the refusal naming a batch another program took over meanwhile
