@@ -394,9 +394,10 @@ void BM_CheckinLookups(benchmark::State& state) {
         sides[k].r = std::make_unique<Raw>(file);
         sides[k].key = std::make_unique<Stmt>(
             *sides[k].r, "SELECT midkey FROM MINDATA WHERE _del = 0 AND midkey >= ? AND midkey < ?");
-        sides[k].open = std::make_unique<Stmt>(
-            *sides[k].r,
-            "SELECT 1 FROM MINDATA WHERE _del = 0 AND ctmno = ? AND indate = ? AND outdate = '' LIMIT 1");
+        sides[k].open = std::make_unique<Stmt>(*sides[k].r,
+                                               "SELECT midkey, indate FROM MINDATA WHERE _del = 0 AND ctmno "
+                                               "= ? AND outdate = '' ORDER BY indate "
+                                               "DESC, _recno DESC LIMIT 1");
         sides[k].ins = std::make_unique<Stmt>(*sides[k].r,
                                               "INSERT INTO MINDATA (midkey, ctmno, indate, mtime, goodno, "
                                               "tradeqty, ctminmk) VALUES (?, ?, ?, ?, 'G1', 1, 1)");
@@ -411,7 +412,7 @@ void BM_CheckinLookups(benchmark::State& state) {
             // A stamp another batch holds every other time.
             const std::string stamp =
                 n % 2 ? today.dtos() + fmt("%06lld", n % 1000) : "20300602" + fmt("%06lld", n);
-            // A member with a history of visits (ten on the 1M table) and none open today.
+            // A member with a history of visits (ten on the 1M table) and no visit open.
             const long long m = (n * 7919) % 100000;
             const std::string member = fmt("M%07lld", m % 100 ? m : m + 1);
             if (!x.d->begin()) throw std::runtime_error("lock");
@@ -422,9 +423,10 @@ void BM_CheckinLookups(benchmark::State& state) {
                 while (x.key->step()) benchmark::DoNotOptimize(x.key->text(0));
                 x.key->done();
             });
-            timed(x.openLayer, [&] { benchmark::DoNotOptimize(visits::hasOpenVisit(*x.d, member, today)); });
+            timed(x.openLayer,
+                  [&] { benchmark::DoNotOptimize(visits::openVisitRefusal(*x.d, member, today)); });
             timed(x.openRaw, [&] {
-                x.open->t(member).t(today.toIso());
+                x.open->t(member);
                 benchmark::DoNotOptimize(x.open->step());
                 x.open->done();
             });
@@ -439,7 +441,7 @@ void BM_CheckinLookups(benchmark::State& state) {
             });
             timed(x.saveRaw, [&] {
                 x.r->exec("BEGIN IMMEDIATE");
-                x.open->t(member).t(today.toIso());
+                x.open->t(member);
                 x.open->step();
                 x.open->done();
                 const std::string s = visits::batchStamp(at);

@@ -1,6 +1,7 @@
 #include "cashier/checkout.h"
 
 #include "cashier/devices.h"
+#include "cashier/lookups.h"
 #include "cashier/reads.h"
 #include "cashier/sale_number.h"
 #include "core/data_errors.h"
@@ -210,6 +211,8 @@ std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
             return refuse(core::Outcome::info("票券明細數量(" + std::to_string(rows) + ")與銷售票券數(" +
                                               units.round(0).toString(0) + "),請檢查!"),
                           true);
+        if (!settings::ticketsMadeAtCheckout())
+            if (const core::Outcome no = ticketGoodsRefusal(d_, !d_.povermark)) return refuse(no, true);
     }
     const PathChoice path = invoicePath();
     if (!path.path) return refuse(path.refusal);

@@ -3,6 +3,7 @@
 #include "cashier/reads.h"
 #include "core/globals.h"
 #include "core/tables.h"
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -114,6 +115,56 @@ core::Outcome ticketSaleRefusal(const Record& t, const Date& today) {
     return {};
 }
 
+core::Outcome ticketGoodsRefusal(db::Database& db, const std::map<std::string, Decimal>& units,
+                                 const std::vector<std::string>& listed, bool exact) {
+    auto named = [&](const std::string& goodno) {
+        const std::optional<Record> g =
+            readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(goodno, 20)}, R"("goodno")");
+        return (g ? trimmedText(g->text("goodname")) : std::string()) + "(" + goodno + ")";
+    };
+    std::map<std::string, long long> rows;  // tickets listed by goods, in goods order
+    for (const std::string& no : listed) {
+        const std::optional<Record> t =
+            readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")");
+        if (!t) continue;
+        const std::string goodno = trimmedText(t->text("goodno"));
+        const auto u = units.find(goodno);
+        if (u == units.end() || u->second <= Decimal())
+            return core::Outcome::info("票券號碼:" + trimmedText(no) + "為" + named(goodno) +
+                                       "之票券,本單未銷售此品項,請檢查!");
+        ++rows[goodno];
+    }
+    for (const auto& [goodno, qty] : units) {
+        const long long n = rows.count(goodno) ? rows.at(goodno) : 0;
+        if (Decimal(n) > qty || (exact && Decimal(n) != qty))
+            return core::Outcome::info(named(goodno) + "之票券明細數量(" + std::to_string(n) +
+                                       ")與銷售票券數(" + qty.round(0).toString(0) + "),請檢查!");
+    }
+    return {};
+}
+
+core::Outcome ticketGoodsRefusal(SaleDesk& d, bool exact) {
+    std::vector<std::pair<std::string, Decimal>> lines;
+    d.items().scan([&](db::Cursor& c) {
+        lines.emplace_back(trimmedText(c.str("goodno")), c.num("tradeqty"));
+        return true;
+    });
+    std::map<std::string, Decimal> units;
+    for (const auto& [goodno, qty] : lines) {
+        if (goodno.empty()) continue;
+        const auto g =
+            readFirst(d.db(), "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(goodno, 20)}, R"("goodno")");
+        if (g && g->integer("tickmark") == 1) units[goodno] += qty;
+    }
+    std::vector<std::string> listed;
+    if (db::Cursor* t = d.session().cursor("opitemt_v"))
+        t->scan([&](db::Cursor& r) {
+            if (!trimmedText(r.str("ticketno")).empty()) listed.push_back(r.str("ticketno"));
+            return true;
+        });
+    return ticketGoodsRefusal(d.db(), units, listed, exact);
+}
+
 TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today) {
     TicketEntry e;
     const std::string number = cp950::cut(typed, 20);
@@ -126,8 +177,15 @@ TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date
         return e;
     };
     if (!t) return say(TicketEntry::Outcome::Unknown, core::Outcome::info(",請重新讀入!"));
-    if (core::Outcome no = ticketSaleRefusal(*t, today))
+    if (core::Outcome no = ticketSaleRefusal(*t, today)) {
+        // A ticket stopped with its sale's void or return says so.
+        if (t->integer("stopmk") == 1)
+            if (const std::string why =
+                    saleStanding(s.db(), t->text("tradeno")).withdrawnWhy(t->text("goodno"));
+                !why.empty())
+                no.message += "(" + why + ")";
         return say(TicketEntry::Outcome::Refused, std::move(no));
+    }
     db::Cursor& list = s.at("opitemt_v");
     const std::string key(cp950::rtrim(number));
     bool listed = false;

@@ -2,8 +2,10 @@
 // The front desk's work over saved sales and tickets without a window: the order history of 查單,
 // the returns work table of 退貨 and the reopening of a returned sale's lines, and the check of a
 // ticket number handed over with the open sale (票號明細).
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
@@ -62,5 +64,15 @@ TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date
 // valid day, not sold yet. The list checks it when a number is entered and the save again under its
 // lock, so a ticket two open sales listed is sold once. Nothing when it passes, else the refusal.
 core::Outcome ticketSaleRefusal(const Record& ticket, const Date& today);
+
+// The pre-printed tickets handed over with a sale against its ticket units, goods by goods: a ticket
+// whose goods (as TICKET holds them) the sale does not sell is refused naming the ticket and its
+// goods; so are more tickets of a goods than its units, and with `exact` any other count. `units` are
+// the ticket units sold by goods number (trimmed); numbers not on file are passed over. Checkout
+// asks it exactly (unless the sale is an overtime sale), the save again under its lock.
+core::Outcome ticketGoodsRefusal(db::Database& db, const std::map<std::string, Decimal>& units,
+                                 const std::vector<std::string>& listed, bool exact);
+// The same over the open sale: its lines of ticket goods and its ticket list.
+core::Outcome ticketGoodsRefusal(SaleDesk& d, bool exact);
 
 }  // namespace hd::cashier

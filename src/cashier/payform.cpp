@@ -36,25 +36,6 @@ namespace hd::cashier {
 
 namespace {
 
-const char* boxLabel(PayBox b) {
-    switch (b) {
-        case PayBox::Cash:
-            return "收現金額";
-        case PayBox::Card:
-            return "刷卡金額";
-        case PayBox::Voucher:
-            return "禮券金額";
-        case PayBox::Prepaid:
-            return "預付卡額";
-        case PayBox::OnAccount:
-            return "簽帳金額";
-        case PayBox::Discount:
-            return "現金折讓";
-        default:
-            return "";
-    }
-}
-
 QLineEdit* shownBox(QWidget* parent, const char* name, int px) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -144,8 +125,8 @@ void PayForm::buildAmountGrid(QWidget* f, QVBoxLayout* lay, const PaymentSetting
     QLineEdit* svc = shownBox(f, "service", 18);
     svc->setText(QString::number(service));
     pair(row++, 1, "service", "服務費用", svc);
-    pair(row, 0, "cashpay", boxLabel(PayBox::Cash), amountBox(PayBox::Cash));
-    pair(row++, 1, "crdpay", boxLabel(PayBox::Card), amountBox(PayBox::Card));
+    pair(row, 0, "cashpay", q(s.label(PayBox::Cash)), amountBox(PayBox::Cash));
+    pair(row++, 1, "crdpay", q(s.label(PayBox::Card)), amountBox(PayBox::Card));
     crdno_ = new QLineEdit(f);
     crdno_->setObjectName("crdno");
     crdno_->setMaxLength(20);
@@ -170,13 +151,13 @@ void PayForm::buildAmountGrid(QWidget* f, QVBoxLayout* lay, const PaymentSetting
     kinds_->button(1)->setChecked(true);
     grid->addWidget(caption(f, "lblcardtype", "信用卡別"), row, 0);
     grid->addLayout(kindRow, row++, 1, 1, 3);
-    pair(row, 0, "billpay", boxLabel(PayBox::Voucher), amountBox(PayBox::Voucher));
-    pair(row++, 1, "pcardpay", boxLabel(PayBox::Prepaid), amountBox(PayBox::Prepaid));
-    pair(row, 0, "debtamt", boxLabel(PayBox::OnAccount), amountBox(PayBox::OnAccount));
-    pair(row++, 1, "discount", boxLabel(PayBox::Discount), amountBox(PayBox::Discount));
-    pair(row, 0, "othpay1", q(s.other1), amountBox(PayBox::Other1));
-    pair(row++, 1, "othpay2", q(s.other2Box), amountBox(PayBox::Other2));
-    pair(row, 0, "othpay3", q(s.other3Box), amountBox(PayBox::Other3));
+    pair(row, 0, "billpay", q(s.label(PayBox::Voucher)), amountBox(PayBox::Voucher));
+    pair(row++, 1, "pcardpay", q(s.label(PayBox::Prepaid)), amountBox(PayBox::Prepaid));
+    pair(row, 0, "debtamt", q(s.label(PayBox::OnAccount)), amountBox(PayBox::OnAccount));
+    pair(row++, 1, "discount", q(s.label(PayBox::Discount)), amountBox(PayBox::Discount));
+    pair(row, 0, "othpay1", q(s.label(PayBox::Other1)), amountBox(PayBox::Other1));
+    pair(row++, 1, "othpay2", q(s.label(PayBox::Other2)), amountBox(PayBox::Other2));
+    pair(row, 0, "othpay3", q(s.label(PayBox::Other3)), amountBox(PayBox::Other3));
     QLineEdit* change = shownBox(f, "retcash", 24);
     change->setStyleSheet(ui::totalStyle(true));
     pair(row++, 1, "retcash", "找零金額", change);

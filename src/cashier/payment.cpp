@@ -42,6 +42,78 @@ const char* payField(PayBox b) {
     return "cashpay";
 }
 
+PaymentRule PaymentRule::of(const PaymentSettings& s) {
+    PaymentRule r;
+    r.prepayOn = s.prepayOn;
+    r.pointsOn = s.pointsOn;
+    for (size_t i = 0; i < kPayBoxes.size(); ++i) r.names[i] = s.label(kPayBoxes[i]);
+    return r;
+}
+
+bool PaymentRule::bringsMoney(PayBox b) const {
+    switch (b) {
+        case PayBox::Discount:
+        case PayBox::Prepaid:
+            return false;
+        case PayBox::Other2:
+            return !prepayOn;
+        case PayBox::Other3:
+            return !pointsOn;
+        default:
+            return true;
+    }
+}
+
+Decimal amountOf(const Payments& p, PayBox b) {
+    switch (b) {
+        case PayBox::Cash:
+            return p.cashpay;
+        case PayBox::Card:
+            return p.crdpay;
+        case PayBox::Voucher:
+            return p.billpay;
+        case PayBox::Prepaid:
+            return p.pcardpay;
+        case PayBox::OnAccount:
+            return p.debtamt;
+        case PayBox::Discount:
+            return p.discount;
+        case PayBox::Other1:
+            return p.othpay1;
+        case PayBox::Other2:
+            return p.othpay2;
+        case PayBox::Other3:
+            return p.othpay3;
+    }
+    return {};
+}
+
+Decimal PaymentRule::change(const Payments& p, const Decimal& due) const {
+    Decimal money, rest;
+    for (PayBox b : kPayBoxes) (bringsMoney(b) ? money : rest) += amountOf(p, b);
+    // What the allowances and balances leave for money to pay; never less than nothing.
+    const Decimal left = rest < due ? due - rest : Decimal();
+    return money - left;
+}
+
+core::Outcome PaymentRule::beyondDue(const Payments& p, const Decimal& due, int amountDecimals) const {
+    Decimal rest;
+    std::string kinds;
+    for (size_t i = 0; i < kPayBoxes.size(); ++i) {
+        const Decimal a = amountOf(p, kPayBoxes[i]);
+        if (bringsMoney(kPayBoxes[i]) || a.isZero()) continue;
+        rest += a;
+        kinds += (kinds.empty() ? "" : "、") + names[i];
+    }
+    if (rest <= due || kinds.empty()) return {};
+    return noChangeFrom(kinds, rest.toString(amountDecimals), due.toString(amountDecimals));
+}
+
+core::Outcome noChangeFrom(const std::string& kinds, const std::string& amount, const std::string& due) {
+    return core::Outcome::info(kinds + "(" + amount + ")超過應收總計(" + due +
+                               "),折讓及會員儲值之付款不找零,請修正!");
+}
+
 PaymentSettings PaymentSettings::inForce() {
     core::Globals& g = core::globals();
     PaymentSettings s;
@@ -73,6 +145,30 @@ PaymentSettings PaymentSettings::inForce() {
     return s;
 }
 
+std::string PaymentSettings::label(PayBox b) const {
+    switch (b) {
+        case PayBox::Cash:
+            return "收現金額";
+        case PayBox::Card:
+            return "刷卡金額";
+        case PayBox::Voucher:
+            return "禮券金額";
+        case PayBox::Prepaid:
+            return "預付卡額";
+        case PayBox::OnAccount:
+            return "簽帳金額";
+        case PayBox::Discount:
+            return "現金折讓";
+        case PayBox::Other1:
+            return other1;
+        case PayBox::Other2:
+            return other2Box;
+        case PayBox::Other3:
+            return other3Box;
+    }
+    return {};
+}
+
 PaymentDesk::PaymentDesk(db::Cursor& outp, db::Database& db, const Decimals& dec)
     : outp_(outp), db_(db), dec_(dec), settings_(PaymentSettings::inForce()) {}
 
@@ -90,8 +186,12 @@ Decimal PaymentDesk::paid() {
     return sum;
 }
 
+PaymentRule PaymentDesk::rule() const {
+    return PaymentRule::of(settings_);
+}
+
 Decimal PaymentDesk::change() {
-    return paid() - due();
+    return rule().change(paymentsOf(outp_), due());
 }
 
 void PaymentDesk::recompute() {
@@ -166,13 +266,14 @@ void PaymentDesk::cancel(PaymentAnswer& a) {
 
 core::Outcome PaymentDesk::confirm(Choices& c, int cardKind, PaymentAnswer& a) {
     recompute();
+    const Payments p = paymentsOf(outp_);
     if (paid() < due()) return kPaidTooLittle;
     if (settings_.prepayOn && !amount(PayBox::Other2).isZero() && !memberOnFile())
         return kWriteOffWithoutMember;
-    if (settings_.keepPrepayOffInvoice && amount(PayBox::Other2) > Decimal()) {
-        if (paid() - amount(PayBox::Other2) > Decimal()) return kPrepayAlone;
-        c.printInvoice = false;  // paid wholly by the write-off: no invoice
-    }
+    const bool writeOffAlone = settings_.keepPrepayOffInvoice && amount(PayBox::Other2) > Decimal();
+    if (writeOffAlone && paid() - amount(PayBox::Other2) > Decimal()) return kPrepayAlone;
+    if (core::Outcome no = rule().beyondDue(p, due(), dec_.amount)) return no;
+    if (writeOffAlone) c.printInvoice = false;  // paid wholly by the write-off: no invoice
     outp_.replace("cardtype", Decimal(cardKind));
     a.lPaymark = true;
     a.lSermark = false;

@@ -44,7 +44,30 @@ struct PaymentSettings {
     bool keepPrepayOffInvoice = false;  // 5/120, 5/121, 6/1 and 6/2 all '1'
     bool einvoices = false;             // 6/1 '1': the carrier icon shows
     static PaymentSettings inForce();
+    // The label of a box in the window.
+    std::string label(PayBox b) const;
 };
+
+// What each payment brings. Cash, card, vouchers, on account and the other kinds bring money in; the
+// cash discount and, under the points switch, other 3 (the points discount) are allowances, and the
+// prepaid card and, under the prepayment switch, other 2 (the write-off) draw on what the member holds.
+// Those that bring no money cover at most what is due, and change comes only out of the money paid
+// beyond what they leave to pay: a discount or a balance is never paid out in cash. The payment
+// window's confirm and the save both ask this one rule.
+struct PaymentRule {
+    bool prepayOn = false;  // 5/120 '1'
+    bool pointsOn = false;  // 5/83 '1'
+    std::array<std::string, 9> names;  // the boxes' labels, in the order of kPayBoxes, as refusals name them
+    static PaymentRule of(const PaymentSettings& s);
+
+    bool bringsMoney(PayBox b) const;
+    // The change: what money brought beyond what the allowances and balances leave to pay.
+    Decimal change(const Payments& p, const Decimal& due) const;
+    // More taken from allowances and balances than is due: the refusal naming them, with both amounts
+    // at `amountDecimals`; nothing otherwise.
+    core::Outcome beyondDue(const Payments& p, const Decimal& due, int amountDecimals) const;
+};
+Decimal amountOf(const Payments& p, PayBox b);
 
 class PaymentDesk {
 public:
@@ -56,7 +79,7 @@ public:
     Decimal amount(PayBox b);
     Decimal due();     // tamount
     Decimal paid();    // every payment and the cash discount
-    Decimal change();  // paid − due
+    Decimal change();  // what the money brought in pays back (PaymentRule::change)
     // Writes the change into `retcash`.
     void recompute();
 
@@ -90,6 +113,7 @@ public:
 
 private:
     bool memberOnFile();
+    PaymentRule rule() const;
     db::Cursor& outp_;
     db::Database& db_;
     Decimals dec_;
@@ -97,6 +121,8 @@ private:
 };
 
 inline const core::Outcome kPaidTooLittle = core::Outcome::info("結帳金額小於應收總計");
+// "<kinds>(<amount>)超過應收總計(<due>),…": allowances and balances paid beyond what is due.
+core::Outcome noChangeFrom(const std::string& kinds, const std::string& amount, const std::string& due);
 inline const core::Outcome kPrepayAlone = core::Outcome::info("電子發票開立排除沖銷預收時,不可有其它付款!");
 inline const core::Outcome kPointsNotByWindow =
     core::Outcome::info("扣點方式不為結帳點數換算，故無法使用此功能");

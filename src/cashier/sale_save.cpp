@@ -1,6 +1,7 @@
 #include "cashier/sale_save.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -287,13 +288,16 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, core::Out
                                       core::Outcome& counterSaid) {
     std::vector<std::string> made;
     if (!p.ticketsOn) return made;
-    bool any = false;
-    for (const StockLine& l : p.lines) any = any || l.tickmark == 1;
-    if (!any) return made;
     if (!p.ticketsMade) {
-        // Tickets handed over by hand: each read again under the lock, where another station's sale of
-        // it counts (two open sales may list one ticket), then the sale stamped on it. Numbers not on
-        // file are passed over.
+        // Tickets handed over by hand: each of goods the sale sells, no more of a goods than its
+        // units, as TICKET holds them now; then each read again under the lock, where another
+        // station's sale of it counts (two open sales may list one ticket), and the sale stamped on
+        // it. Numbers not on file are passed over.
+        std::map<std::string, Decimal> units;
+        for (const StockLine& l : p.lines)
+            if (l.tickmark == 1) units[trimmedText(l.goodno)] += l.qty;
+        if (core::Outcome no = ticketGoodsRefusal(db, units, p.handedOver, false))
+            refuseUnderLock(refusal, std::move(no));
         for (const std::string& no : p.handedOver) {
             if (const auto t =
                     readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))
@@ -414,7 +418,8 @@ namespace {
 
 // ---- the save's steps
 
-// The buffers completed for the save: the refusal of 5/108 '1' when the points stop it there.
+// The buffers completed for the save: the refusal of 5/108 '1' when the points stop it there, or of
+// allowances and balances beyond the total.
 core::Outcome completeBuffers(SaleDesk& d, GoodsRows& goods) {
     db::Cursor& h = d.outp();
     const int taxmark = taxmarkOf(d.boxes.taxKind);
@@ -429,6 +434,13 @@ core::Outcome completeBuffers(SaleDesk& d, GoodsRows& goods) {
     if (settings::einvoiceWizard()) einvoiceFields(d);
     if (taxmark == 1) h.replace("tax", addedTax(1, h.num("amount"), h.num("taxrate"), d.dec.amount));
     h.replace("tamount", h.num("amount") + h.num("tax"));
+    // The payment window's rule once more, on the total as it is stored: no allowance or balance
+    // beyond the total, and no more change than the money brought in pays back.
+    const PaymentRule rule = PaymentRule::of(PaymentSettings::inForce());
+    const Payments paid = paymentsOf(h);
+    if (const core::Outcome no = rule.beyondDue(paid, h.num("tamount"), d.dec.amount)) return no;
+    const Decimal most = std::max(rule.change(paid, h.num("tamount")), Decimal());
+    if (h.num("retcash") > most) h.replace("retcash", most);
     return {};
 }
 
@@ -481,7 +493,7 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
         writeMember(db, plan, refusal);
         at("members");
         // The visits billed into the sale are closed for good with it.
-        if (core::Outcome no = visits::settleBillings(db, plan.billed, visits::billingOwner()))
+        if (core::Outcome no = visits::settleBillings(db, plan.billed, visits::billingOwner(db)))
             refuseUnderLock(refusal, std::move(no));
         stage = kSaveWrites;
     });

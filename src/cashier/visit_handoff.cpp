@@ -34,7 +34,7 @@ void SaleDesk::releaseBilled() {
         std::vector<std::string> batches;
         for (const auto& [midkey, keys] : billed) batches.push_back(midkey);
         // Not written (the file refused): the batches wait, and the next exit of one bills it again.
-        visits::releaseBillings(db(), batches, visits::billingOwner());
+        visits::releaseBillings(db(), batches, visits::billingOwner(db()));
     }
     billed.clear();
 }

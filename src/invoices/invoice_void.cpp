@@ -8,8 +8,9 @@
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
-#include "inventory/stock.h"
 #include "documents/balances.h"
+#include "documents/sale_standing.h"
+#include "inventory/stock.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
@@ -139,6 +140,8 @@ std::optional<VoidOutcome> voidSale(const VoidWrite& w, const Date& today, const
         giveBack(w, *sale);
         r.gaveBack = true;
     }
+    // Off the books, the sale leaves in force nothing it sold: tickets and visits inside with it.
+    r.withdrawn = cashier::withdrawSold(db, w.key).notice();
     return std::nullopt;
 }
 
@@ -218,7 +221,7 @@ bool voidRemarkComplete(const VoidRemark& r) {
 core::Outcome voidMessage(const VoidResult& r) {
     switch (r.outcome) {
         case VoidOutcome::Voided:
-            return core::Outcome::info("作廢成功!");
+            return core::Outcome::info(r.withdrawn.empty() ? "作廢成功!" : "作廢成功!\n" + r.withdrawn);
         case VoidOutcome::AlreadyVoid:
             return core::Outcome::info("此單據已作廢!");
         case VoidOutcome::NotFound:
@@ -256,7 +259,7 @@ VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& numb
         tx.commit();
         r.outcome = VoidOutcome::Voided;
     } catch (const std::exception& e) {
-        r = VoidResult{VoidOutcome::Failed, false, e.what(), {}};
+        r = VoidResult{VoidOutcome::Failed, false, e.what(), {}, {}};
     }
     return r;
 }

@@ -47,6 +47,7 @@ struct VoidResult {
     bool gaveBack = false;  // stock, prepayment and points were given back
     std::string error;
     std::string returns;  // Returned: the return documents in force that name the sale
+    std::string withdrawn;  // Voided: what the sale sold that stopped with it (cashier::Withdrawn::notice)
 };
 // The message the window shows for an outcome.
 core::Outcome voidMessage(const VoidResult& r);
@@ -55,7 +56,9 @@ core::Outcome voidMessage(const VoidResult& r);
 // edittime. A document already void is refused; a sale restocked before (stmark 1, its outmark set
 // back since) is marked void again without giving anything back a second time. A sale that a return
 // in force names is refused (Returned): its void would restock what the return restocked already
-// and leave the return's refund standing; the returns are voided first.
+// and leave the return's refund standing; the returns are voided first. In the same transaction a
+// voided sale's tickets with entries left stop admitting and its visits still inside owe their
+// time (cashier::withdrawSold), which the message says.
 VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& number, const VoidRemark& remark,
                         const VoidModules& m, const Date& today, const std::string& now);
 

@@ -1,11 +1,10 @@
 #include "ordering/tables.h"
 
-#include <map>
-#include <mutex>
 #include <set>
 
 #include "ordering/lists.h"
-#include "platform/db/table_use.h"
+#include "platform/db/claims.h"
+#include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -87,38 +86,8 @@ std::string tableClaim(const std::string& areano, const std::string& tableno) {
     return "RNTABLE:" + trimmed(areano) + ":" + trimmed(tableno);
 }
 
-namespace {
-
-// The claims of this program and the connection holding each: the data layer's claims of one
-// program never refuse each other, so two connections of one program (two stations in one
-// process) are told apart here.
-std::mutex g_claimsMutex;
-std::map<std::string, const db::Database*> g_claims;
-
-const db::Database* claimHolder(const std::string& claim) {
-    const std::lock_guard<std::mutex> lock(g_claimsMutex);
-    const auto it = g_claims.find(claim);
-    return it == g_claims.end() ? nullptr : it->second;
-}
-
-void noteClaim(const std::string& claim, const db::Database* d) {
-    const std::lock_guard<std::mutex> lock(g_claimsMutex);
-    if (d)
-        g_claims[claim] = d;
-    else
-        g_claims.erase(claim);
-}
-
-}  // namespace
-
 bool claimedByStation(db::Database& d, const std::string& areano, const std::string& tableno) {
-    const std::string claim = tableClaim(areano, tableno);
-    if (claimHolder(claim)) return true;
-    db::TableUse& use = d.uses();
-    if (use.heldExclusive(claim)) return true;
-    if (use.acquireExclusive(claim)) return true;  // refused: another station holds it
-    use.releaseExclusive(claim);
-    return false;
+    return db::claimHeld(d, tableClaim(areano, tableno));
 }
 
 bool lockHolds(db::Database& d, const std::string& areano, const std::string& tableno, int opmark) {
@@ -129,19 +98,18 @@ LockTake takeTableLock(db::Database& d, const std::string& areano, const std::st
                        const std::string& owner, std::string* holder) {
     const std::string area = trimmed(areano), table = trimmed(tableno), me = trimmed(owner);
     const std::string claim = tableClaim(area, table);
-    db::TableUse& use = d.uses();
     auto told = [&](const std::string& who) {
         if (holder) *holder = who;
     };
     // This program holds the table already: on this connection its own lock (or, serving two
     // owners, the other's); on another connection another station's.
-    if (const db::Database* by = claimHolder(claim); by || use.heldExclusive(claim)) {
+    if (const db::Database* by = db::claimedHere(claim); by || d.uses().heldExclusive(claim)) {
         const TableRow now = readTable(d, area, table);
         told(now.opuser);
         return (!by || by == &d) && (!now.found || now.opuser == me) ? LockTake::Ours : LockTake::Foreign;
     }
     // Of stations pressing the same table, one takes the claim and the others are told who has it.
-    if (const std::optional<db::Holder> h = use.acquireExclusive(claim)) {
+    if (const std::optional<db::Holder> h = db::takeClaim(d, claim)) {
         const TableRow now = readTable(d, area, table);
         told(now.opmark == 1 && !now.opuser.empty() ? now.opuser : h->describe());
         return LockTake::Foreign;
@@ -157,11 +125,10 @@ LockTake takeTableLock(db::Database& d, const std::string& areano, const std::st
         return true;
     });
     if (!ok || !found) {
-        use.releaseExclusive(claim);
+        db::dropClaim(d, claim);
         if (!ok) return LockTake::Failed;
         return LockTake::Ours;  // no row: nothing to hold
     }
-    noteClaim(claim, &d);
     told(me);
     return LockTake::Took;
 }
@@ -177,9 +144,7 @@ void releaseTableLock(db::Database& d, const std::string& areano, const std::str
         return true;
     });
     // The row first: a station finding the claim free meanwhile finds no lock to take over either.
-    const std::string claim = tableClaim(areano, tableno);
-    if (claimHolder(claim) == &d) noteClaim(claim, nullptr);
-    d.uses().releaseExclusive(claim);
+    db::dropClaim(d, tableClaim(areano, tableno));
 }
 
 std::optional<int> togglePayLock(db::Database& d, const std::string& areano, const std::string& tableno) {

@@ -4,7 +4,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "documents/sale_document.h"
 #include "cashier/sale_number.h"
 #include "core/counters.h"
 #include "core/globals.h"
@@ -13,6 +12,8 @@
 #include "core/numbers.h"
 #include "core/tables.h"
 #include "documents/balances.h"
+#include "documents/sale_document.h"
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 
@@ -65,15 +66,16 @@ long long load(db::DataSession& s, const std::string& work, const Sql& where, db
     const Sql w = s.ident(work);
     s.execute(Sql("DELETE FROM ") + w);
     LoadColumns c = loadColumns(s, work, chosen);
-    // What earlier returns took back of each sale and goods, summed once for the load.
+    // What earlier returns in force took back of each sale and goods (a voided return took nothing),
+    // summed once for the load.
     Sql sql =
         Sql("INSERT INTO ") + w + " (" + c.into + ") SELECT " + c.from +
         R"( FROM "OPITEM" i
            JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
            LEFT JOIN (SELECT ro."mtradeno" AS m, r."goodno" AS g,
                    SUM(r."tradeqty") AS q FROM "OPITEM" r JOIN "OUTP" ro ON ro."tradeno" = r."tradeno"
-                   AND ro."_del" = 0 WHERE r."_del" = 0 AND ro."mtradeno" <> '' GROUP BY ro."mtradeno",
-                   r."goodno") ret ON ret.m = i."tradeno" AND ret.g = i."goodno"
+                   AND ro."_del" = 0 AND ro."outmark" <> 1 WHERE r."_del" = 0 AND ro."mtradeno" <> ''
+                   GROUP BY ro."mtradeno", r."goodno") ret ON ret.m = i."tradeno" AND ret.g = i."goodno"
            WHERE i."_del" = 0 AND )" +
         where +
         R"( AND ROUND(i."tradeqty" + COALESCE(ret.q, 0), 3) > 0
@@ -149,7 +151,9 @@ SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
     if (!out.found || no.empty()) return out;
     Decimal back;  // what earlier returns refunded (negative)
     db.query(
-        R"(SELECT COUNT(*), COALESCE(SUM("tamount"), 0) FROM "OUTP" WHERE "_del" = 0 AND "mtradeno" = ?)",
+        R"(SELECT COUNT(*), COALESCE(SUM("tamount"), 0)
+           FROM "OUTP"
+           WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = ?)",
         {no}, [&](const db::RowReader& r) {
             out.returnedBefore = r.int64(0) > 0;
             back = num(r, 1);
@@ -272,7 +276,7 @@ void checkStillReturnable(db::Database& db, const std::vector<Line>& lines) {
         db.query(
             R"(SELECT COALESCE(SUM(i."tradeqty"), 0)
                FROM "OPITEM" i
-               JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
+               JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0 AND o."outmark" <> 1
                WHERE i."_del" = 0 AND o."mtradeno" = ? AND i."goodno" = ?)",
             {t, g}, [&](const db::RowReader& r) {
                 back = Decimal::fromDouble(r.real(0), 3);
@@ -449,6 +453,7 @@ struct SaveRun {
     std::vector<db::CommitResult> results;
     bool reached = false, goodsOk = true, dgoodsOk = true;
     core::Outcome refusal;
+    std::string withdrawn;  // what the returned sales sold that stopped with the return
 };
 
 // The documents saved in one transaction with what they move: the sales checked again, the
@@ -496,6 +501,12 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
                      {{"quantity", l.qty2}});
             dgoodsOk = true;
         }
+        // What the sales sold beyond what they keep now stops with the return: tickets, visits inside.
+        std::set<std::string> sales;
+        for (const Line& l : lines)
+            if (sales.insert(l.tradeno).second)
+                if (const std::string n = cashier::withdrawSold(db, l.tradeno).notice(); !n.empty())
+                    run.withdrawn += (run.withdrawn.empty() ? "" : "\n") + n;
     });
     return run;
 }
@@ -509,7 +520,7 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
     for (const auto& res : results) ok = ok && res.ok;
     if (ok) {
         out.kind = ReturnOutcome::Saved;
-        out.said = core::Outcome::info("存檔成功!");
+        out.said = core::Outcome::info(run.withdrawn.empty() ? "存檔成功!" : "存檔成功!\n" + run.withdrawn);
         out.numbers = numbers;
         return out;
     }

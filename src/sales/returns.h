@@ -39,7 +39,7 @@ struct Refund {
 struct SaleForReturn {
     bool found = false;
     std::string recpno;
-    bool returnedBefore = false;  // an earlier return document names the sale
+    bool returnedBefore = false;  // an earlier return document in force (not void) names the sale
     Refund refund;                // the sale's own; what is left of it after earlier returns
 };
 SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno);
@@ -69,8 +69,9 @@ struct ReturnOutcome {
 // written, after checking again that no other station returned the same goods of the sale, voided
 // it or gave it an invoice meanwhile. A whole-ticket refund of the prepaid write-off (other 2 with
 // 5/120 '1') goes back to the sale's member's balance there, as the balance's rule counts it (the
-// recheck), and is refused above what the sale wrote off less its returns' refunds. A failure
-// writes nothing.
+// recheck), and is refused above what the sale wrote off less its returns' refunds. What a sale sold
+// beyond what it keeps stops there too (cashier::withdrawSold: its tickets, its visits inside), and
+// the saved outcome says so. A failure writes nothing.
 ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r);
 
 // The `field` of the first live row of `table` whose `key` is `value` ("" when none): the names

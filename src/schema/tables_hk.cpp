@@ -143,9 +143,9 @@ void addTablesHK(db::Catalogue& c) {
         {"billkey", C(40)},   // while an exit billed into a cashier's open sale waits for its save:
                               // the program holding the lines; blank once stored, dropped or none
     }, {Tag("mindatan", "midkey"), Tag("mindatac", "ctmno"),
-        // The check-ins' tests under the write lock: a member's open visit of the day, and a paid
-        // sale already entered, each one look-up however long the visit history is.
-        FilteredTag("mindatai", "ctmno + DTOS(indate)"), FilteredTag("mindatat", "tradeno")}});
+        // The check-ins' tests under the write lock: a member's open visit (an empty exit date), and
+        // a paid sale already entered, each one look-up however long the visit history is.
+        FilteredTag("mindatai", "ctmno + DTOS(outdate)"), FilteredTag("mindatat", "tradeno")}});
 
     // Venue bookings: one venue on one date over a range of HKTIME slots. Key tradeno.
     c.addTable({"RSALC", Dbc::HK, {

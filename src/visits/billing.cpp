@@ -104,7 +104,14 @@ struct RowPricer {
     void price() {
         const Decimal U = r.useqty;
         const bool unpaid = cp950::trim(r.tradeno).empty() && cp950::trim(r.mticket).empty();
-        if (unpaid && !timed && !T.isZero()) {
+        if (T.isZero()) {
+            // Goods without unit minutes are priced by the minute alone (4/399 '1'), or not at all:
+            // no unit at the list price for a stay under a minute, so staying longer never costs less.
+            const Decimal A = unpaid ? Decimal() : r.muqty;
+            if (U > A) overtimeByMethod(U - A);
+            return;
+        }
+        if (unpaid && !timed) {
             // Entered without paying: the units taken at entry are owed whatever the stay, and the
             // time beyond them as overtime, so staying longer never costs less than the units.
             const Decimal A = r.tradeqty * T;
@@ -117,17 +124,13 @@ struct RowPricer {
         }
         const Decimal A = unpaid ? T : r.muqty;
         if (U > A) {
-            if (!timed || T.isZero()) return overtimeByMethod(U - A);
+            if (!timed) return overtimeByMethod(U - A);
             bill.overtimeText = overtimeText(U - A);
             auto [p1, p2] = firstAndFurther();
             // Unpaid: the whole stay. Paid: only the time beyond what was paid, and never the first
             // unit again.
             const Decimal price = unpaid ? p1 + further(p2, U - T) : further(p2, U - std::max(A, T));
             line(Decimal(1), price, U, "");
-        } else if (unpaid && !timed) {
-            // Goods without unit minutes that left within their first minute: the units at the list price.
-            line(r.tradeqty, L, A, "");
-            bill.unpaid = true;
         } else if (unpaid) {
             auto [p1, p2] = firstAndFurther();
             line(Decimal(1), p1 + further(p2, U - T), U, "");

@@ -84,7 +84,8 @@ Prepared prepareGoodsCheckin(db::Database& db, const CheckinStart& start, const 
 std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno) {
     if (trimmed(ticketno).empty()) return std::nullopt;
     auto r = store::first(
-        db, "TICKET", {"ticketno", "goodno", "ctmno", "usedate", "atvdate", "remains", "stopmk", "_recno"},
+        db, "TICKET",
+        {"ticketno", "goodno", "ctmno", "usedate", "atvdate", "remains", "stopmk", "_recno", "tradeno"},
         R"(AND "ticketno" = ? ORDER BY "_recno" LIMIT 1)", {store::key(ticketno)});
     if (!r) return std::nullopt;
     TicketInfo t;
@@ -96,6 +97,8 @@ std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno
     t.remains = static_cast<int>((*r)[5].integer());
     t.stopmk = static_cast<int>((*r)[6].integer());
     t.recno = (*r)[7].integer();
+    if (t.stopmk == 1 && !trimmed((*r)[8].text()).empty())
+        t.withdrawn = cashier::saleStanding(db, (*r)[8].text()).withdrawnWhy(t.goodno);
     const GoodsFacts g = goodsOrBlank(db, t.goodno);
     t.goodname = g.goodname;
     t.ticktimes = g.ticktimes;
@@ -104,6 +107,8 @@ std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno
 }
 
 core::Outcome ticketRefusal(const TicketInfo& t, const Date& today, bool stopped) {
+    if (!t.withdrawn.empty())
+        return core::Outcome::info("票券號碼:" + trimmed(t.ticketno) + "之" + t.withdrawn + ",不可入場!");
     if (t.ticktimes != 0 && t.remains == 0) return core::Outcome::info("此票號剩餘次數為0,不可入場!");
     if (!t.usedate.isEmpty() && t.remains == 0) return core::Outcome::info("此票號已使用!");
     if (!t.atvdate.isEmpty() && today > t.atvdate) return core::Outcome::info("此票號已過期!");
@@ -149,7 +154,9 @@ Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const
         auto t = findTicket(db, listed.ticketno);
         if (!t) return refused(core::Outcome::info("票券號碼:" + trimmed(listed.ticketno) + "不在檔內"));
         if (t->stopmk == 1)
-            return refused(core::Outcome::info("票券號碼:" + trimmed(t->ticketno) + "已停用"));
+            return refused(t->withdrawn.empty()
+                               ? core::Outcome::info("票券號碼:" + trimmed(t->ticketno) + "已停用")
+                               : ticketRefusal(*t, {}, true));
         now.push_back(*t);
     }
     Prepared p = begun(start, confirm, sale, confirm.date);
@@ -194,25 +201,44 @@ Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const
 
 // ---------------------------------------------------------------- by paid sale
 
+core::Outcome withdrawnSaleRefusal(const cashier::SaleStanding& sale) {
+    if (sale.voided) return core::Outcome::info("此張銷售單已作廢,不可入場!");
+    return {};
+}
+
 Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                                 const OpenSale& sale, std::string_view tradeno) {
     const std::string no = trimmed(tradeno);
     if (no.empty()) return refused(core::Outcome::info("銷售單號未輸入,請檢查"));
     if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(tradeno)}))
         return refused(core::Outcome::info("此張銷售單號已入場,請檢查!"));
+    // A sale voided, or its timed goods returned, admits nothing of what it no longer sells.
+    const cashier::SaleStanding standing = cashier::saleStanding(db, no);
+    if (core::Outcome off = withdrawnSaleRefusal(standing)) return refused(off);
+    std::map<std::string, Decimal> left = standing.left;
+    bool returned = false;
     Prepared p = begun(start, confirm, sale, confirm.date);
     for (const auto& line : store::select(db, "OPITEM", {"goodno", "tradeqty", "tunitqty"},
                                           R"(AND "tradeno" = ? ORDER BY "_recno")", {store::key(tradeno)})) {
         const GoodsFacts g = goodsOrBlank(db, line[0].text());
         if (g.tmark != 1) continue;
-        const Decimal qty = line[1].number();
+        // What returns took back of the goods comes off its lines in their order.
+        Decimal& stands = left[trimmed(line[0].text())];
+        const Decimal qty = std::min(line[1].number(), std::max(stands, Decimal()));
+        stands -= qty;
+        if (qty <= Decimal()) {
+            returned = true;
+            continue;
+        }
         const Decimal minutes = (line[2].number() * qty).round(0);
         VisitRow r = rowOf(p, sale.ctmno, g.goodno, qty, minutes, sale);
         r.tradeno = std::string(cp950::rtrim(tradeno));
         p.save.rows.push_back(r);
         p.slip.rows.push_back({g.goodno, g.goodname, qty, minutes, "", 0, g.tmark});
     }
-    if (p.save.rows.empty()) return refused(core::Outcome::info("此銷售單沒有計時商品,故不可入場!"));
+    if (p.save.rows.empty())
+        return refused(returned ? core::Outcome::info("此張銷售單已退貨,不可入場!")
+                                : core::Outcome::info("此銷售單沒有計時商品,故不可入場!"));
     p.save.paidSale = p.save.rows.front().tradeno;
     p.slip.tradeno = p.save.paidSale;
     p.slip.ctmno = sale.ctmno;
@@ -238,8 +264,8 @@ Prepared prepareMemberCheckin(db::Database& db, const CheckinStart& start, const
         if (core::Outcome no = validityRefusal(*m, today)) return refused(no);
         ctmno = m->ctmno;  // a card typed stores the member's number
     }
-    if (oneOpenVisit && hasOpenVisit(db, ctmno, today))
-        return refused(kOpenVisitRefusal);
+    if (oneOpenVisit)
+        if (core::Outcome no = openVisitRefusal(db, ctmno, today)) return refused(no);
     Prepared p = begun(start, confirm, sale, today);
     if (oneOpenVisit) p.save.openVisitMember = ctmno;
     const GoodsFacts g = goodsOrBlank(db, goodno);

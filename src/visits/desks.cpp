@@ -86,7 +86,7 @@ bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, Desk
               const core::Flags& f, const core::Tell& tell) {
     db::Database& db = s.db();
     const std::string midkey(cp950::rtrim(shown));
-    const std::string holder = billingOwner();
+    const std::string holder = billingOwner(db);
     const CloseResult closed = closebatch(db, midkey, vars.clock, seat, holder);
     tell(closed.said);
     if (closed.seatChanged) return false;
@@ -110,10 +110,12 @@ bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, Desk
     return true;
 }
 
-bool changeSeats(db::Database& db, const Seat& from, const Seat& to) {
+SeatChange changeSeats(db::Database& db, const Seat& from, std::string_view fromShown, const Seat& to,
+                       std::string_view toShown) {
     const auto outcome = store::inWrite(db, [&] {
-        // Read under the lock: what another station did since the grid was filled counts.
+        // Read under the lock: the guests the counter showed must still sit there.
         const Seated a = seatedOn(db, from), b = seatedOn(db, to);
+        if (a.midkey != cp950::rtrim(fromShown) || b.midkey != cp950::rtrim(toShown)) return false;
         const auto put = [&](const Seat& seat, const Seated& who) {
             db.execute(
                 R"(UPDATE "HKITEM"
@@ -127,7 +129,14 @@ bool changeSeats(db::Database& db, const Seat& from, const Seat& to) {
         put(from, b);
         return true;
     });
-    return outcome == store::Write::Committed;
+    switch (outcome) {
+        case store::Write::Committed:
+            return SeatChange::Changed;
+        case store::Write::Refused:
+            return SeatChange::Moved;
+        default:
+            return SeatChange::Failed;
+    }
 }
 
 // ---------------------------------------------------------------- the desks master

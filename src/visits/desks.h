@@ -6,7 +6,7 @@
 //
 //   auto grid = visits::deskGrid(db);                       // the desk counter's picture of the seats
 //   visits::seatExit(session, {"A01", "02"}, vars, flags, &ui::showOutcome);  // close, bill, totals, notice
-//   visits::changeSeats(db, {"A01", "02"}, {"A02", "01"});  // move or swap, one transaction
+//   visits::changeSeats(db, {"A01", "02"}, "K1", {"A02", "01"}, "");  // move or swap, one transaction
 #include <array>
 #include <optional>
 #include <string>
@@ -64,12 +64,17 @@ struct SaleTotals {
 };
 SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Flags& f);
 
-// The seat change: `from`'s member and batch go to `to` and `to`'s to `from`, read and written in
-// one write transaction so a guest is never lost or doubled. Moving to a free seat empties the old
-// one; two taken seats swap. The visit rows stay as they are. False when the write failed (the
+// The seat change of the guests the counter showed: `from`'s member and batch go to `to` and `to`'s
+// to `from`, read and written in one write transaction so a guest is never lost or doubled. Moving
+// to a free seat empties the old one; two taken seats swap. The visit rows stay as they are. Each
+// seat must still hold the batch the counter showed on it (`fromShown`, `toShown`; blank for a free
+// seat): when another station seated, moved or checked out someone there since, nothing is written
+// (Moved, the window says kSeatChanged and fills its grid again). Failed: the write failed (the
 // window says kSeatChangeFailed).
+enum class SeatChange { Changed, Moved, Failed };
 inline const core::Outcome kSeatChangeFailed = core::Outcome::info("換桌失敗，請重新操作");
-bool changeSeats(db::Database& db, const Seat& from, const Seat& to);
+SeatChange changeSeats(db::Database& db, const Seat& from, std::string_view fromShown, const Seat& to,
+                       std::string_view toShown);
 
 // ---------------------------------------------------------------- the desks master
 

@@ -1,20 +1,19 @@
 // Exit: closing a batch, billing it into the cashier's open sale, the closing notice and the
 // overtime rule of the open sale.
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <algorithm>
-#include <filesystem>
 #include <map>
-#include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
-#include "documents/sale_document.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/named/basic.h"
-#include "core/running_mark.h"
+#include "documents/sale_document.h"
+#include "platform/db/claims.h"
 #include "platform/text/cp950.h"
 #include "visits/desks.h"
 #include "visits/store.h"
@@ -54,53 +53,41 @@ BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows) {
 
 namespace {
 
-// The host part of a holder's name: a name of another host is never judged here.
-std::string hostPart() {
-    return cp950::cut(QSysInfo::machineHostName().toStdString(), 16);
+// What a holder's program holds through its connection for as long as it runs.
+std::string holderClaim(std::string_view holder) {
+    return "BILLING:" + std::string(cp950::rtrim(holder));
 }
 
-// The lock file a holder of this host keeps while it runs: "billing-<pid>-<start>.lock".
-std::filesystem::path holderLock(std::string_view id) {
-    return core::globals().workDir / ("billing-" + std::string(id) + ".lock");
-}
-
-// This program's holder name and its mark, per working folder (a program works in one; tests in many).
-struct OwnHolder {
-    std::string name;
-    std::unique_ptr<core::RunningMark> mark;
-};
-std::map<std::filesystem::path, OwnHolder>& ownHolders() {
-    static std::map<std::filesystem::path, OwnHolder> held;
-    return held;
-}
+// This program's holder name on each of its connections (a program has one; tests run several).
+std::mutex g_ownersMutex;
+std::map<const db::Database*, std::string> g_owners;
 
 }  // namespace
 
-std::string billingOwner() {
-    const std::filesystem::path folder = core::globals().workDir;
-    auto [it, made] = ownHolders().try_emplace(folder);
-    OwnHolder& own = it->second;
-    if (!made) return own.name;
-    const std::string id = std::to_string(QCoreApplication::applicationPid()) + "-" +
-                           QString::number(QDateTime::currentMSecsSinceEpoch(), 36).toStdString();
-    own.mark = std::make_unique<core::RunningMark>(holderLock(id));
-    if (own.mark->held()) {
-        own.name = hostPart() + "/" + id;  // 40 places at most: the host's first 16, then the id
-    } else {
-        // Without its mark the name would look ended to everyone: exits are closed for good then, as
-        // they were before billed exits waited for their sale.
-        core::logError("出場計費", "無法建立 " + holderLock(id).string() + ",出場明細不保留待結帳標記");
+std::string billingOwner(db::Database& db) {
+    const std::lock_guard<std::mutex> lock(g_ownersMutex);
+    std::string& own = g_owners[&db];
+    if (!own.empty() && db::claimedHere(holderClaim(own)) == &db) return own;
+    // A name no other run takes: the host, for whoever reads the rows, then this run's process and a
+    // random number. 40 places at most.
+    const std::string name =
+        cp950::cut(QSysInfo::machineHostName().toStdString(), 16) + "/" +
+        std::to_string(QCoreApplication::applicationPid()) + "-" +
+        QString::number(QRandomGenerator::system()->generate64() >> 12, 36).toStdString();
+    if (const std::optional<db::Holder> h = db::takeClaim(db, holderClaim(name))) {
+        // Without its claim the name would look ended to everyone: exits are closed for good then.
+        core::logError("出場計費",
+                       "無法取得出場計費的持有標記(" + h->describe() + "),出場明細不保留待結帳標記");
+        own.clear();
+        return own;
     }
-    return own.name;
+    own = name;
+    return own;
 }
 
-bool holderGone(std::string_view holder) {
-    const std::string h(cp950::rtrim(holder));
-    const size_t slash = h.rfind('/');
-    if (h.empty() || slash == std::string::npos || h.substr(0, slash) != hostPart()) return false;
-    auto own = ownHolders().find(core::globals().workDir);
-    if (own != ownHolders().end() && h == own->second.name) return false;
-    return !core::markHeld(holderLock(h.substr(slash + 1)));
+bool holderGone(db::Database& db, std::string_view holder) {
+    if (cp950::trim(holder).empty()) return false;
+    return !db::claimHeld(db, holderClaim(holder));
 }
 
 namespace {
@@ -111,7 +98,7 @@ std::set<std::string> goneHolders(db::Database& db, std::string_view midkey) {
     for (const auto& r : store::select(db, "MINDATA", {"billkey"},
                                        R"(AND "midkey" = ? AND "mltime" <> '' AND "billkey" <> '')",
                                        {midkeyValue(db, midkey)}))
-        if (holderGone(r[0].text())) gone.insert(std::string(cp950::rtrim(r[0].text())));
+        if (holderGone(db, r[0].text())) gone.insert(std::string(cp950::rtrim(r[0].text())));
     return gone;
 }
 

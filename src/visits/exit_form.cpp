@@ -79,7 +79,7 @@ void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars, cons
     db::Database& db = s.db();
     // A member's visit is closed for good without charge; any other waits for the open sale's save.
     const bool member = memberVisit(db, midkey);
-    const std::string holder = member ? std::string() : billingOwner();
+    const std::string holder = member ? std::string() : billingOwner(db);
     if (const CloseResult closed = closebatch(db, midkey, vars.clock, std::nullopt, holder); !closed.ok) {
         tell(closed.said);
         return;

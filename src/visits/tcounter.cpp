@@ -188,15 +188,23 @@ void Tcounter::cellTapped(int row, int column) {
             oldPos_.reset();
         } else {
             oldPos_ = seat;
+            oldShown_ = shownBatch(row, column);
         }
     } else {
         newPos_ = seat;
+        newShown_ = shownBatch(row, column);
         if (newPos_->deskno == oldPos_->deskno && newPos_->locatno == oldPos_->locatno) {
             core::msgbox("S 無法跟原桌換桌，請重新操作");
             newPos_.reset();
         }
     }
     showPositions();
+}
+
+std::string Tcounter::shownBatch(int row, int column) const {
+    return row >= 0 && row < static_cast<int>(picture_.size()) && column >= 1 && column <= 10
+               ? picture_[static_cast<size_t>(row)].batches[static_cast<size_t>(column - 1)]
+               : std::string();
 }
 
 void Tcounter::exitClick() {
@@ -214,11 +222,7 @@ void Tcounter::exitClick() {
 
 void Tcounter::seatExitAt(int row, int column) {
     const Seat seat{grid->cellText(row, 0).trimmed().toStdString(), seatNumber(column)};
-    const std::string shown =
-        row >= 0 && row < static_cast<int>(picture_.size())
-            ? picture_[static_cast<size_t>(row)].batches[static_cast<size_t>(column - 1)]
-            : std::string();
-    if (!seatExit(session(), seat, shown, vars_, core::globals().flags, &ui::showOutcome)) {
+    if (!seatExit(session(), seat, shownBatch(row, column), vars_, core::globals().flags, &ui::showOutcome)) {
         fill();  // the seat changed since the grid was filled: the cashier sees it as it is now
         return;
     }
@@ -254,9 +258,18 @@ void Tcounter::confirmChange() {
         core::msgbox("S 未填入完整換桌資訊，請重新操作");
         return;
     }
-    if (!changeSeats(session().db(), *oldPos_, *newPos_)) {
-        ui::showOutcome(kSeatChangeFailed);
-        return;
+    switch (changeSeats(session().db(), *oldPos_, oldShown_, *newPos_, newShown_)) {
+        case SeatChange::Failed:
+            ui::showOutcome(kSeatChangeFailed);
+            return;
+        case SeatChange::Moved:
+            // Someone sits elsewhere than the grid showed: nothing moved, the seats as they are now.
+            ui::showOutcome(kSeatChanged);
+            clearChange();
+            fill();
+            return;
+        case SeatChange::Changed:
+            break;
     }
     core::msgbox("S換桌完成");
     clearChange();

@@ -50,9 +50,12 @@ private:
     // The seat exit of the guest the cell showed; another on the seat now is refused and the grid
     // filled again.
     void seatExitAt(int row, int column);
+    // The batch the grid showed on a cell when it was last filled ("" for a free seat).
+    std::string shownBatch(int row, int column) const;
     void showPositions();
     QWidget* changeRow_ = nullptr;  // 原位置, 換至 and their buttons, shown in mode "換桌"
     std::optional<Seat> oldPos_, newPos_;
+    std::string oldShown_, newShown_;  // the batches the grid showed on them
     int shown_ = 0;                 // seat columns shown
     std::vector<DeskRow> picture_;  // the grid's rows as last filled, with the batch of every cell
     DeskVars vars_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/globals.h"
 #include "core/handover.h"
 #include "core/named/advanced.h"
 #include "platform/text/cp950.h"
@@ -176,9 +177,20 @@ core::Outcome validityRefusal(const Member& m, const Date& today) {
     return {};
 }
 
-bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today) {
-    return store::exists(db, "MINDATA", R"(AND "ctmno" = ? AND "indate" = ? AND "outdate" = '' LIMIT 1)",
-                         {store::key(ctmno), today.toIso()});
+core::Outcome openVisitRefusal(db::Database& db, std::string_view ctmno, const Date& today) {
+    // The member's latest open visit, whatever its date: a visit entered before midnight, or on a
+    // window opened the day before, is still inside.
+    const auto open = store::first(db, "MINDATA", {"midkey", "indate"},
+                                   R"(AND "ctmno" = ? AND "outdate" = '' ORDER BY "indate" DESC, "_recno" DESC
+                                      LIMIT 1)",
+                                   {store::key(ctmno)});
+    if (!open) return {};
+    if ((*open)[1].date() == today) return kOpenVisitRefusal;
+    // Not of today: the cashier is told which batch to check out.
+    core::Outcome o = kOpenVisitRefusal;
+    o.message += "\n批次序號:" + trimmed((*open)[0].text()) +
+                 ",入場日期:" + core::globals().showDate((*open)[1].date());
+    return o;
 }
 
 // ---------------------------------------------------------------- goods facts
@@ -332,11 +344,14 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
     Written progress;
     if (!written) written = &progress;
     *written = {};
-    if (!c.openVisitMember.empty() && hasOpenVisit(db, c.openVisitMember, c.today))
-        return kOpenVisitRefusal;
-    if (!trimmed(c.paidSale).empty() &&
-        store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
-        return core::Outcome::info("此張銷售單號已入場,請檢查!");
+    if (!c.openVisitMember.empty())
+        if (core::Outcome no = openVisitRefusal(db, c.openVisitMember, c.today)) return no;
+    if (!trimmed(c.paidSale).empty()) {
+        if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
+            return core::Outcome::info("此張銷售單號已入場,請檢查!");
+        // Voided by another station since the window looked.
+        if (core::Outcome off = withdrawnSaleRefusal(cashier::saleStanding(db, c.paidSale))) return off;
+    }
     // The desk counter offered the seat as it stood at its last filling: another station may have
     // seated someone there since. A seat line that is gone lets the visit go on without a seat.
     if (c.seat &&

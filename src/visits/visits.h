@@ -29,6 +29,7 @@
 
 #include "core/flags.h"
 #include "core/outcome.h"
+#include "documents/sale_standing.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
@@ -118,8 +119,10 @@ std::optional<Member> findMember(db::Database& db, std::string_view text);
 // "此會員已過有效日，無法入場!" when the end date is set and before `today` (the business date);
 // nothing otherwise. An empty end date never expires.
 core::Outcome validityRefusal(const Member& m, const Date& today);
-// Whether `ctmno` has a row entered on `today` that has not left (empty `outdate`).
-bool hasOpenVisit(db::Database& db, std::string_view ctmno, const Date& today);
+// The refusal while `ctmno` has a row that has not left (empty `outdate`), whatever date it was
+// entered under; one entered under another date than `today` is named by its batch and entry date.
+// Nothing when the member has none.
+core::Outcome openVisitRefusal(db::Database& db, std::string_view ctmno, const Date& today);
 inline const core::Outcome kOpenVisitRefusal = core::Outcome::info("此會員有未出場資料，請先進行出場!");
 inline const core::Outcome kUnstorableMember = core::Outcome::info("會員代號含有無法存放的字元,請重新輸入");
 
@@ -202,7 +205,7 @@ struct Seat {
 struct CheckinSave {
     std::string stamp;                 // the key taken when the check-in began (14 characters)
     std::vector<VisitRow> rows;        // `midkey` is filled at the save
-    std::string openVisitMember;       // not blank: refused while this member has an open visit of `today`
+    std::string openVisitMember;       // not blank: refused while this member has an open visit
     std::string paidSale;              // not blank: refused when a visit row holds this sale number
     std::vector<std::string> tickets;  // spent: the reading rules again, then one use off each, dated
                                        // with the rows' entry date
@@ -268,9 +271,12 @@ struct TicketInfo {
     int remains = 0, stopmk = 0;
     int ticktimes = 0;  // the goods' uses per ticket; 0 single use
     Decimal tunitqty;   // the goods' minutes per entry
+    // A stopped ticket whose sale was voided or returned since: why ("銷售單…已作廢"); else "".
+    std::string withdrawn;
 };
 std::optional<TicketInfo> findTicket(db::Database& db, std::string_view ticketno);
-// The reading rules: uses left, used, expired (and, with `stopped`, stopped); nothing when it passes.
+// The reading rules: a ticket its sale's void or return stopped (at reading too, saying why), uses
+// left, used, expired (and, with `stopped`, stopped); nothing when it passes.
 core::Outcome ticketRefusal(const TicketInfo& t, const Date& today, bool stopped);
 // The list "票券明細" of a ticket check-in: tickets of one goods in reading order.
 struct TicketList {
@@ -286,7 +292,10 @@ core::Outcome readTicket(db::Database& db, TicketList& list, std::string_view ti
 Prepared prepareTicketCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                               const OpenSale& sale, const TicketList& list, std::string_view member);
 
-// By paid sale: one row per timed line of the sale with ROUND(unit minutes × quantity, 0) minutes.
+// By paid sale: one row per timed line of the sale with ROUND(unit minutes × quantity, 0) minutes,
+// of what returns in force left of its goods; a void sale enters nothing (withdrawnSaleRefusal), nor
+// one whose timed goods all went back ("此張銷售單已退貨,不可入場!").
+core::Outcome withdrawnSaleRefusal(const cashier::SaleStanding& sale);
 Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, const Instant& confirm,
                                 const OpenSale& sale, std::string_view tradeno);
 
@@ -384,11 +393,11 @@ struct CloseResult {
 };
 // Closes the open rows of a batch in one write transaction, at one reading of the clock: exit date,
 // exit time and minutes used on each row whose `mltime` is blank, and, with a seat, the seat
-// emptied. Rows an exit billing closed into the open sale of a cashier program of this host that
-// ended without storing or dropping that sale count as open: they are taken back with the exit they
-// carry, so a guest is billed again after the restart at the moment he left. `holder` (a cashier
-// program, `billingOwner()`) marks the rows as waiting for that program's sale (`billkey`); blank:
-// the close is final (member visits, the kiosk).
+// emptied. Rows an exit billing closed into the open sale of a cashier program that ended without
+// storing or dropping that sale (on any station) count as open: they are taken back with the exit
+// they carry, so a guest is billed again, here or at any other station, at the moment he left.
+// `holder` (a cashier program, `billingOwner(db)`) marks the rows as waiting for that program's
+// sale (`billkey`); blank: the close is final (member visits, the kiosk).
 // A batch without an open row: kBatchLeft; with a seat that still holds it, the seat is
 // emptied all the same (`seatFreed`, said so). A seat that holds another batch than `midkey` (someone
 // moved since the caller looked): kSeatChanged, nothing written. A failed write: "S 出場失敗"
@@ -404,13 +413,18 @@ inline const core::Outcome kSeatFreed = core::Outcome::info("此批次序號已�
 // too, but its lines live only in that sale until the sale is stored. Until then the rows name the
 // program holding them (`billkey`): the sale's save clears the name inside its transaction, a sale
 // dropped on purpose clears it too (its rows stay closed, its lines are gone). Rows whose program
-// ended without either (killed, crashed) are billed again by the next exit (closebatch).
+// ended without either (killed, crashed, cut off) are billed again by the next exit (closebatch) at
+// any station.
 
-// This program's name as a holder of billed exits: its host and a lock file held while it runs.
-std::string billingOwner();
-// Whether the holder named is a program of this host that no longer runs.
-bool holderGone(std::string_view holder);
-// Whether the batch has rows that a holder of this host that ended left waiting.
+// This program's name as a holder of billed exits on its connection `db`, unique to this run (the
+// host, the process, a random number). The connection holds the name's claim through the data layer
+// (db::takeClaim: a byte lock of the data file, a session lock on the server) while it lives, so
+// every station on any machine sees whether the holder still runs. "" when the claim could not be
+// taken: the exit is then final.
+std::string billingOwner(db::Database& db);
+// Whether the holder named has ended: no live connection anywhere holds its claim.
+bool holderGone(db::Database& db, std::string_view holder);
+// Whether the batch has rows that a holder that ended left waiting.
 bool heldByGone(db::Database& db, std::string_view midkey);
 // Inside the caller's write transaction (the sale's save): the rows of `midkeys` that `holder`
 // waits for are released. Returns the refusal naming a batch another program took over meanwhile

@@ -91,6 +91,18 @@ struct Counter : hdtest::Shop {
         return c.run();
     }
     std::string seqno() { return value("SELECT outseqno FROM SEQNO"); }
+    // Tickets handed over by hand (5/3 on, 5/26 '0'), and these numbers in the sale's ticket list,
+    // each on file for `goodno` unless that is null.
+    void handOver(std::initializer_list<const char*> tickets, const char* goodno = nullptr) {
+        flag("5", 3, "1");
+        flag("5", 26, "0");
+        db::Cursor& t = desk->session().at("opitemt_v");
+        for (const char* no : tickets) {
+            if (goodno) exec("INSERT INTO TICKET (ticketno, goodno) VALUES (?, ?)", {no, goodno});
+            t.appendBlank();
+            t.replace("ticketno", no);
+        }
+    }
     // The customer display as its program reads it: the total shown and the lines listed.
     std::string shown() {
         std::string total = "none";
@@ -145,14 +157,26 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
          "票券編碼需採用流水號!", false, true},
         {"ticket rows and units differ",
          [](Counter& c) {
-             c.flag("5", 3, "1");
-             c.flag("5", 26, "0");
              c.line("K1", "2");
-             db::Cursor& t = c.desk->session().at("opitemt_v");
-             t.appendBlank();
-             t.replace("ticketno", "P1");
+             c.handOver({"P1"});
          },
          "票券明細數量(1)與銷售票券數(2),請檢查!", false, true},
+        // Tickets match the ticket units goods by goods, whatever the counts say.
+        {"a ticket of goods the sale does not sell",
+         [](Counter& c) {
+             c.goods("K2", "單次票", 100, {{"tickmark", int64_t{1}}});
+             c.line("K2");
+             c.handOver({"TK1"}, "K1");
+         },
+         "票券號碼:TK1為十次票(K1)之票券,本單未銷售此品項,請檢查!", false, true},
+        {"tickets of one goods for the units of two",
+         [](Counter& c) {
+             c.goods("K2", "單次票", 100, {{"tickmark", int64_t{1}}});
+             c.line("K1");
+             c.line("K2");
+             c.handOver({"TK1", "TK2"}, "K1");
+         },
+         "十次票(K1)之票券明細數量(2)與銷售票券數(1),請檢查!", false, true},
         {"both invoice printers",
          [](Counter& c) {
              c.flag("4", 1, "1");
@@ -186,12 +210,8 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
          "", true},
         {"entry confirmed with ticket goods",
          [](Counter& c) {
-             c.flag("5", 3, "1");
-             c.flag("5", 26, "0");
              c.line("K1");
-             db::Cursor& t = c.desk->session().at("opitemt_v");
-             t.appendBlank();
-             t.replace("ticketno", "P1");
+             c.handOver({"P1"}, "K1");
              c.choices.enter = true;
          },
          "明細中有購買票券,無法直接入場!", true},
@@ -284,14 +304,18 @@ TEST(Checkout, AFullCounterIsSaidOnceTheLockIsLetGo) {
     EXPECT_FALSE(c.desk->savePending);
 }
 
-TEST(Checkout, AnOvertimeSaleIsNotHeldToItsTicketCount) {
+TEST(Checkout, AnOvertimeSaleIsNotHeldToItsTicketCountButToItsTicketsGoods) {
     Counter c;
-    c.flag("5", 3, "1");
-    c.flag("5", 26, "0");
     c.open();
     c.line("K1", "2");
     c.desk->povermark = true;
-    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Saved);
+    // A ticket of goods the sale does not sell is refused all the same.
+    c.handOver({"TK9"}, "G1");
+    db::Cursor& t = c.desk->session().at("opitemt_v");
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Refused);
+    EXPECT_EQ(c.last(), "票券號碼:TK9為紅茶(G1)之票券,本單未銷售此品項,請檢查!");
+    ASSERT_TRUE(t.goTop() && t.deleteRow());
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Saved) << c.last();
 }
 
 TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {
@@ -540,6 +564,56 @@ TEST(PaymentDesk, PaymentsAgainstTheTotal) {
     p.exactCash();
     EXPECT_EQ(s.num("cashpay"), dec("500"));
     EXPECT_EQ(s.num("othpay2"), Decimal());
+}
+
+// On a sale of 100: allowances and balances cover at most the total, and change comes only from the
+// money paid beyond what they leave to pay. Other 2 and other 3 are a balance and an allowance only
+// under their switches; every other kind brings money in.
+TEST(PaymentDesk, ChangeComesOnlyFromMoneyBroughtIn) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<PayBox, int>> paid;
+        const char* change;   // the change box as entered
+        const char* refusal;  // the confirm's, "" when it confirms
+        bool prepayOn = true, pointsOn = true;
+    } cases[] = {
+        {"cash discount alone", {{PayBox::Discount, 300}}, "0", "現金折讓(300)超過應收總計(100)"},
+        {"write-off alone", {{PayBox::Other2, 500}}, "0", "沖銷預收(500)超過應收總計(100)"},
+        {"prepaid card alone", {{PayBox::Prepaid, 250}}, "0", "預付卡額(250)超過應收總計(100)"},
+        {"points discount alone", {{PayBox::Other3, 200}}, "0", "點數折讓(200)超過應收總計(100)"},
+        {"two together",
+         {{PayBox::Discount, 60}, {PayBox::Other2, 60}, {PayBox::Cash, 500}},
+         "500",
+         "現金折讓、沖銷預收(120)超過應收總計(100)"},
+        {"discount and cash", {{PayBox::Discount, 30}, {PayBox::Cash, 100}}, "30", ""},
+        {"write-off and cash", {{PayBox::Other2, 80}, {PayBox::Cash, 50}}, "30", ""},
+        {"discount equal to the total", {{PayBox::Discount, 100}}, "0", ""},
+        {"card", {{PayBox::Card, 200}}, "100", ""},
+        {"vouchers", {{PayBox::Voucher, 500}}, "400", ""},
+        {"on account", {{PayBox::OnAccount, 120}}, "20", ""},
+        {"other 2 without the prepayment switch", {{PayBox::Other2, 500}}, "400", "", false},
+        {"other 3 without the points switch", {{PayBox::Other3, 200}}, "100", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hdtest::Shop s;
+        s.flag("5", 120, c.prepayOn ? "1" : "0");
+        s.flag("5", 83, c.pointsOn ? "1" : "0");
+        SaleDesk& d = s.open();
+        s.memberOnSale("M001");
+        s.line("G1");
+        PaymentDesk p(d.outp(), d.db(), d.dec);
+        for (const auto& [box, amount] : c.paid) p.setAmount(box, amount);
+        EXPECT_EQ(s.num("retcash"), dec(c.change));
+        PaymentAnswer a;
+        PaymentDesk::Choices choices;
+        const core::Outcome no = p.confirm(choices, 1, a);
+        if (c.refusal[0])
+            EXPECT_EQ(no.message.rfind(c.refusal, 0), 0u) << no.message;
+        else
+            EXPECT_FALSE(no) << no.message;
+        EXPECT_EQ(a.lSermark, c.refusal[0] != 0);  // refused: the window stays open
+    }
 }
 
 TEST(PaymentDesk, PrepaymentPrefillAndWriteOffKeptOffTheEinvoice) {

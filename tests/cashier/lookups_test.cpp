@@ -88,6 +88,11 @@ TEST(FrontDesk, TicketEntryChecksInOrderAndListsANumberOnce) {
         "''), "
         "('T-ALL', 'K1', '2025-03-06', 1, '2025-01-01'), ('T-SOLD', 'K1', '', 0, '2025-01-01'), "
         "('12345678901234567890', 'G1', '', 0, ''), ('t-ok', 'K1', '', 0, '')");
+    // A ticket stopped with the void of the sale that sold it.
+    d.exec(
+        "INSERT INTO TICKET (ticketno, goodno, stopmk, tradeno, tradedate) VALUES ('T-VOID', 'K1', 1, 'V1', "
+        "'2025-01-01')");
+    d.exec("INSERT INTO OUTP (tradeno, outmark) VALUES ('V1', 1)");
     d.open();
     const Date today = hdtest::day("2025-03-07");
     using O = TicketEntry::Outcome;
@@ -100,6 +105,7 @@ TEST(FrontDesk, TicketEntryChecksInOrderAndListsANumberOnce) {
              {"   ", O::Blank, ""},
              {"NOPE", O::Unknown, "S,請重新讀入!"},
              {"T-ALL", O::Refused, "S此票券已停用!"},  // stopped, expired and sold: the first check
+             {"T-VOID", O::Refused, "S此票券已停用!(銷售單V1已作廢)"},
              {"T-OLD", O::Refused, "S此票券已過期!"},
              {"T-SOLD", O::Refused, "S此票券已銷售!"},
              {"T-TODAY", O::Added, ""},  // valid on its last day
@@ -121,7 +127,7 @@ TEST(FrontDesk, TicketEntryChecksInOrderAndListsANumberOnce) {
     EXPECT_EQ(listed,
               (std::vector<std::string>{"T-TODAY:K1", "T-OK:K1", "t-ok:K1", "12345678901234567890:G1"}));
     // Nothing of TICKET is written.
-    EXPECT_EQ(d.value("SELECT COUNT(*) FROM TICKET WHERE tradeno <> ''"), "0");
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM TICKET WHERE tradeno <> '' AND ticketno <> 'T-VOID'"), "0");
 }
 
 }  // namespace

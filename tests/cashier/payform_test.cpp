@@ -53,6 +53,14 @@ struct Pay : hdtest::Shop {
         memberOnSale("M001");
         line("G1", "5");
     }
+    // The window shown and active, the focus in its home box (the cash discount), which it returns.
+    static QLineEdit* showHome(PayForm& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit* home = w.box(PayBox::Discount);
+        home->setFocus();
+        return home;
+    }
     static void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(w, Qt::Key(k), m);
     }
@@ -88,10 +96,7 @@ TEST(PayForm, PaymentsFunctionKeysAndTheAnswer) {
     s.flag("5", 179, "0");
     s.sale();
     PayForm w(s.args(), nullptr, &s.desk->session());
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QLineEdit* home = w.box(PayBox::Discount);
-    home->setFocus();
+    QLineEdit* home = Pay::showHome(w);
     // F4 from any box: the amount keypad into cash.
     Pay::key(home, Qt::Key_F4);
     EXPECT_EQ(s.num("cashpay"), dec("150"));
@@ -141,6 +146,30 @@ TEST(PayForm, PaymentsFunctionKeysAndTheAnswer) {
     EXPECT_TRUE(a.lCustinmark);
     EXPECT_FALSE(a.lReceiptmark);
     EXPECT_EQ(s.num("cardtype"), Decimal(2));
+}
+
+// A cash discount is no money: beyond the total it is refused by name, and with cash the change is
+// only the cash paid beyond what the discount leaves.
+TEST(PayForm, ADiscountBeyondTheTotalIsRefusedAndPaysNoChange) {
+    Pay s;
+    s.sale();
+    PayForm w(s.args(), nullptr, &s.desk->session());
+    QLineEdit* home = Pay::showHome(w);
+    s.amount = "800";
+    Pay::key(home, Qt::Key_F9);
+    EXPECT_EQ(w.shown("retcash")->text(), "0");
+    Pay::key(home, Qt::Key_F3);
+    EXPECT_EQ(s.last(), "現金折讓(800)超過應收總計(500),折讓及會員儲值之付款不找零,請修正!");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), home);
+    s.amount = "450";
+    Pay::key(home, Qt::Key_F9);
+    s.amount = "100";
+    Pay::key(home, Qt::Key_F4);
+    EXPECT_EQ(w.shown("retcash")->text(), "50");
+    Pay::key(home, Qt::Key_F3);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(s.num("retcash"), dec("50"));
 }
 
 TEST(PayForm, ClearExactCashAndCancel) {

@@ -19,6 +19,8 @@
 //                                          the batch checked out into the open sale as 出場 does
 //                                          ("billed <lines>"), then killed before the save, or held
 //                                          until a line on its input and saved ("saved <tradeno>")
+//   sale_child <folder> exit <midkey>      the batch checked out into the open sale as 出場 does:
+//                                          what it says ("said <text>"), then "billed <lines>"
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -229,6 +231,15 @@ int main(int argc, char** argv) {
             const cashier::SaveResult r = cashier::saveSale(d, {moment(), false});
             std::printf("%s\n",
                         r.saved() ? ("saved " + no).c_str() : ("refused " + r.said.boxText()).c_str());
+        } else if (what == "exit" && argc >= 4) {
+            d.startSale();
+            visits::DeskVars v = d.visitVars();
+            visits::exitBatch(s, argv[3], v, [](const core::Outcome& o) {
+                if (o) std::printf("said %s\n", o.message.c_str());
+                return 0;
+            });
+            d.afterCheckOut(v);
+            std::printf("billed %lld\n", static_cast<long long>(d.items().recCount()));
         } else if (what == "store") {
             db::Cursor& h = s.at("outp_v");
             h.appendBlank();

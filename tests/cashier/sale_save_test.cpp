@@ -105,6 +105,46 @@ TEST(SaveSale, APrepaidWriteOffIsTakenFromAMemberOnFileOnly) {
     }
 }
 
+// Change comes only from money brought in: the save asks the payment window's rule again on the
+// total as stored, whatever the header's change says.
+TEST(SaveSale, AllowancesAndBalancesPayNoChange) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> paid;
+        const char* retcash;  // as stored; "" when refused
+        const char* balance;  // the member's prepaid balance after it
+        const char* refusal;
+        const char* written = nullptr;  // a change written over the header's since
+    } cases[] = {
+        {{{"discount", "300"}}, "", "800.0", "現金折讓(300)超過應收總計(100)"},
+        {{{"othpay2", "500"}}, "", "800.0", "沖銷預收(500)超過應收總計(100)"},
+        {{{"discount", "60"}, {"pcardpay", "60"}}, "", "800.0", "預付卡額、現金折讓(120)超過應收總計(100)"},
+        {{{"discount", "50"}, {"cashpay", "100"}}, "50", "800.0", ""},
+        {{{"othpay2", "100"}, {"cashpay", "20"}}, "20", "700.0", ""},
+        {{{"crdpay", "150"}}, "50", "800.0", ""},
+        {{{"discount", "50"}, {"cashpay", "60"}}, "10", "800.0", "", "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paid.front().first);
+        Shop s;
+        s.open();
+        s.memberOnSale("M001");
+        s.line("G1");
+        for (const auto& [field, amount] : c.paid) s.pay(field, amount);  // change = paid − total
+        if (c.written) s.desk->outp().replace("retcash", dec(c.written));
+        s.setNumber("A00001");
+        const SaveResult r = s.save();
+        EXPECT_EQ(r.saved(), c.refusal[0] == 0);
+        EXPECT_EQ(s.value("SELECT prepay FROM CTM WHERE ctmno = 'M001'"), c.balance);
+        if (c.refusal[0]) {
+            EXPECT_EQ(r.outcome, SaveResult::Outcome::Stopped);
+            EXPECT_NE(s.last().find(c.refusal), std::string::npos) << s.last();
+            EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP"), "0");
+        } else {
+            EXPECT_EQ(s.value("SELECT CAST(retcash AS INTEGER) FROM OUTP"), c.retcash);
+        }
+    }
+}
+
 TEST(SaveSale, ValidityDaysForAnExpiredAndAValidMember) {
     struct Case {
         const char* member;
@@ -207,6 +247,35 @@ TEST(SaveSale, TicketsMadeAtTheSaveOrStampedWhenHandedOver) {
         EXPECT_EQ(s.last(), "票券號碼:P100,此票券已銷售!");
         EXPECT_EQ(s.rows("SELECT ticketno, tradeno FROM TICKET"), (std::vector<std::string>{"P100 A00001"}));
         EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP WHERE tradeno = 'A00002'"), "0");
+        // A ticket of other goods than the sale sells, or more of a goods than its units, is not sold
+        // with it: the ticket's goods as the file holds them under the save's lock.
+        s.goods("K2", "單次票", 100, {{"tickmark", int64_t{1}}});
+        s.exec("INSERT INTO TICKET (ticketno, goodno) VALUES ('P200', 'K1'), ('P201', 'K2'), ('P202', 'K2')");
+        struct {
+            const char* line;
+            std::vector<const char*> tickets;
+            const char* refusal;
+        } mismatched[] = {
+            {"K2", {"P200"}, "票券號碼:P200為十次票(K1)之票券,本單未銷售此品項,請檢查!"},
+            {"G1", {"P201"}, "票券號碼:P201為單次票(K2)之票券,本單未銷售此品項,請檢查!"},
+            {"K2", {"P201", "P202"}, "單次票(K2)之票券明細數量(2)與銷售票券數(1),請檢查!"},
+        };
+        for (const auto& m : mismatched) {
+            SCOPED_TRACE(m.refusal);
+            t.revert(true);  // the refused sale dropped, as the whole-sale cancel drops it
+            s.cancelAndStartAgain();
+            s.line(m.line, "1");
+            for (const char* no : m.tickets) {
+                t.appendBlank();
+                t.replace("ticketno", no);
+                t.replace("goodno", m.line);  // as the list was made: the file's goods count
+            }
+            s.pay("cashpay", "1000");
+            s.setNumber("A00003");
+            EXPECT_EQ(s.save().outcome, SaveResult::Outcome::Stopped);
+            EXPECT_EQ(s.last(), m.refusal);
+            EXPECT_EQ(s.value("SELECT COUNT(*) FROM TICKET WHERE tradeno <> ''"), "1");
+        }
     }
 }
 

@@ -481,7 +481,7 @@ TEST(Stations, APrePrintedTicketListedOnTwoOpenSalesIsSoldOnce) {
 // An unpaid visit of T1 (60 minutes for 300) entered 08:30: at the children's 10:00 it owes its unit
 // and 30 minutes over.
 struct VisitShop : Shop {
-    VisitShop() {
+    explicit VisitShop(const std::string& server = {}) : Shop(server), server_(server) {
         exec(
             "INSERT INTO MINDATA (midkey, ctmno, indate, mtime, goodno, tradeqty) VALUES "
             "('K1', 'M001', '2025-03-07', '08:30:00', 'T1', 1)");
@@ -490,27 +490,58 @@ struct VisitShop : Shop {
     std::string exitRow() {
         return value("SELECT outdate || ' ' || mltime || ' ' || CAST(useqty AS INTEGER) FROM MINDATA");
     }
+    // Another working folder on the same data: on the data file its data folder is this one's, on a
+    // server its connection setting names the same database.
+    std::filesystem::path otherFolder() {
+        others_.push_back(std::make_unique<hdtest::TempDir>());
+        const std::filesystem::path f = others_.back()->path();
+        if (server_.empty())
+            std::filesystem::create_directory_symlink(dir.path() / "data", f / "data");
+        else
+            hdtest::writeServerSetting(f, server_);
+        return f;
+    }
+    // This station checks the batch out into its open sale, as 出場 does: the lines it billed.
+    std::vector<std::string> exitHere(SaleDesk& d) {
+        visits::DeskVars v = d.visitVars();
+        visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
+        d.afterCheckOut(v);
+        return lines();
+    }
+
+private:
+    std::string server_;
+    std::vector<std::unique_ptr<hdtest::TempDir>> others_;
 };
 
-TEST(Stations, AnExitBilledByACashierKilledBeforeItsSaveIsBilledAgainAfterTheRestart) {
-    VisitShop s;
-    QProcess p;
-    p.start(QString::fromStdString((hdtest::binDir() / "sale_child").string()),
-            {s.folder(), "bill", "K1", "kill"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("billed 2"));
+// The exit of a station that ends before its sale's save is billed again, here or at any station: a
+// server may end a killed station's session a moment after its process, so this one looks again a
+// while.
+std::vector<std::string> billedAgain(VisitShop& s, SaleDesk& d) {
+    for (int tries = 0; tries < 50 && !visits::batchInside(d.db(), visits::batchKeyOf("K1")); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return s.exitHere(d);
+}
+
+TEST_P(Stations, AnExitBilledByACashierKilledBeforeItsSaveIsBilledAgainByAnyStation) {
+    VisitShop s(server());
+    // The cashier is killed on another machine (a host name of its own where this machine allows),
+    // in a working folder of its own.
+    const bool elsewhere = hdtest::ChildStation::hostsCanBeNamed();
+    hdtest::ChildStation child =
+        elsewhere ? hdtest::ChildStation("sale_child", s.otherFolder(), {"bill", "K1", "kill"},
+                                         "counter-station-09")
+                  : hdtest::ChildStation("sale_child", s.otherFolder(), {"bill", "K1", "kill"});
+    ASSERT_EQ(child.next("billed"), "2") << child.out.join("\n").toStdString();
+    ASSERT_TRUE(child.p->waitForFinished(60000));
+    EXPECT_EQ(child.p->exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(s.exitRow(), "2025-03-07 10:00:00 90");  // closed, waiting for a sale that never came
     EXPECT_EQ(s.value("SELECT COUNT(*) FROM OPITEM"), "0");
 
-    // Restarted, the cashier checks the batch out again: the same lines, from the exit it made.
+    // This station checks the batch out again: the same lines, from the exit the dead one made.
     s.now = {hdtest::day("2025-03-07"), 10 * 3600 + 5 * 60};
     SaleDesk& d = s.open();
-    EXPECT_TRUE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
-    visits::DeskVars v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
-    d.afterCheckOut(v);
-    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 T1 1 300", "2 2 T1 1 150"}));
+    EXPECT_EQ(billedAgain(s, d), (std::vector<std::string>{"1 1 T1 1 300", "2 2 T1 1 150"}));
     EXPECT_EQ(s.exitRow(), "2025-03-07 10:00:00 90");
     s.pay("cashpay", "450");
     s.setNumber("A00001");
@@ -519,35 +550,59 @@ TEST(Stations, AnExitBilledByACashierKilledBeforeItsSaveIsBilledAgainAfterTheRes
     EXPECT_EQ(s.value("SELECT billkey FROM MINDATA"), "");
     EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
     d.startSale();
-    v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
+    EXPECT_TRUE(s.exitHere(d).empty());
     EXPECT_EQ(s.last(), "此批次序號已出場!");
-    EXPECT_TRUE(s.lines().empty());
 }
 
-TEST(Stations, AnExitWaitingInARunningCashiersSaleIsNotBilledElsewhere) {
-    VisitShop s;
-    hdtest::ChildStation child("sale_child", s.dir.path(), {"bill", "K1", "hold"});
-    ASSERT_TRUE(child.waitFor("ready"));
-    SaleDesk& d = s.open();
-    EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
-    visits::DeskVars v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
-    EXPECT_EQ(s.last(), "此批次序號已出場!");
-    EXPECT_TRUE(s.lines().empty());
-    child.go();
-    EXPECT_EQ(child.result(), "saved A00001");
-    EXPECT_EQ(s.rows("SELECT tradeno, amount FROM OUTP"), (std::vector<std::string>{"A00001 450"}));
-    EXPECT_EQ(s.value("SELECT billkey FROM MINDATA"), "");
+// A cashier whose open sale holds the exit is alive wherever it runs: in this working folder, in
+// another folder on the same data, or on another machine whose host name begins as this one's. Its
+// exit is billed nowhere else, and its own save stores it.
+TEST_P(Stations, AnExitWaitingInALiveCashiersSaleIsBilledNowhereElse) {
+    struct Case {
+        const char* where;
+        bool ownFolder;
+        const char* host;  // the holder's and the other station's machines; nullptr: this one
+        const char* otherHost;
+    } cases[] = {
+        {"this folder", true, nullptr, nullptr},
+        {"another folder", false, nullptr, nullptr},
+        {"machines named alike to the sixteenth place", false, "counter-station-000001",
+         "counter-station-000002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.host && !hdtest::ChildStation::hostsCanBeNamed()) {
+            std::printf("(stations cannot be given host names of their own here: %s passed over)\n", c.where);
+            continue;
+        }
+        VisitShop s(server());
+        const std::filesystem::path at = c.ownFolder ? s.dir.path() : s.otherFolder();
+        hdtest::ChildStation holder =
+            c.host ? hdtest::ChildStation("sale_child", at, {"bill", "K1", "hold"}, c.host)
+                   : hdtest::ChildStation("sale_child", at, {"bill", "K1", "hold"});
+        ASSERT_TRUE(holder.waitFor("ready")) << holder.out.join("\n").toStdString();
+        if (c.otherHost) {
+            // The other station on its own machine, in its own folder.
+            hdtest::ChildStation other("sale_child", s.otherFolder(), {"exit", "K1"}, c.otherHost);
+            EXPECT_EQ(other.next("said"), "此批次序號已出場!");
+            EXPECT_EQ(other.next("billed"), "0");
+        } else {
+            SaleDesk& d = s.open();
+            EXPECT_FALSE(visits::batchInside(d.db(), visits::batchKeyOf("K1")));
+            EXPECT_TRUE(s.exitHere(d).empty());
+            EXPECT_EQ(s.last(), "此批次序號已出場!");
+        }
+        holder.go();
+        EXPECT_EQ(holder.result(), "saved A00001");
+        EXPECT_EQ(s.rows("SELECT tradeno, amount FROM OUTP"), (std::vector<std::string>{"A00001 450"}));
+        EXPECT_EQ(s.value("SELECT billkey FROM MINDATA"), "");
+    }
 }
 
-TEST(Stations, AnExitDroppedWithItsSaleStaysClosed) {
-    VisitShop s;
+TEST_P(Stations, AnExitDroppedWithItsSaleStaysClosed) {
+    VisitShop s(server());
     SaleDesk& d = s.open();
-    visits::DeskVars v = d.visitVars();
-    visits::exitBatch(d.session(), visits::batchKeyOf("K1"), v, &ui::showOutcome);
-    d.afterCheckOut(v);
-    EXPECT_EQ(s.lines().size(), 2u);
+    EXPECT_EQ(s.exitHere(d).size(), 2u);
     EXPECT_NE(s.value("SELECT billkey FROM MINDATA"), "");
     d.startSale();  // the sale dropped for a new one: its billed lines go, the visit stays closed
     EXPECT_EQ(s.value("SELECT billkey FROM MINDATA"), "");

@@ -112,6 +112,31 @@ TEST(Badrecp, ListsTheDayAndVoidsTheChosenDocument) {
     EXPECT_TRUE(w.listAlias.empty());
 }
 
+// A void says what stopped with the sale: the ticket it sold no longer admits, and the guest it
+// let in owes the time.
+TEST(Badrecp, AVoidSaysWhatStoppedWithTheSale) {
+    Site s;
+    s.exec("INSERT INTO GOODS (goodno, ticktimes) VALUES ('K1', 10), ('R1', 0)");
+    s.exec(
+        "INSERT INTO OPITEM (tradeno, pkno, goodno, tradeqty) VALUES ('T2', '1', 'K1', 1), ('T2', '2', 'R1', "
+        "1)");
+    s.exec(
+        "INSERT INTO TICKET (ticketno, goodno, tradeno, tradedate, remains) VALUES ('TK1', 'K1', 'T2', "
+        "'2024-05-20', 10)");
+    s.exec(
+        "INSERT INTO MINDATA (midkey, indate, mtime, tradeno, goodno, muqty, tradeqty) VALUES "
+        "('20240520101500', '2024-05-20', '10:15:00', 'T2', 'R1', 60, 1)");
+    Badrecp w;
+    w.show();
+    w.picture("querybtn")->click();
+    hdtest::tapAt(w.list, 1, 0);
+    ASSERT_EQ(w.chosenBox->text(), "T2");
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S作廢成功!\n票券TK1停止入場\n入場中之批次20240520101500改為未付款,出場時計費");
+    EXPECT_EQ(s.text("SELECT stopmk FROM TICKET"), "1");
+    EXPECT_EQ(s.text("SELECT tradeno FROM MINDATA"), "");
+}
+
 TEST(Badrecprem, ConfirmRefusesAnEmptyFieldAndHandsTheThreeBack) {
     Site s;
     Badrecprem w;

@@ -80,7 +80,7 @@ TEST(OnTheServer, ImportsBatchesLookupsAndTheRebuild) {
     EXPECT_EQ(site.texts("SELECT ticketno || ' ' || atvdate FROM TICKET WHERE _del = 0 ORDER BY ticketno"),
               (std::vector<std::string>{"T0010 ", "U0010 2024-06-05", "U0011 2024-06-05"}));
 
-    // The batch key's range and the member's open visit of the day.
+    // The batch key's range and the member's open visit, whatever its date.
     site.exec(
         "INSERT INTO MINDATA (midkey, ctmno, indate, mtime) VALUES ('20240506100000', 'A002', '2024-05-06', "
         "'10:00:00')");
@@ -88,8 +88,12 @@ TEST(OnTheServer, ImportsBatchesLookupsAndTheRebuild) {
     EXPECT_EQ(visits::takeBatchKey(site.db(), "20240506100000"), "20240506100000-01");
     EXPECT_EQ(visits::takeBatchKey(site.db(), "20240506100001"), "20240506100001");
     site.db().rollback();
-    EXPECT_TRUE(visits::hasOpenVisit(site.db(), "A002", *Date::fromYmd(2024, 5, 6)));
-    EXPECT_FALSE(visits::hasOpenVisit(site.db(), "A002", *Date::fromYmd(2024, 5, 7)));
+    EXPECT_EQ(visits::openVisitRefusal(site.db(), "A002", *Date::fromYmd(2024, 5, 6)),
+              visits::kOpenVisitRefusal);
+    EXPECT_NE(visits::openVisitRefusal(site.db(), "A002", *Date::fromYmd(2024, 5, 7))
+                  .message.find("20240506100000"),
+              std::string::npos);
+    EXPECT_FALSE(visits::openVisitRefusal(site.db(), "B001", *Date::fromYmd(2024, 5, 6)));
 
     // The stock rebuild, twice: the same rows, in place.
     site.exec("INSERT INTO GOODS (goodno, goodname) VALUES ('G1', 'G1')");

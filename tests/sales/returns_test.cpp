@@ -195,6 +195,36 @@ TEST(Returns, WholeTicketAfterAnEarlierReturnCoversWhatIsLeft) {
         (std::vector<std::string>{"-80.0|-80.0|-80.0|-80.0", "-150.0|-150.0|-150.0|-150.0"}));
 }
 
+// A voided return took nothing back: the sale lists, refunds and returns again as if it had none.
+TEST(Returns, AVoidedReturnNoLongerCountsAsReturned) {
+    Returns t;
+    db::DataSession& s = t.session();
+    loadSaleLines(s, t.work, "R00001");
+    ReturnRequest r = t.request("R00001");
+    r.refund = saleForReturn(t.db(), "R00001").refund;
+    const ReturnOutcome first = saveReturns(s, t.work, r);
+    ASSERT_EQ(first.kind, ReturnOutcome::Saved) << first.said.message;
+    ASSERT_EQ(invoices::voidDocument(t.db(), invoices::VoidKind::Sale, first.numbers.front(), {}, {}, day(5, 7),
+                                     "10:00")
+                  .outcome,
+              invoices::VoidOutcome::Voided);
+    EXPECT_EQ(t.stockOf("G1"), "10.0/4.0");  // the void took the returned goods off again
+
+    const SaleForReturn again = saleForReturn(t.db(), "R00001");
+    EXPECT_FALSE(again.returnedBefore);
+    EXPECT_EQ(again.refund.total, Decimal(230));
+    loadGoodsLines(s, t.work, "G1");
+    EXPECT_EQ(t.listed(), (std::vector<std::string>{"R00001|G1|3|3|0|", "R00003|G1|1|1|0|AB12345678",
+                                                    "R00002|G1|2|2|0|", "R00002|G1|1|1|0|"}));
+    EXPECT_EQ(loadSaleLines(s, t.work, "R00001"), 2);
+    r.refund = again.refund;
+    const ReturnOutcome second = saveReturns(s, t.work, r);
+    ASSERT_EQ(second.kind, ReturnOutcome::Saved) << second.said.message;
+    EXPECT_EQ(t.stockOf("G1"), "13.0/7.0");
+    EXPECT_EQ(t.texts(("SELECT tamount FROM OUTP WHERE tradeno = '" + second.numbers.front() + "'").c_str()),
+              (std::vector<std::string>{"-230.0"}));
+}
+
 TEST(Returns, RefusalsSaveNothing) {
     Returns t;
     db::DataSession& s = t.session();

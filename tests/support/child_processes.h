@@ -45,6 +45,23 @@ struct ChildStation {
         p->start(QString::fromStdString((binDir() / program).string()),
                  QStringList{QString::fromStdString(folder.string())} + args);
     }
+    // The same as a station of another machine, named `host`: the program runs in a namespace of its
+    // own whose host name is that (unshare -ru, no privileges needed where user namespaces are on).
+    ChildStation(const std::string& program, const std::filesystem::path& folder, const QStringList& args,
+                 const std::string& host) {
+        p->start("unshare", QStringList{"-ru", "sh", "-c", "hostname \"$0\" && exec \"$@\"",
+                                        QString::fromStdString(host),
+                                        QString::fromStdString((binDir() / program).string()),
+                                        QString::fromStdString(folder.string())} +
+                                args);
+    }
+    // Whether stations can be given host names of their own on this machine.
+    static bool hostsCanBeNamed() {
+        QProcess probe;
+        probe.start("unshare", {"-ru", "hostname", "station-probe"});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
+    }
     ~ChildStation() {
         if (p->state() != QProcess::NotRunning) {
             p->kill();

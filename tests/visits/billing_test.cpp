@@ -135,7 +135,8 @@ const std::vector<Case> kCases = {
     {"unpaid without unit minutes, 4/399 off: no line", "G0", "", 0, 1, 30, "", W, {}, {}, "", false},
     {"unpaid without unit minutes, by the minute alone (L 2, 30 min)", "G0", "", 0, 2, 30, "", W, byMin, {"1×60/30 超時"}, "30分", false},
     {"unpaid without unit minutes, by goods alone", "G0", "", 0, 1, 30, "", W, byGoods, {"1×40/30 超時"}, "30分", false},
-    {"unpaid without unit minutes, left within a minute: its units", "G0", "", 0, 2, 0, "", W, byMin, {"2×2/0"}, "", true},
+    {"unpaid without unit minutes, left within a minute, 4/399 off: no line", "G0", "", 0, 2, 0, "", W, {}, {}, "", false},
+    {"unpaid without unit minutes, left within a minute, by the minute: no minute to price", "G0", "", 0, 2, 0, "", W, byMin, {}, "", false},
     {"missing goods, unpaid: priced as goods without unit minutes", "NONE", "", 0, 1, 30, "", W, {}, {}, "", false},
     {"missing goods, paid: nothing", "NONE", "sale", 60, 1, 90, "", W, {}, {}, "", false},
     // timed goods (T 60; weekday 100 + 60 per unit, holiday 150 + 90; members 80 + 40, 200 + 90)
@@ -154,7 +155,8 @@ const std::vector<Case> kCases = {
     {"timed, not a member on a holiday", "T60", "", 0, 1, 90, "", H, {}, {"1×195/90"}, "30分", false},
     {"timed, entered on the eve of a holiday: weekday prices", "T60", "", 0, 1, 90, "", "2024-05-17", {}, {"1×130/90"}, "30分", false},
     {"timed price keeps four decimals", "T70", "", 0, 1, 61, "", W, {}, {"1×101.1667/61"}, "1分", false},
-    {"timed without unit minutes, left within a minute: the first price", "T0", "", 0, 1, 0, "", W, {}, {"1×100/0"}, "", true},
+    {"timed without unit minutes, left within a minute: no line", "T0", "", 0, 1, 0, "", W, {}, {}, "", false},
+    {"timed without unit minutes, 30 minutes, 4/399 off: no line", "T0", "", 0, 1, 30, "", W, {}, {}, "", false},
     {"timed without unit minutes, by the minute", "T0", "", 0, 1, 30, "", W, byMin, {"1×150/30 超時"}, "30分", false},
     {"timed table switched off: priced as other goods", "T60", "", 0, 1, 90, "", W, listOff, {"1×100/60", "1×50/30 超時"}, "30分", true},
 };
@@ -184,6 +186,30 @@ TEST(Billing, PricingTable) {
         else
             EXPECT_EQ(notice, "S 出場未結帳,請做結帳!");
     }
+}
+
+// Whatever the goods, the way the visit was paid and the settings, a longer stay never bills less.
+TEST(Billing, StayingLongerNeverCostsLess) {
+    const BillingFacts f = facts();
+    auto total = [&](const Bill& b) {
+        Decimal t;
+        for (const auto& l : b.lines) t += l.tradeqty * l.saleprice;
+        return t;
+    };
+    for (const char* goodno : {"G60", "G100", "G0", "G0E", "T60", "T70", "T0", "NONE"})
+        for (const Set& set : {Set{}, m1, m2, byMin, byGoods, listOff})
+            for (const char* paid : {"", "sale", "ticket"})
+                for (int qty : {1, 3}) {
+                    SCOPED_TRACE(std::string(goodno) + " paid '" + paid + "' method " + set.method +
+                                 (set.byMinute ? " by the minute" : "") + " quantity " + std::to_string(qty));
+                    Decimal before;
+                    for (int used = 0; used <= 200; ++used) {
+                        const Decimal now = total(priceBatch(
+                            {rowOf(goodno, paid, *paid ? 30 : 0, qty, used, "", W)}, f, settingsOf(set)));
+                        ASSERT_GE(now, before) << used << " minutes";
+                        before = now;
+                    }
+                }
 }
 
 TEST(Billing, BatchOfSeveralRows) {

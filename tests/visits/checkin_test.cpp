@@ -186,30 +186,39 @@ TEST(Checkin, MemberValidityAndOpenVisits) {
         said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "CARD2", "MEM", today, false).refusal),
         "S 此會員已過有效日，無法入場!");
 
-    // With 4/384 '1': an open row of yesterday does not block, one of today does, a left one not.
+    // With 4/384 '1' any open row blocks, whatever date it was entered under: one of today, one of
+    // yesterday, one of the next day (entered past midnight in a window opened the day before); a
+    // left one does not. One of another date names its batch, for the exit.
     s.visit("20240514100000", "M1", "2024-05-14", "10:00:00", "MEM");
     s.visit("20240515080000", "M3", "2024-05-15", "08:00:00", "MEM");
     s.visit("20240515070000", "M4", "2024-05-15", "07:00:00", "MEM", "2024-05-15", "07:30:00", 30);
+    s.visit("20240516003000", "M5", "2024-05-16", "00:30:00", "MEM");
+    const std::string named = said(kOpenVisitRefusal) + "\n批次序號:";
     struct {
         const char* text;
         bool oneOpenVisit;
-        core::Outcome refusal;
-    } open[] = {{"M1", true, {}}, {"CARD3", true, kOpenVisitRefusal}, {"M4", true, {}}, {"M3", false, {}}};
+        std::string refusal;
+    } open[] = {
+        {"M1", true, named + "20240514100000,入場日期:" + core::globals().showDate(day("2024-05-14"))},
+        {"CARD3", true, said(kOpenVisitRefusal)},
+        {"M5", true, named + "20240516003000,入場日期:" + core::globals().showDate(day("2024-05-16"))},
+        {"M4", true, ""},
+        {"M3", false, ""}};
     for (const auto& c : open)
         EXPECT_EQ(said(prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, c.text, "MEM", today,
                                             c.oneOpenVisit)
                            .refusal),
-                  said(c.refusal))
+                  c.refusal)
             << c.text;
 
     // The check runs again under the lock: a visit saved after the window's check still refuses.
-    auto p = prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "M1", "MEM", today, true);
+    auto p = prepareMemberCheckin(s.db(), s.start, s.confirm, s.sale, "M4", "MEM", today, true);
     ASSERT_FALSE(p.refusal);
-    s.visit("20240515095000", "M1", "2024-05-15", "09:50:00", "MEM");
+    s.visit("20240515095000", "M4", "2024-05-15", "09:50:00", "MEM");
     auto r = saveCheckin(s.db(), p.save);
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
     EXPECT_EQ(r.said, kOpenVisitRefusal);
-    EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND ctmno = 'M1'"), 2);
+    EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND ctmno = 'M4'"), 2);
 }
 
 TEST(Checkin, AnUnknownMemberTextIsTheNumberItIsStoredAs) {

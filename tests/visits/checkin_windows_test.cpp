@@ -484,7 +484,7 @@ TEST(CheckinWindows, PaidSale) {
         EXPECT_EQ(d.rows({"tradeno", "goodno", "tradeqty", "muqty", "ctmno"}), c.rows);
         EXPECT_EQ(open, c.refusal[0] != 0);
         if (c.refusal[0]) {
-            EXPECT_EQ(d.last(), c.refusal);
+            EXPECT_EQ(d.last().rfind(c.refusal, 0), 0u) << d.last();
         }
     }
     // A number not in OUTP is the key field's refusal; the search fills the box.
@@ -521,7 +521,16 @@ TEST(CheckinWindows, MemberChecks) {
         {"no end date", "", "0", {}, ""},
         {"ends on the business date", "2024-05-15", "0", {}, ""},
         {"ended the day before", "2024-05-14", "0", {}, "S 此會員已過有效日，無法入場!"},
-        {"open row of yesterday", "", "1", {{"K0", "2024-05-14", ""}}, ""},
+        {"open row of yesterday",
+         "",
+         "1",
+         {{"K0", "2024-05-14", ""}},
+         "S 此會員有未出場資料，請先進行出場!\n批次序號:K0,"},
+        {"open row entered past midnight",
+         "",
+         "1",
+         {{"K1", "2024-05-16", ""}},
+         "S 此會員有未出場資料，請先進行出場!\n批次序號:K1,"},
         {"open row of today", "", "1", {{"K0", "2024-05-15", ""}}, "S 此會員有未出場資料，請先進行出場!"},
         {"open row of today, not held with 4/384 '0'", "", "0", {{"K0", "2024-05-15", ""}}, ""},
         {"row of today with its exit", "", "1", {{"K0", "2024-05-15", "2024-05-15"}}, ""},
@@ -542,7 +551,7 @@ TEST(CheckinWindows, MemberChecks) {
         EXPECT_EQ(d.count("SELECT COUNT(*) FROM MINDATA WHERE midkey LIKE '2024%'"), c.refusal[0] ? 0 : 1);
         EXPECT_EQ(open, c.refusal[0] != 0);
         if (c.refusal[0]) {
-            EXPECT_EQ(d.last(), c.refusal);
+            EXPECT_EQ(d.last().rfind(c.refusal, 0), 0u) << d.last();
         }
     }
 }
@@ -604,7 +613,9 @@ TEST(CheckinWindows, AnUnknownMemberLongerThanItsFieldEntersOnceADay) {
             if (open) w.closeClick();
         });
         EXPECT_EQ(open, again);
-        if (again) EXPECT_EQ(d.last(), "S 此會員有未出場資料，請先進行出場!");
+        if (again) {
+            EXPECT_EQ(d.last(), "S 此會員有未出場資料，請先進行出場!");
+        }
     }
     EXPECT_EQ(d.rows({"ctmno", "ctminmk"}), (std::vector<std::string>{"GUEST-1234|1"}));
 }

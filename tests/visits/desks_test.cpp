@@ -115,20 +115,40 @@ TEST(Desks, AFailedSeatWriteRollsBothBackWithItsDigits) {
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||"}));
 }
 
-TEST(Desks, TheSeatChangeMovesOrSwapsInOneWrite) {
+TEST(Desks, TheSeatChangeMovesOrSwapsTheGuestsShownInOneWrite) {
     Site s;
     s.seat("A", "01", "M1", "K1");
     s.seat("A", "02");
     s.seat("B", "01", "M2", "K2");
-    ASSERT_TRUE(changeSeats(s.db(), {"A", "01"}, {"A", "02"}));  // to a free seat: moved
+    EXPECT_EQ(changeSeats(s.db(), {"A", "01"}, "K1", {"A", "02"}, ""), SeatChange::Changed);  // moved
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||", "A|02|M1|K1", "B|01|M2|K2"}));
-    ASSERT_TRUE(changeSeats(s.db(), {"A", "02"}, {"B", "01"}));  // two taken seats: swapped
+    EXPECT_EQ(changeSeats(s.db(), {"A", "02"}, "K1", {"B", "01"}, "K2"), SeatChange::Changed);  // swapped
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||", "A|02|M2|K2", "B|01|M1|K1"}));
+
+    // Either seat holding another guest than the counter showed: nothing moves.
+    struct {
+        const char* what;
+        Seat from;
+        const char* fromShown;
+        Seat to;
+        const char* toShown;
+    } moved[] = {
+        {"the old seat's guest moved away", {"A", "01"}, "K1", {"B", "01"}, "K1"},
+        {"the old seat holds another guest", {"A", "02"}, "K1", {"A", "01"}, ""},
+        {"the free seat was taken", {"B", "01"}, "K1", {"A", "02"}, ""},
+        {"the other seat's guest left", {"B", "01"}, "K1", {"A", "02"}, "K3"},
+    };
+    for (const auto& c : moved) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(changeSeats(s.db(), c.from, c.fromShown, c.to, c.toShown), SeatChange::Moved);
+        EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||", "A|02|M2|K2", "B|01|M1|K1"}));
+    }
 
     s.exec(
         "CREATE TRIGGER no_seat2 BEFORE UPDATE ON HKITEM WHEN NEW.deskno = 'A' BEGIN SELECT RAISE(ABORT, "
         "'x'); END");
-    EXPECT_FALSE(changeSeats(s.db(), {"B", "01"}, {"A", "01"}));  // the second write fails: the first too
+    // The second write fails: the first too.
+    EXPECT_EQ(changeSeats(s.db(), {"B", "01"}, "K1", {"A", "01"}, ""), SeatChange::Failed);
     EXPECT_EQ(s.seats(), (std::vector<std::string>{"A|01||", "A|02|M2|K2", "B|01|M1|K1"}));
 }
 

@@ -245,7 +245,7 @@ TEST(DeskCounter, ATapChecksOutTheGuestItShowedOnly) {
     d.run([&](Tcounter& w) {
         EXPECT_EQ(row(w, 0)[1], "王小明");
         // Another station seats M2 of K2 there after the grid was filled.
-        ASSERT_TRUE(changeSeats(d.db(), {"A", "01"}, {"B", "01"}));
+        ASSERT_EQ(changeSeats(d.db(), {"A", "01"}, "K1", {"B", "01"}, ""), SeatChange::Changed);
         d.exec("UPDATE HKITEM SET ctmno = 'M2', midkey = 'K2' WHERE deskno = 'A' AND locatno = '01'");
         d.hook.answers = {core::kYes};
         w.cellTapped(0, 1);
@@ -261,6 +261,34 @@ TEST(DeskCounter, ATapChecksOutTheGuestItShowedOnly) {
     });
     EXPECT_EQ(d.vars.lcNowctm, "M1");
     EXPECT_EQ(d.rows({"midkey", "mltime"}), (std::vector<std::string>{"K1|11:00:00", "K2|"}));
+}
+
+// 換桌 moves the guests the grid showed: when another station moved one of them since, the change
+// is refused, nothing moves, and the grid shows the seats as they are.
+TEST(DeskCounter, ASeatChangeMovesOnlyTheGuestsItShowed) {
+    CounterSite d;
+    d.exec("UPDATE HKITEM SET ctmno = 'M1', midkey = 'K1' WHERE deskno = 'A' AND locatno = '01'");
+    d.run([&](Tcounter& w) {
+        w.changeClick();
+        w.cellTapped(0, 1);  // 王小明 on A-01
+        w.cellTapped(0, 2);  // to the free A-02
+        // Meanwhile another station seats M2 on A-02.
+        d.exec("UPDATE HKITEM SET ctmno = 'M2', midkey = 'K2' WHERE deskno = 'A' AND locatno = '02'");
+        w.confirmChange();
+        EXPECT_EQ(d.last(), hdtest::said(kSeatChanged));
+        EXPECT_EQ(w.oldBox->text(), "");
+        EXPECT_EQ(w.newBox->text(), "");
+        EXPECT_TRUE(w.changing());
+        EXPECT_EQ(row(w, 0), (QStringList{"A", "王小明", "李大華", "未開放", "空桌"}));
+        // Chosen again from the grid as it is now: the swap goes through.
+        w.cellTapped(0, 1);
+        w.cellTapped(0, 2);
+        w.confirmChange();
+        EXPECT_EQ(d.last(), "S 換桌完成");
+        EXPECT_EQ(row(w, 0), (QStringList{"A", "李大華", "王小明", "未開放", "空桌"}));
+    });
+    EXPECT_EQ(d.seats()[0], "A|01|M2");
+    EXPECT_EQ(d.seats()[1], "A|02|M1");
 }
 
 TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/db/claims.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
@@ -104,6 +105,7 @@ Database::~Database() {
         while (depth_ > 0) rollback();
     } catch (...) {
     }
+    forgetClaims(this);
 }
 
 std::unique_ptr<Database> Database::open(const std::string& location, const Catalogue& catalogue) {
