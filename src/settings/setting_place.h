@@ -7,7 +7,8 @@
 //   settingPlace("5", 180) == "進階參數 → 雙 螢 幕 → [03]視窗版面「寬度(Width)」"
 //
 // read from the descriptor tables of the general and advanced settings windows, so a message names
-// the place as the window shows it.
+// the place as the window shows it. Layers below these windows reach it through
+// settings::withSettingPlace (core/named/place.h), which registerWindows() points here.
 #include <string>
 #include <string_view>
 

@@ -1,15 +1,19 @@
 #include "settings/windows.h"
 
 #include "core/globals.h"
+#include "core/named/place.h"
 #include "core/rights.h"
 #include "settings/advmark.h"
 #include "settings/setmark.h"
+#include "settings/setting_place.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::settings {
 
 void registerWindows() {
+    // Messages of every layer name a setting's place as these windows show it.
+    setPlaceTeller([](std::string_view string, int pos) { return settingPlace(string, pos); });
     ui::registerWindow("setmark", "一般參數", [](QWidget* parent, const QVariantList&) {
         if (!ui::checkRight(core::FunRight::GeneralSettings)) return QVariant();
         Setmark w(parent, core::globals().session.get());

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "../support/test_access.h"
+#include "core/named/place.h"
 #include "fixture.h"
 #include "invoices/invoice_menu.h"
 
@@ -161,6 +162,12 @@ TEST(BlankNumbers, TheFileIsWrittenReplacedAndRefused) {
                              Refusal{folder, "../T1", "11306", "轉檔失敗!"}})
         EXPECT_EQ(writeBlankFile(s.db(), r.folder, r.company, r.month), core::Outcome::info(r.said))
             << r.company << r.month;
+    // The folder's refusal names, on its second line, where the folder is set.
+    settings::setPlaceTeller(
+        [](std::string_view string, int pos) { return std::string(string) + "/" + std::to_string(pos); });
+    EXPECT_EQ(writeBlankFile(s.db(), " ", "T1", "11306").message,
+              "空白發票轉出路徑不能為空,請檢查參數\n設定位置:6/271");
+    settings::setPlaceTeller({});
 }
 
 TEST(BlankNumbers, TheDefaultMonthEndsThePeriod) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/named/place.h"
 #include "member_site.h"
 #include "members/windows.h"
 #include "platform/device/label_library.h"
@@ -187,6 +188,12 @@ TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {
     core::globals().flags.setNmark("3", 40, 50, "");
     w.print();
     EXPECT_EQ(site.lastSaid(), "W 參數設定之條碼機名稱位設定!");
+    // With the settings windows in the program it names where the printer is set.
+    settings::setPlaceTeller(
+        [](std::string_view string, int pos) { return std::string(string) + "/" + std::to_string(pos); });
+    w.print();
+    EXPECT_EQ(site.lastSaid(), "W 參數設定之條碼機名稱位設定!\n設定位置:3/40");
+    settings::setPlaceTeller({});
     core::globals().flags.setNmark("3", 40, 50, "GODEX1");
     w.print();
     EXPECT_EQ(barcodeSeen, "4710001");
