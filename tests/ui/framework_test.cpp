@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -491,6 +492,28 @@ TEST(Framework, FileWrittenNamesTheFileAndOpensItsFolder) {
     }
     EXPECT_EQ(opened[0].first, QDir::toNativeSeparators(folder));
     EXPECT_EQ(opened[0].second, report::OpenRequest::Kind::Folder);
+
+    // A desktop without a file manager: the folder button says where the file is instead.
+    report::setFileOpener([](const QString&, const report::OpenRequest&) { return false; });
+    QPointer<QMessageBox> first;
+    QString second;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (!first) {
+            first = box;
+            box->findChild<QPushButton*>("openfolder")->click();
+        } else if (box != first.data() && second.isEmpty()) {
+            second = box->text();
+            box->defaultButton()->click();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(ui::tellFileWritten("S檔案已產生:", file), core::kOk);
+    poll.stop();
+    EXPECT_EQ(second, QString::fromUtf8("無法開啟資料夾:本機沒有檔案管理程式。檔案存放於:\n") +
+                          QDir::toNativeSeparators(file));
     report::setFileOpener({});
     core::setMessageDrawer(&scripted);
 }

@@ -86,9 +86,18 @@ int QtMessageDrawer::ask(const core::MsgRequest& r) {
         folder->setObjectName("openfolder");
         folder->setMinimumSize(96, 48);
     }
+    BurstGuard guard;
     box.exec();
     if (folder && box.clickedButton() == folder) {
-        report::openFolder(QString::fromStdString(r.folder));
+        if (!report::openFolder(QString::fromStdString(r.folder))) {
+            // No file manager on this desktop: where the file is, for the user to fetch it.
+            const std::string where = r.file.empty() ? r.folder : r.file;
+            core::showBox(core::describeMessage(
+                en ? "SThe folder cannot be opened: this desktop has no file manager. The file is at:\n" +
+                         where
+                   : "S無法開啟資料夾:本機沒有檔案管理程式。檔案存放於:\n" + where,
+                en));
+        }
         return r.defaultCode();
     }
     for (auto& [b, code] : buttons)
