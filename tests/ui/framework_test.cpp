@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -182,11 +183,13 @@ TEST(Framework, DeleteQuestionStandsOnNo) {
     EXPECT_EQ(q.defaultCode(), core::kNo);
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE \"_del\" = 0"), 1);
 
-    // The drawn box: Enter presses No; a touch on 是 deletes.
+    // The drawn box: Enter presses No, once the keys have paused (an Enter already coming as the box
+    // appears, the end of a scan, answers nothing); a touch on 是 deletes.
     ui::QtMessageDrawer qt;
     core::setMessageDrawer(&qt);
     QString title, defaultText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stoodTheBurst = false;
     auto answer = [&](bool enter) {
         QTimer::singleShot(0, [&, enter] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -195,8 +198,11 @@ TEST(Framework, DeleteQuestionStandsOnNo) {
             icon = box->icon();
             defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
             if (enter) {
-                QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(box, &e);
+                QTest::keyClick(box, Qt::Key_Return);  // at once: the box stays
+                QTimer::singleShot(ui::kBoxKeyPauseMs + 100, [&, box = QPointer<QMessageBox>(box)] {
+                    stoodTheBurst = box && box->isVisible();
+                    if (box) QTest::keyClick(box, Qt::Key_Return);
+                });
             } else {
                 for (QAbstractButton* b : box->buttons())
                     if (b->text() == "是") b->click();
@@ -205,6 +211,7 @@ TEST(Framework, DeleteQuestionStandsOnNo) {
     };
     answer(true);
     w.press("delbtn");
+    EXPECT_TRUE(stoodTheBurst);
     EXPECT_EQ(title, "訊息視窗");
     EXPECT_EQ(defaultText, "否");
     EXPECT_EQ(icon, QMessageBox::Question);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/message_drawer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +53,30 @@ protected:
         }
         return false;
     }
+};
+
+// Keys that were coming as a box appeared (the rest of a scan and its Enter, a word typed on) do
+// not answer it: a key is taken only once the keys have paused, so a message is read, not closed
+// by the burst it stopped.
+class BurstGuard : public QObject {
+public:
+    BurstGuard() {
+        clock_.start();
+        qApp->installEventFilter(this);
+    }
+    ~BurstGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        const auto t = e->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
+        if (clock_.elapsed() >= kBoxKeyPauseMs) return false;
+        if (t == QEvent::KeyPress) clock_.restart();
+        return true;
+    }
+
+private:
+    QElapsedTimer clock_;
 };
 
 }  // namespace
