@@ -75,15 +75,24 @@ Decimal numberAtStart(std::string_view text) {
     return Decimal::parse(s).value_or(Decimal());
 }
 
-bool entryAllowed(std::string_view text, const EntryLimit& limit) {
+bool entryForm(std::string_view text, const EntryLimit& limit) {
     if (limit.text) return cp950::width(cp950::trim(text)) <= limit.digits;
     const std::string_view t = cp950::trim(text);
     const NumberParts p = partsOf(t);
     if (p.end != t.size()) return false;  // anything but a number
     if (p.signGiven && !limit.sign) return false;
     if (p.point && limit.decimals <= 0) return false;
-    return significantDigits(p.whole) <= limit.digits &&
-           static_cast<int>(p.fraction.size()) <= limit.decimals;
+    return static_cast<int>(p.fraction.size()) <= limit.decimals;
+}
+
+bool entryAllowed(std::string_view text, const EntryLimit& limit) {
+    if (!entryForm(text, limit)) return false;
+    return limit.text || significantDigits(partsOf(cp950::trim(text)).whole) <= limit.digits;
+}
+
+EntryLimit openEntry(EntryLimit limit) {
+    if (!limit.text) limit.digits = 1000;
+    return limit;
 }
 
 KeypadBox boxWith(std::string text, bool selected) {

@@ -34,6 +34,11 @@ inline constexpr EntryLimit kBusinessNumberEntry{10, 0, false, true};
 // Whether a text typed or pasted on a keyboard may stand in the box: digits, a point and a sign
 // only as the limit allows, never more whole digits or decimals than the field holds.
 bool entryAllowed(std::string_view text, const EntryLimit& limit);
+// The same but for the whole digits, which may be any many: the form a keyboard may type, the
+// room of the field being told apart (a number past it is refused with a word, not left out).
+bool entryForm(std::string_view text, const EntryLimit& limit);
+// The limit without a bound on the whole digits, for the keys to build what would be typed.
+EntryLimit openEntry(EntryLimit limit);
 
 // The box as the keys see it: its text, the caret (a character position) and whether the whole text
 // is selected, so that the first digit typed replaces it.

@@ -8,12 +8,14 @@
 #include <QValidator>
 
 #include "cashier/reads.h"
+#include "core/named/basic.h"
 #include "documents/sale_document.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/style.h"
 
@@ -21,13 +23,26 @@ namespace hd::cashier {
 
 namespace {
 
+// What a keyboard may type into a box held to a limit: its form (entryForm); the room of a number
+// is held by holdEntry's check, which says its refusal.
+class EntryValidator : public QValidator {
+public:
+    EntryValidator(EntryLimit limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int&) const override {
+        return entryForm(input.toStdString(), limit_) ? Acceptable : Invalid;
+    }
+
+private:
+    EntryLimit limit_;
+};
+
 QLineEdit* padBox(QWidget* parent, const EntryLimit* limit, const char* name = "text1") {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
     b->setMinimumHeight(56);
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::setPixelFont(b, 30);
-    if (limit) b->setValidator(new EntryValidator(*limit, b));
+    if (limit) holdEntry(b, *limit, {});
     return b;
 }
 
@@ -61,6 +76,20 @@ KeypadBox boxOf(const QLineEdit* box) {
     b.selected = box->hasSelectedText() && box->selectedText() == box->text() && !box->text().isEmpty();
     return b;
 }
+
+// A key's result into a number box: shown when its number fits the room; otherwise the box is as
+// it opened and the refusal names it.
+void enterNumber(QLineEdit* box, const KeypadBox& next, const KeypadBox& opening, const QString& caption,
+                 const ui::NumberShape& room) {
+    if (const core::Outcome r = ui::typedRefusal(caption, room, q(next.text))) {
+        showBox(box, opening);
+        ui::showOutcome(r);
+        return;
+    }
+    showBox(box, next);
+}
+
+const char* const kDiscountCaption = "折扣";
 
 // The digit keys 7 8 9 / 4 5 6 / 1 2 3 / 0 and Backspace in rows from `row` of `lay`.
 void digitGrid(ui::StdForms& w, QGridLayout* lay, int row, const QString& backCaption,
@@ -100,8 +129,19 @@ QLabel* keypadTitle(QWidget* parent, const QString& text) {
     return l;
 }
 
-QValidator::State EntryValidator::validate(QString& input, int&) const {
-    return entryAllowed(input.toStdString(), limit_) ? Acceptable : Invalid;
+ui::NumberShape entryShape(const EntryLimit& limit, int shown) {
+    return {limit.digits + limit.decimals + (limit.decimals > 0 ? 1 : 0), limit.decimals, false,
+            shown < 0 ? limit.decimals : std::min(shown, limit.decimals)};
+}
+
+void holdEntry(QLineEdit* box, const EntryLimit& limit, const QString& caption, int shown,
+               std::function<void()> refused) {
+    box->setValidator(new EntryValidator(limit, box));
+    if (limit.text) return;
+    const ui::NumberShape shape = entryShape(limit, shown);
+    ui::NumberRoom room{[shape] { return std::optional<ui::NumberShape>(shape); }, {}, std::move(refused)};
+    if (!caption.isEmpty()) room.caption = [caption] { return caption; };
+    ui::holdNumber(box, std::move(room));
 }
 
 db::DataSession* callerSessionOf(QWidget* parent) {
@@ -126,7 +166,7 @@ NumberPad::NumberPad(NumberPadKind kind, const Decimal& start, QWidget* parent,
                                                                                : "數量輸入視窗"),
                        row++, 0, 1, 4);
     }
-    box_ = padBox(Form1(), &limit_);
+    box_ = padBox(Form1(), nullptr);
     lay->addWidget(box_, row++, 0, 1, 4);
     digitGrid(
         *this, lay, row, "Backspace", [this](char d) { digit(d); }, [this] { backspaceKey(); });
@@ -152,12 +192,17 @@ NumberPad::NumberPad(NumberPadKind kind, const Decimal& start, QWidget* parent,
         lay->addWidget(cancel, row + 4, 2);
         lay->addWidget(ok, row + 4, 3);
     }
-    if (qty) {
-        // The quantity rounded to a whole number, all of it selected: the first digit replaces it.
-        showEntry(boxWith(start.round(0).toString(0), true));
-    } else {
-        showEntry(boxWith({}));
-    }
+    // The quantity rounded to a whole number, all of it selected: the first digit replaces it.
+    opening_ = qty ? boxWith(start.round(0).toString(0), true) : boxWith({});
+    caption_ = qty ? "數量" : kind == NumberPadKind::Priceadd2 ? "價格" : "金額";
+    shown_ = qty                                ? settings::quantityDecimals()
+             : kind == NumberPadKind::Priceadd2 ? settings::priceDecimals()
+                                                : settings::amountDecimals();
+    // A number past the caller's field, typed or scanned, is said and the box is as it opened, so
+    // what 確定 or the scan's Enter then answers is never a number cut short.
+    holdEntry(box_, limit_, caption_, shown_, [this] { showEntry(opening_); });
+    connect(box_, &QLineEdit::returnPressed, this, &NumberPad::okClick);
+    showEntry(opening_);
     if (top >= 0 && left >= 0 && (kind == NumberPadKind::Priceadd3 || qty)) {
         pxytype = 0;
         move(left, top);
@@ -177,11 +222,15 @@ void NumberPad::showEntry(const KeypadBox& b) {
     showBox(box_, b);
 }
 
+void NumberPad::enter(const KeypadBox& next) {
+    enterNumber(box_, next, opening_, caption_, entryShape(limit_, shown_));
+}
+
 void NumberPad::digit(char d) {
     if (kind_ == NumberPadKind::Qtyadd)
-        showEntry(typeDigit(current(), d, limit_));
+        enter(typeDigit(current(), d, openEntry(limit_)));
     else
-        showEntry(appendDigit(current(), d, limit_));
+        enter(appendDigit(current(), d, openEntry(limit_)));
 }
 
 void NumberPad::backspaceKey() {
@@ -190,12 +239,12 @@ void NumberPad::backspaceKey() {
 
 void NumberPad::quickKey(int slot) {
     if (slot < 0 || slot >= 6 || kind_ == NumberPadKind::Qtyadd) return;
-    showEntry(quickAdd(current(), quick_[static_cast<size_t>(slot)].amount, limit_));
+    enter(quickAdd(current(), quick_[static_cast<size_t>(slot)].amount, openEntry(limit_)));
 }
 
 void NumberPad::step(int by) {
     if (kind_ != NumberPadKind::Qtyadd) return;
-    showEntry(stepQuantity(current(), by, limit_));
+    enter(stepQuantity(current(), by, openEntry(limit_)));
 }
 
 void NumberPad::okClick() {
@@ -216,7 +265,9 @@ DiscountPad::DiscountPad(QWidget* parent, db::DataSession* callerSession)
     : StdForms("disadd", parent, callerSession) {
     QGridLayout* lay = keypadFrame(*this, "折扣輸入視窗", false);
     lay->addWidget(keypadTitle(Form1(), "折扣輸入視窗"), 0, 0, 1, 4);
-    box_ = padBox(Form1(), &kMoneyEntry);
+    box_ = padBox(Form1(), nullptr);
+    holdEntry(box_, kMoneyEntry, kDiscountCaption, settings::amountDecimals(),
+              [this] { showBox(box_, boxWith({})); });
     lay->addWidget(box_, 1, 0, 1, 4);
     digitGrid(
         *this, lay, 2, "Backspace", [this](char d) { digit(d); }, [this] { backspaceKey(); });
@@ -238,7 +289,8 @@ QPushButton* DiscountPad::key(const QString& caption) const {
 }
 
 void DiscountPad::digit(char d) {
-    showBox(box_, appendDigit(boxOf(box_), d, kMoneyEntry));
+    enterNumber(box_, appendDigit(boxOf(box_), d, openEntry(kMoneyEntry)), boxWith({}), kDiscountCaption,
+                entryShape(kMoneyEntry, settings::amountDecimals()));
 }
 
 void DiscountPad::backspaceKey() {
@@ -285,6 +337,7 @@ IdPad::IdPad(IdPadKind kind, QWidget* parent, db::DataSession* callerSession)
         lay->addWidget(box_, row++, 0, 1, 4);
     }
     ui::refuseUnencodable(box_);
+    connect(box_, &QLineEdit::returnPressed, this, &IdPad::okClick);  // a card swiped or a number scanned
     digitGrid(
         *this, lay, row, "後退", [this](char d) { digit(d); }, [this] { backspaceKey(); });
     lay->addWidget(padKey(*this, "clearbtn", "清除", [this] { clearKey(); }), row, 3);

@@ -9,12 +9,12 @@
 // In the window table they answer as maps of the caller's variables (see registerKeypadWindows);
 // code of the cashier opens them through the functions at the end of this header.
 #include <QString>
-#include <QValidator>
 #include <QVariant>
 #include <functional>
 #include <string>
 
 #include "cashier/keypad_rules.h"
+#include "ui/forms/number_put.h"
 #include "ui/forms/stdforms.h"
 
 class QGridLayout;
@@ -25,16 +25,16 @@ class QTimer;
 
 namespace hd::cashier {
 
-// What a keyboard may type into a box of the cashier's keypads and windows: no more than the
-// caller's field holds (entryAllowed).
-class EntryValidator : public QValidator {
-public:
-    EntryValidator(EntryLimit limit, QObject* parent) : QValidator(parent), limit_(limit) {}
-    State validate(QString& input, int&) const override;
-
-private:
-    EntryLimit limit_;
-};
+// A box of the cashier's keypads and windows held to `limit`: a keyboard types only the form the
+// limit allows (digits, a point and a sign as it has them, entryForm); a number with more whole
+// digits than the caller's field holds is refused where it is typed, by key, paste or scan, with
+// `caption` (empty: the label beside the box) and the field's limit at `shown` decimals (-1: the
+// limit's own) (ui::holdNumber); the box then becomes what `refused` makes it (empty: as it was).
+// A text limit (a card number) takes no more than its places.
+void holdEntry(QLineEdit* box, const EntryLimit& limit, const QString& caption, int shown = -1,
+               std::function<void()> refused = {});
+// The room such a box gives, as the shape of the caller's field.
+ui::NumberShape entryShape(const EntryLimit& limit, int shown = -1);
 
 // The data session of the window `parent` belongs to, which a keypad works in; nullptr for none.
 db::DataSession* callerSessionOf(QWidget* parent);
@@ -66,15 +66,21 @@ public:
     void backspaceKey();
     void quickKey(int slot);  // 0 … 5 of the amount keypads
     void step(int by);        // "+1" / "-1" of the quantity keypad
-    void okClick();
+    void okClick();           // also Enter in the box, as a scanner ends a code
     void cancelClick();
 
 private:
     void showEntry(const KeypadBox& b);
+    // A key's result: shown when its number fits the caller's field; otherwise refused with the
+    // box's caption and limit, and the box is as it opened.
+    void enter(const KeypadBox& next);
     KeypadBox current() const;
 
     NumberPadKind kind_;
     EntryLimit limit_;
+    QString caption_;  // the box as the refusal names it
+    int shown_ = -1;   // the site's decimals of what it holds
+    KeypadBox opening_;
     QuickKeys quick_{};
     QLineEdit* box_ = nullptr;
     NumberAnswer answer_;

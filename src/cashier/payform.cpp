@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
 #include "invoices/sale_data.h"
 #include "platform/device/drawer.h"
 #include "platform/device/pole_display.h"
@@ -83,7 +84,7 @@ QLineEdit* PayForm::amountBox(PayBox b) {
     auto* e = new QLineEdit(Form1());
     e->setObjectName(payField(b));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setValidator(new EntryValidator(kMoneyEntry, e));
+    holdEntry(e, kMoneyEntry, {}, settings::amountDecimals());
     e->setMinimumHeight(34);
     ui::setPixelFont(e, 18);
     e->installEventFilter(this);

@@ -82,9 +82,9 @@ GetUsePoint::GetUsePoint(const std::string& cOut_ctmno, QWidget* parent, db::Dat
     balance_->setEnabled(false);
     balance_->setText(whole(balanceValue_));
     points_ = field(Form1(), "usepoint", true);
-    points_->setValidator(new EntryValidator(kPointsEntry, points_));
+    holdEntry(points_, kPointsEntry, "扣點點數");
     discount_ = field(Form1(), "discount", true);
-    discount_->setValidator(new EntryValidator(kPointsEntry, discount_));
+    holdEntry(discount_, kPointsEntry, "點數折扣");
     if (!settings_.discountTyped) discount_->setEnabled(false);
     labelledRows(lay, Form1(), 1,
                  {{"會員代號", no},
@@ -202,7 +202,7 @@ GetWzPoint::GetWzPoint(const std::string& cOut_ctmno, const Decimal& nOut_amt, Q
     amount->setText(q(nOut_amt.toString(Decimals::inForce().amount)));
     points_ = field(Form1(), "addpoint", true);
     // A minus sign or more digits than the field holds is not taken: typed points only add.
-    points_->setValidator(new EntryValidator(kAddPointsEntry, points_));
+    holdEntry(points_, kAddPointsEntry, "新增點數");
     points_->setText(q(h.num("addpoint").toString()));
     labelledRows(lay, Form1(), 2,
                  {{"會員代號", no},

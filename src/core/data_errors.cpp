@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "core/field_decimals.h"
 #include "core/globals.h"
 #include "core/numbers.h"
 #include "platform/db/engine.h"
@@ -30,16 +31,17 @@ std::string spoken(const std::string& caption) {
 
 }  // namespace
 
-std::string numberLimit(int width, int decimals, bool integer) {
-    const Decimal top =
-        integer ? Decimal(static_cast<long long>(INT32_MAX)) : Decimal::largest(width, decimals);
-    return std::string(cp950::trim(getcomma(top, std::max(width, 11) + 8, integer ? 0 : decimals)));
+std::string numberLimit(int width, int decimals, bool integer, int shown) {
+    const int places = integer ? 0 : shown < 0 ? decimals : std::min(shown, decimals);
+    const Decimal top = integer ? Decimal(static_cast<long long>(INT32_MAX))
+                                : Decimal::largest(width, decimals).trunc(places);
+    return std::string(cp950::trim(getcomma(top, std::max(width, 11) + 8, places)));
 }
 
-Outcome tooLargeMessage(const std::string& caption, int width, int decimals, bool integer) {
+Outcome tooLargeMessage(const std::string& caption, int width, int decimals, bool integer, int shown) {
     std::string c = spoken(caption);
     if (c.empty()) c = english() ? "The number" : "數值";
-    const std::string limit = numberLimit(width, decimals, integer);
+    const std::string limit = numberLimit(width, decimals, integer, shown);
     if (english())
         return Outcome::info(c + " is out of range: at most " + limit + ", please enter it again!");
     return Outcome::info(c + "超出範圍,最大 " + limit + ",請重新輸入!");
@@ -83,7 +85,8 @@ Outcome tooLargeMessage(const db::FieldOverflow& e) {
     std::string caption = fieldCaption(e.table, e.field);
     const std::string where = (e.table.empty() ? "" : e.table + ".") + e.field;
     caption = caption.empty() ? where : caption + " (" + where + ")";
-    return tooLargeMessage(caption, e.width, e.decimals, e.type == db::FieldType::I);
+    return tooLargeMessage(caption, e.width, e.decimals, e.type == db::FieldType::I,
+                           siteDecimals(e.field, e.width, e.decimals));
 }
 
 bool isDataError(std::exception_ptr e) {

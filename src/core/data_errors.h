@@ -12,14 +12,18 @@
 
 namespace hd::core {
 
-// The largest value of a field as the user reads it: "999,999,999.999" for N(13,3), 32 bits for I.
-std::string numberLimit(int width, int decimals, bool integer = false);
+// The largest value of a field as the user reads it: "999,999,999.999" for N(13,3), 32 bits for I;
+// with `shown` decimals (the site's, below the field's) the largest value at those places,
+// "999,999,999" for N(13,3) on a site of whole quantities.
+std::string numberLimit(int width, int decimals, bool integer = false, int shown = -1);
 // What the user is told, in an information box: "數量超出範圍,最大 999,999,999.999,請重新輸入!"
-// (English by string 0 position 97). Blanks that line a caption up under others ("數    量") are
-// left out.
-Outcome tooLargeMessage(const std::string& caption, int width, int decimals, bool integer = false);
+// (English by string 0 position 97), the limit at `shown` decimals (-1: the field's). Blanks that
+// line a caption up under others ("數    量") are left out.
+Outcome tooLargeMessage(const std::string& caption, int width, int decimals, bool integer = false,
+                        int shown = -1);
 // The same for a field the data layer refused (a stored total, a value written by code): its
-// caption where the system names that field, then TABLE.field.
+// caption where the system names that field, then TABLE.field; the limit at the site's decimals of
+// the field (core/field_decimals.h).
 Outcome tooLargeMessage(const db::FieldOverflow& e);
 // The caption of a stored field in messages ("貨品庫存數量" for GOODS.quantity), "" when none.
 std::string fieldCaption(const std::string& table, const std::string& field);

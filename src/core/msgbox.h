@@ -20,6 +20,7 @@ struct MsgRequest {
     std::vector<int> buttons;  // in order
     size_t defaultButton = 0;  // the place in `buttons` of the one Enter presses
     std::string folder;        // when set, the box also offers to open this folder (a file written there)
+    std::string file;          // that file in full, said instead when the folder cannot be opened
     int defaultCode() const {
         return buttons.empty() ? 0 : buttons[defaultButton < buttons.size() ? defaultButton : 0];
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +46,7 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/report_window.h"
+#include "ui/style.h"
 #include "ui/web/web_page.h"
 
 namespace hd::invoices {
@@ -1005,6 +1007,28 @@ Erecpup::Erecpup(QWidget* parent) : StdForms("erecpup", parent) {
     QPushButton* close = ui::touchButton(Form1(), "closebtn", "離開", 120, 56);
     top->addWidget(close);
     layout_->addLayout(top);
+    // While a page loads: that it does, from where, and a way to stop waiting for it.
+    waiting = new QFrame(Form1());
+    waiting->setObjectName("waiting");
+    waiting->setStyleSheet(ui::css("#waiting{background:@noticeGround;border:1px solid #8a7b3a;}"));
+    auto* wl = new QHBoxLayout(waiting);
+    wl->setContentsMargins(10, 4, 10, 4);
+    auto* texts = new QVBoxLayout;
+    QLabel* loadingText = fieldCaption(waiting, "正在開啟加值中心網頁,請稍候…");
+    loadingText->setObjectName("loadingtext");
+    texts->addWidget(loadingText);
+    waitAddress = fieldCaption(waiting, QString());
+    waitAddress->setObjectName("waitaddress");
+    waitAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(waitAddress);
+    wl->addLayout(texts, 1);
+    QPushButton* cancelLoad = ui::touchButton(waiting, "cancelload", "取消", 120, 56);
+    wl->addWidget(cancelLoad);
+    waiting->hide();
+    layout_->addWidget(waiting);
+    connect(cancelLoad, &QPushButton::clicked, this, [this] {
+        if (page) page->stop(core::globals().english() ? "cancelled" : "已取消開啟");
+    });
     // Shown only when the page cannot be shown here and goes to the desktop's browser instead.
     status = fieldCaption(Form1(), QString());
     status->setObjectName("status");
@@ -1043,7 +1067,12 @@ void Erecpup::openPage() {
         pageRefused = page == nullptr;
         if (page) {
             page->widget()->setObjectName("webpage");
-            layout_->insertWidget(1, page->widget(), 1);
+            page->loading = [this](const QString& where) {
+                waitAddress->setText(where);
+                waiting->show();
+            };
+            page->loaded = [this](bool) { waiting->hide(); };
+            layout_->insertWidget(2, page->widget(), 1);
             delete layout_->takeAt(layout_->count() - 1);  // the page fills the window, not a stretch
         }
     }

@@ -19,6 +19,7 @@ class STextBox;
 class WebPage;
 }  // namespace hd::ui
 class QCheckBox;
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -203,6 +204,8 @@ public:
     QString pageWhy;              // why not
     QLabel* status = nullptr;     // with the outside browser: whether the page went to it
     QLabel* address = nullptr;
+    QFrame* waiting = nullptr;  // while a page loads: its address and 取消 ("cancelload")
+    QLabel* waitAddress = nullptr;
     QPushButton* picture(const QString& name) const;
     static QString portalAddress();  // the base address trimmed, then the page
     void openPage();                 // outside: "S 無法開啟網頁:" + address when refused

@@ -7,6 +7,8 @@
 #include <map>
 #include <tuple>
 
+#include "core/named/advanced.h"
+#include "settings/setting_place.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -107,7 +109,9 @@ core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const 
     const core::Outcome failed = core::Outcome::info("轉檔失敗!");
     if (trimmed(month).empty()) return core::Outcome::info("發票月份未輸入!");
     if (trimmed(titleno).empty()) return core::Outcome::info("公司代號未輸入,請檢查");
-    if (trimmed(folder).empty()) return core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數");
+    if (trimmed(folder).empty())
+        return settings::withSettingPlace(core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數"),
+                                          settings::named::einvoiceBlankFolder);
     // The code and the month become part of the file's name: neither may lead out of the folder.
     for (const std::string& part : {trimmed(titleno), trimmed(month)})
         if (part.find_first_of("/\\") != std::string::npos) return failed;

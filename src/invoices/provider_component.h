@@ -9,6 +9,7 @@
 #include <string>
 
 #include "invoices/invoice_menu.h"
+#include "platform/net/wait_limit.h"
 
 namespace hd::invoices {
 
@@ -27,7 +28,7 @@ std::optional<std::string> replyElement(const std::string& xml, const std::strin
 // GetRecpno (GetRecpnoNext with `next`): the range when REPLY is "1", its values trimmed; nullopt
 // on a refusal, an unreadable reply or a service that cannot be reached within `timeoutMs`.
 std::optional<TrackEntry> componentRange(const std::string& base, const ProviderIdentity& id, bool next,
-                                         int timeoutMs = 15000);
+                                         int timeoutMs = net::kAnswerWaitMs);
 
 // UpRecp_or_BadRecp: one issue or void message (which carries the identities itself) sent with the
 // mode; the reply text, nullopt when no answer came within `timeoutMs`.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "invoices/invoice_menu.h"
+#include "platform/net/wait_limit.h"
 
 namespace hd::invoices {
 
@@ -18,6 +19,6 @@ std::optional<TrackEntry> rangeFromReply(const std::string& text);
 // longer than 1 MB, redirects elsewhere or holds no range. The wait is off the window's
 // thread (core::waitOnNetwork); the user's cancel throws core::TaskCancelled.
 std::optional<TrackEntry> fetchWebRange(const std::string& base, const InvoicePeriod& period,
-                                        int timeoutMs = 15000);
+                                        int timeoutMs = net::kAnswerWaitMs);
 
 }  // namespace hd::invoices

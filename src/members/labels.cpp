@@ -12,6 +12,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
+#include "settings/setting_place.h"
 #include "core/site_program.h"
 #include "core/tables.h"
 #include "inventory/pickers.h"
@@ -306,10 +307,16 @@ void writeLabelCsv(const std::vector<LabelRow>& rows, bool members, const LabelS
     ui::tellFileWritten("W轉檔完成,檔名:", QString::fromStdString(out.file));
 }
 
+// The refusal of a label print with no printer named, and where it is named.
+core::Outcome printerUnset() {
+    return settings::withSettingPlace(core::Outcome::warning("參數設定之條碼機名稱位設定!"),
+                                      settings::named::labelPrinter);
+}
+
 // Godex: its command language, raw to the named printer.
 void printGodex(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set, LabelOutput& out) {
     if (set.printer.empty()) {
-        core::msgbox("W參數設定之條碼機名稱位設定!");
+        core::msgbox(printerUnset());
         return;
     }
     std::string job;
@@ -468,7 +475,7 @@ void printThroughLibrary(const std::vector<LabelRow>& rows, bool members, const 
                                      "", "",          "TSC(TTP)", "Brother QL500"};
     const int d = set.driver - '0';
     if (set.driver == '6' && set.printer.empty()) {
-        core::msgbox("W參數設定之條碼機名稱位設定!");
+        core::msgbox(printerUnset());
         return;
     }
     device::LabelLibrary* lib = device::labelLibrary(names[d]);

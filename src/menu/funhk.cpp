@@ -610,7 +610,6 @@ void Funhk::pageButton(int p, int module) {
         t->setCaption(f.place[i].caption);
         t->setPicture(f.place[i].picture);
     }
-    if (f.notice) ui::showOutcome(f.notice);
     refreshPage(p);
 }
 

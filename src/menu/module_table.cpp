@@ -187,7 +187,6 @@ PageFill fill(int page, int pmainid, const core::Flags& flags, int xcost) {
                     s.action = SlotAction::say(moduleNotice("電子發票模組", settings::named::einvoiceWizard));
                 } else if (!on(flags, *r.flag)) {
                     s.action = SlotAction::say(notice);
-                    out.notice = notice;
                 } else {
                     s.action = SlotAction::open(einvoiceWindow(flags));
                 }

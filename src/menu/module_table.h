@@ -5,8 +5,9 @@
 // switches of the settings and the account's cost right, and the window only draws the answer.
 //
 //   PageFill f = fill(1, 5, core::globals().flags, core::globals()._xcost);
-//   if (f.notice) ui::showOutcome(f.notice);
 //   for (int i = 0; i < 15; ++i) draw(kSlots[i], f.place[i]);  // shown exactly when !action.empty()
+//
+// Opening a page says nothing: a module's notice belongs to pressing its own slot.
 #include <QString>
 #include <QVariantList>
 #include <array>
@@ -49,7 +50,6 @@ struct SlotFill {
 
 struct PageFill {
     std::array<SlotFill, 15> place;  // in kSlots order
-    core::Outcome notice;            // said by the fill itself before the refresh; none: nothing
 };
 
 // A page button: its tile position (11 … 16, 21, 31, 41), caption, picture and module number.
@@ -68,8 +68,8 @@ enum class SlotRule {
     OnlyWhenOn,      // the slot exists only while its switch is '1'; otherwise empty and hidden
     CostRight,       // switch off: the notice; on: the window with the cost right, else the cost notice
     Einvoice,        // on while either of the two e-invoice switches is not '0'
-    EinvoiceUpload,  // as Einvoice, then the upload switch: off gives the upload notice (also at
-                     // the fill); on opens the window chosen by string 6 position 98
+    EinvoiceUpload,  // as Einvoice, then the upload switch: off gives the upload notice; on opens
+                     // the window chosen by string 6 position 98
     UploadTarget,    // the upload: the document store at string 7 position 223 '4', else the web
                      // service in its manual mode
 };

@@ -1,5 +1,6 @@
 #include "settings/setting_place.h"
 
+#include "core/globals.h"
 #include "settings/setting_tables.h"
 
 namespace hd::settings {
@@ -40,6 +41,13 @@ std::string placeIn(const SettingsWindowDef& w, const char* tile, std::string_vi
 std::string settingPlace(std::string_view string, int pos) {
     if (std::string p = placeIn(setmarkTable(), "一般參數", string, pos); !p.empty()) return p;
     return placeIn(advmarkTable(), "進階參數", string, pos);
+}
+
+core::Outcome withSettingPlace(core::Outcome said, const named::Entry& e) {
+    const std::string place = settingPlace(e);
+    if (!said || place.empty()) return said;
+    said.message += (core::globals().english() ? "\nSet at: " : "\n設定位置:") + place;
+    return said;
 }
 
 std::string settingPage(std::string_view string, int pos) {

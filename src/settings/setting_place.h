@@ -7,7 +7,12 @@
 //   settingPlace("5", 180) == "進階參數 → 雙 螢 幕 → [03]視窗版面「寬度(Width)」"
 //
 // read from the descriptor tables of the general and advanced settings windows, so a message names
-// the place as the window shows it.
+// the place as the window shows it. This is a library below every subsystem, so a rule or a window
+// of any layer names a place itself:
+//
+//   withSettingPlace(core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數"), named::einvoiceBlankFolder)
+//   // 空白發票轉出路徑不能為空,請檢查參數
+//   // 設定位置:進階參數 → 電子發票 → [09]電子發票採財政部格式匯出路徑「空白字軌(E0402)」
 #include <string>
 #include <string_view>
 
@@ -22,6 +27,10 @@ std::string settingPlace(std::string_view string, int pos);
 inline std::string settingPlace(const named::Entry& e) {
     return settingPlace(e.string, e.pos);
 }
+
+// `said` with, on the line below it, where its setting is made ("設定位置:…"); as it is when nothing
+// is said or no settings window holds the place. For a message whose words a Part gives: they stay.
+core::Outcome withSettingPlace(core::Outcome said, const named::Entry& e);
 
 // The window and page alone: "進階參數 → 雙 螢 幕".
 std::string settingPage(std::string_view string, int pos);

@@ -4,6 +4,7 @@
 #include "core/rights.h"
 #include "settings/advmark.h"
 #include "settings/setmark.h"
+#include "settings/setting_place.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 

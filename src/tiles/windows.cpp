@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "cashier/keypad_windows.h"
+#include "core/named/basic.h"
 #include "platform/text/qtext.h"
 #include "tiles/bomadd_window.h"
 #include "tiles/sale_windows.h"
@@ -24,13 +25,14 @@ Decimal typed(const QLineEdit* box) {
     return Decimal::parse(box->text().trimmed().toStdString()).value_or(Decimal());
 }
 
-QLineEdit* entryBox(QWidget* parent, const char* name, const cashier::EntryLimit& limit) {
+QLineEdit* entryBox(QWidget* parent, const char* name, const cashier::EntryLimit& limit,
+                    const QString& caption, int shown) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
     b->setMinimumHeight(48);
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::setPixelFont(b, ui::kTouchTextPx);
-    b->setValidator(new cashier::EntryValidator(limit, b));
+    cashier::holdEntry(b, limit, caption, shown);
     return b;
 }
 
@@ -78,11 +80,11 @@ ProcessWindow::ProcessWindow(const QString& name, ProcessForm form, QWidget* par
     items_->setMinimumSize(560, 300);
     lay->addWidget(items_, 1, 0, 1, 4);
     lay->addWidget(ui::touchLabel(Form1(), "qtylabel", "數量"), 2, 0);
-    qty_ = entryBox(Form1(), "qtybox", cashier::kQuantityEntry);
+    qty_ = entryBox(Form1(), "qtybox", cashier::kQuantityEntry, "數量", settings::quantityDecimals());
     qty_->setText(q(form_.lnTradeqty.toString()));
     lay->addWidget(qty_, 2, 1);
     lay->addWidget(ui::touchLabel(Form1(), "amountlabel", "金額"), 2, 2);
-    amount_ = entryBox(Form1(), "amountbox", cashier::kMoneyEntry);
+    amount_ = entryBox(Form1(), "amountbox", cashier::kMoneyEntry, "金額", settings::amountDecimals());
     amount_->setText(q(form_.lnSaleprice.toString()));
     lay->addWidget(amount_, 2, 3);
     okAndCancel(
@@ -114,7 +116,7 @@ void ProcessWindow::cancelClick() {
 TareWindow::TareWindow(QWidget* parent) : StdForms("gettare", parent, cashier::callerSessionOf(parent)) {
     QGridLayout* lay = cashier::keypadFrame(*this, "載具重量");
     lay->addWidget(cashier::keypadTitle(Form1(), "載具重量"), 0, 0, 1, 3);
-    box_ = entryBox(Form1(), "text1", cashier::kQuantityEntry);
+    box_ = entryBox(Form1(), "text1", cashier::kQuantityEntry, "載具重量", settings::quantityDecimals());
     lay->addWidget(box_, 1, 0, 1, 3);
     const char* keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "←"};
     for (int i = 0; i < 12; ++i) {

@@ -68,6 +68,9 @@ Tpricelist::Tpricelist(db::Database& db, const QString& lcGoodno, QWidget* paren
         b->setMinimumHeight(44);
         b->setMinimumWidth(170);
         ui::setNumberMask(b, mask);
+        // Named as its row and columns read it: "非會員平日單位時數外".
+        ui::setBoxCaption(b, QString(i < 4 ? "會員" : "非會員") + (i % 4 < 2 ? "平日" : "假日") +
+                                 (i % 2 == 0 ? "單位時數內" : "單位時數外"));
         b->setText(ui::numberMaskText(*priceOf(shown, i), mask));
         boxes[i] = b;
         grid->addWidget(b, 2 + static_cast<int>(i) / 4, 1 + static_cast<int>(i) % 4);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "../ui/window_env.h"
 #include "cashier/keypad_windows.h"
@@ -59,9 +60,9 @@ TEST(NumberPad, KeySequences) {
         {K::Priceadd2, "80", {"Backspace", "Backspace", "確定"}, true, "0"},
         {K::Priceadd,
          "0",
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "確定"},  // no more digits than the field holds
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "確定"},  // past the field: said, and empty again
          true,
-         "123456789"},
+         "0"},
         {K::Priceadd3, "0", {"+1000", "+5", "確定"}, true, "1005"},
         {K::Qtyadd, "2.5", {"確定"}, true, "3"},
         {K::Qtyadd, "1", {"-1", "確定"}, true, "0"},
@@ -106,6 +107,77 @@ TEST(NumberPad, QuickKeysKeyboardAndCaptions) {
     qty.box()->setText("-3");
     press(qty, {"確定"});
     EXPECT_EQ(qty.answer().lnTradeqty(), Decimal());
+}
+
+// A code scanned into the quantity keypad: the digit past what the line's quantity holds is refused
+// as it comes, naming the box and its limit at the site's decimals, and the box is as it opened (a
+// real box stands modal, so the rest of the scan meets it); Enter, as a scanner ends a code,
+// confirms what the box holds as 確定 does.
+TEST(NumberPad, ANumberPastTheFieldIsRefusedAsTypedAndEnterConfirms) {
+    struct Case {
+        const char* what;
+        NumberPadKind kind;
+        const char* quantityDecimals;
+        std::function<void(NumberPad&)> type;
+        std::string said;
+        const char* boxAfter;
+    };
+    const std::string qty = "數量超出範圍,最大 999,999,999,請重新輸入!";
+    const std::vector<Case> cases = {
+        {"ten digits scanned", NumberPadKind::Qtyadd, "0",
+         [](NumberPad& w) { QTest::keyClicks(w.box(), "4710001234"); }, qty, "2"},
+        {"ten digit keys", NumberPadKind::Qtyadd, "0",
+         [](NumberPad& w) {
+             press(w, {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9"});
+         },
+         qty, "2"},
+        {"+1 past the last", NumberPadKind::Qtyadd, "0",
+         [](NumberPad& w) {
+             w.box()->setText("999999999");
+             press(w, {"+1"});
+         },
+         qty, "2"},
+        {"a site of two decimals", NumberPadKind::Qtyadd, "2",
+         [](NumberPad& w) { QTest::keyClicks(w.box(), "1234567890"); },
+         "數量超出範圍,最大 999,999,999.99,請重新輸入!", "2"},
+        {"a price of ten digits", NumberPadKind::Priceadd2, "0",
+         [](NumberPad& w) { QTest::keyClicks(w.box(), "1234567890"); },
+         "價格超出範圍,最大 999,999,999,請重新輸入!", ""},
+        {"nine digits fit", NumberPadKind::Qtyadd, "0",
+         [](NumberPad& w) { QTest::keyClicks(w.box(), "123456789"); }, "", "123456789"},
+    };
+    for (const Case& c : cases) {
+        Pads s;
+        s.flag("", 250, c.quantityDecimals);
+        NumberPad w(c.kind, 2);
+        w.show();
+        std::string boxAtMessage;
+        s.drawer.onAsk = [&](const core::MsgRequest&) { boxAtMessage = w.box()->text().toStdString(); };
+        c.type(w);
+        std::vector<std::string> said;
+        for (const auto& r : s.drawer.asked) said.push_back(r.text);
+        EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
+            << c.what;
+        if (!c.said.empty()) EXPECT_EQ(boxAtMessage, c.boxAfter) << c.what;  // as it opened, when said
+        EXPECT_EQ(w.box()->text(), c.boxAfter) << c.what;
+        EXPECT_FALSE(w.answer().confirmed) << c.what;
+    }
+    // Enter confirms the box as it stands; the first digit typed replaced the preset quantity.
+    Pads s;
+    NumberPad w(NumberPadKind::Qtyadd, 2);
+    w.show();
+    QTest::keyClicks(w.box(), "12");
+    QTest::keyClick(w.box(), Qt::Key_Return);
+    EXPECT_TRUE(w.answer().confirmed);
+    EXPECT_EQ(w.answer().lnTradeqty(), Decimal(12));
+    EXPECT_EQ(w.result(), 1);
+    IdPad card(IdPadKind::CardNumber);
+    card.show();
+    card.box()->setText("");
+    QTest::keyClicks(card.box(), "4111");
+    QTest::keyClick(card.box(), Qt::Key_Enter);
+    EXPECT_TRUE(card.answer().given());
+    EXPECT_EQ(card.answer().cIdno, "4111");
 }
 
 TEST(DiscountPad, KindKeysAnswerTheNumberAsTyped) {

@@ -132,10 +132,10 @@ TEST(ConsignWindows, QuantitiesTheLineOrTheBalanceCannotHoldAreRefused) {
     w.fun->touch("linebtn");
     typeAndLeave(w, w.panelGoods, "A", w.panelQty);
     typeAndLeave(w, w.panelQty, "47100012345678", w.panelRem);  // fourteen places, the box's most
-    EXPECT_EQ(site.lastMessage(), "S 寄倉數量超出範圍,最大 9,999,999,999.999,請重新輸入!");
+    EXPECT_EQ(site.lastMessage(), "S 寄倉數量超出範圍,最大 9,999,999,999,請重新輸入!");
     EXPECT_TRUE(w.panelQty->hasFocus());
     w.panelConfirm();
-    EXPECT_EQ(site.lastMessage(), "S 寄倉數量超出範圍,最大 9,999,999,999.999,請重新輸入!");
+    EXPECT_EQ(site.lastMessage(), "S 寄倉數量超出範圍,最大 9,999,999,999,請重新輸入!");
     EXPECT_EQ(w.lines().recCount(), 0);
     w.panelQty->setText("");
     w.lineBar->findChild<QPushButton*>("closepanelbtn")->click();
@@ -143,7 +143,7 @@ TEST(ConsignWindows, QuantitiesTheLineOrTheBalanceCannotHoldAreRefused) {
 
     const DocResult r = site.save(consignmentIn(), {"I1", "M1", "2024-05-06", {{"A", 5000000000.0}}});
     EXPECT_NE(r.outcome, DocResult::Saved);
-    EXPECT_NE(r.said.message.find("會員寄存數量 (CGOODS.quantity)超出範圍,最大 999,999,999.999"),
+    EXPECT_NE(r.said.message.find("會員寄存數量 (CGOODS.quantity)超出範圍,最大 999,999,999,"),
               std::string::npos)
         << r.said.message;
     EXPECT_FALSE(site.bal("M1", "A"));

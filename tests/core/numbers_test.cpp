@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "core/data_errors.h"
 #include "core/dateform.h"
+#include "core/field_decimals.h"
 #include "core/globals.h"
 
 namespace hd::core {
@@ -215,6 +217,52 @@ TEST(Numbers, PointTypeNames) {
     EXPECT_EQ(getptypename(3), "扣抵點數");
     EXPECT_EQ(getptypename(0), "");
     EXPECT_EQ(getptypename(4), "");
+}
+
+// A stored number is shown, and its limit said, at the site's decimals of its kind: the fields of
+// the schema's shapes that are quantities, unit prices or money, and those that are none of them.
+TEST(SiteDecimals, EachFieldTakesTheDecimalsOfItsKind) {
+    Flags f;
+    f.setNmark("", 250, 1, "1");  // quantities
+    f.setNmark("", 251, 1, "2");  // unit prices
+    f.setNmark("", 252, 1, "0");  // amounts
+    struct Case {
+        const char* field;
+        int width, decimals, shown;
+    } cases[] = {
+        {"tradeqty", 13, 3, 1},
+        {"quantity", 13, 3, 1},
+        {"safeqty", 13, 3, 1},
+        {"saleprice", 14, 4, 2},
+        {"listprice3", 14, 4, 2},
+        {"oaddpri", 14, 4, 2},
+        {"cost", 14, 4, 2},
+        {"calprice", 10, 4, 2},
+        {"amount", 14, 4, 0},
+        {"tamount", 14, 4, 0},
+        {"totcost", 14, 4, 0},
+        {"prepay", 14, 4, 0},
+        {"cashpay", 14, 4, 0},
+        // Not money nor a quantity: their own places.
+        {"pointqty", 13, 3, 3},
+        {"pointqty", 14, 4, 4},
+        {"taxrate", 10, 4, 4},
+        {"discrate", 10, 4, 4},
+        {"totqty", 14, 4, 4},
+        {"unitgw", 14, 4, 4},
+        {"gw", 8, 3, 3},
+        {"line_no", 5, 1, 1},
+        {"amount", 14, 2, 2},
+        {"emqty", 8, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(siteDecimals(c.field, c.width, c.decimals, f), c.shown) << c.field;
+    // Never more places than the field holds.
+    f.setNmark("", 250, 1, "4");
+    EXPECT_EQ(siteDecimals("tradeqty", 13, 3, f), 3);
+    // A limit said at those places: "999,999,999" on a site of whole amounts.
+    EXPECT_EQ(numberLimit(14, 4, false, 0), "999,999,999");
+    EXPECT_EQ(numberLimit(13, 3, false, 1), "999,999,999.9");
+    EXPECT_EQ(numberLimit(13, 3), "999,999,999.999");
 }
 
 }  // namespace

@@ -277,7 +277,6 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
             if (b->parentWidget()->objectName() != "Container2") b->click();
         tile(menu, "電子發票");
     });
-    w.answer("「電子發票上傳模組」未啟用", "確定");  // the page says so of its one tile it leaves closed
     w.inWindow("funhk", "the allocations", [&](QWidget& menu) { tile(menu, "發票配號檔"); });
     w.inWindow("recpseq", "a new allocation", [&](QWidget& r) { touch(r, "inewbtn"); });
     w.inWindow("recpseq", "the allocation's numbers", [&](QWidget& r) {
@@ -647,7 +646,6 @@ TEST(Walk, ASiteMissingItsInvoiceSettingSaysWhichAndIssuesOnceItIsSet) {
             if (b->parentWidget()->objectName() != "Container2") b->click();
         tile(menu, "電子發票");
     });
-    w.answer("「電子發票上傳模組」未啟用", "確定");
     w.inWindow("funhk", "the allocations", [](QWidget& menu) { tile(menu, "發票配號檔"); });
     w.inWindow("recpseq", "a new allocation", [](QWidget& r) { touch(r, "inewbtn"); });
     w.inWindow("recpseq", "the allocation's numbers", [](QWidget& r) {

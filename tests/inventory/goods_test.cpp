@@ -122,6 +122,36 @@ TEST(Goods, ANewItemStartsBlankWithTodayAndIsNumberedByTheUser) {
     EXPECT_EQ(site.text("SELECT datadate FROM GOODS WHERE goodno = 'N1'"), "2024-05-06");
 }
 
+// A save says that it saved, in a note that needs no tap, as the masters edited in a grid say it; the
+// number boxes show the site's decimals of their kind, the price a price's and the stock a
+// quantity's, and take a number at those places back as typed.
+TEST(Goods, ASaveIsToldAndItsNumbersShowAtTheSiteDecimals) {
+    struct Case {
+        const char *price, *qty;  // 1/251, 1/250
+        const char *listprice, *quantity, *typed;
+    };
+    for (const Case& c : {Case{"0", "0", "20", "0", "20"}, Case{"2", "3", "20.50", "0.000", "20.5"}}) {
+        SCOPED_TRACE(c.price);
+        InventorySite site;
+        site.flag("", 251, c.price);
+        site.flag("", 250, c.qty);
+        Goods w;
+        w.show();
+        w.touch("inewbtn");
+        w.goodno->text1->typeText("N1");
+        w.goodname->text1->typeText("新品");
+        w.listprice->text1->typeText(c.typed);
+        w.listprice->text1->commitToData();
+        w.touch("isavebtn");
+        EXPECT_EQ(w.pcondflag, 2);
+        EXPECT_EQ(site.drawer.texts, std::vector<std::string>{"存檔完畢!"});
+        EXPECT_TRUE(site.drawer.asked.empty());
+        EXPECT_EQ(w.listprice->text(), c.listprice);
+        EXPECT_EQ(w.quantity->text(), c.quantity);
+        EXPECT_EQ(w.emqty->text(), "0");  // a whole-number field keeps its own
+    }
+}
+
 // ---------------------------------------------------------------- copy from another item
 
 TEST(Goods, CopyCarriesTheTwentyFiveFieldsIntoHiddenControlsTooAndKeepsTheRest) {
@@ -198,7 +228,7 @@ TEST(Goods, CopyCarriesTheTwentyFiveFieldsIntoHiddenControlsTooAndKeepsTheRest) 
         EXPECT_TRUE(w.goods().value(f) == before[static_cast<size_t>(i)]) << f;
     }
     // Hidden and disabled controls hold the copied values.
-    EXPECT_EQ(w.cost->text1->text(), "11.0000");
+    EXPECT_EQ(w.cost->text1->text(), "11");  // at the site's price decimals
     EXPECT_EQ(w.pointqty->text1->text(), "5.0000");
     EXPECT_EQ(w.emqty->text1->text(), "10");
     EXPECT_TRUE(w.tickmark->isChecked());

@@ -269,7 +269,7 @@ TEST(PurchaseNumbers, NumbersOnFileArePassedOverAndAFailedSaveGivesItsNumberBack
     EXPECT_EQ(bad.outcome, PurchaseResult::Failed);
     EXPECT_EQ(bad.said.kind, core::Outcome::Kind::Info);
     EXPECT_EQ(bad.said.message.rfind("存檔不成功,請重存!\n", 0), 0u) << bad.said.message;  // and why: the total named
-    EXPECT_NE(bad.said.message.find("總計金額 (INP.tamount)超出範圍,最大 999,999,999.9999"), std::string::npos)
+    EXPECT_NE(bad.said.message.find("總計金額 (INP.tamount)超出範圍,最大 999,999,999,"), std::string::npos)
         << bad.said.message;
     EXPECT_EQ(site.text("SELECT inpseqno FROM SEQNO"), "P00003");
     EXPECT_EQ(site.save({.lines = {{"G", 1, 1}}}).tradeno, "P00004");

@@ -260,7 +260,7 @@ TEST(InputWindow, NumbersThePurchaseCannotHoldAreRefusedAndTheDocumentStaysAsItW
     w.panelPrice->setText("7");
     w.panelConfirm();
     ASSERT_EQ(w.lines().recCount(), 1);
-    const std::string amount = "進貨小計超出範圍,最大 999,999,999.9999,請重新輸入!";
+    const std::string amount = "進貨小計超出範圍,最大 999,999,999,請重新輸入!";  // whole amounts
     struct Case {
         const char* what;
         const char* qty;
@@ -268,11 +268,11 @@ TEST(InputWindow, NumbersThePurchaseCannotHoldAreRefusedAndTheDocumentStaysAsItW
         std::string said;
     } cases[] = {
         {"100000 x 100000", "100000", "100000", amount},
-        {"a barcode in the quantity", "4710001234567", "5", "數量超出範圍,最大 999,999,999.999,請重新輸入!"},
+        {"a barcode in the quantity", "4710001234567", "5", "數量超出範圍,最大 999,999,999,請重新輸入!"},
         {"twenty digits in the price", "1", "12345678901234567890",
-         "單價超出範圍,最大 999,999,999.9999,請重新輸入!"},
+         "單價超出範圍,最大 999,999,999.99,請重新輸入!"},  // prices of two decimals
         {"a subtotal that fits, its total with the tax not", "100000", "9999.99",
-         "總計金額超出範圍,最大 999,999,999.9999,請重新輸入!"},
+         "總計金額超出範圍,最大 999,999,999,請重新輸入!"},
     };
     for (const Case& c : cases) {
         w.panelGoods->setText("G2");
@@ -294,7 +294,13 @@ TEST(InputWindow, NumbersThePurchaseCannotHoldAreRefusedAndTheDocumentStaysAsItW
     // The grid's cells: a quantity the line or the subtotal cannot hold stays out of the line.
     QAbstractItemModel* m = w.grid->model();
     EXPECT_FALSE(m->setData(m->index(0, 3), "4710001234567"));
-    EXPECT_EQ(site.lastMessage(), "S 進貨數量超出範圍,最大 999,999,999.999,請重新輸入!");
+    EXPECT_EQ(site.lastMessage(), "S 進貨數量超出範圍,最大 999,999,999,請重新輸入!");
+    // A number too long to read is refused the same way, never dropped without a word.
+    for (const char* unreadable : {"1234567890123456789012345678901", "1e308"}) {
+        site.drawer.asked.clear();
+        EXPECT_FALSE(m->setData(m->index(0, 3), unreadable)) << unreadable;
+        EXPECT_EQ(site.lastMessage(), "S 進貨數量超出範圍,最大 999,999,999,請重新輸入!") << unreadable;
+    }
     EXPECT_FALSE(m->setData(m->index(0, 3), "200000000"));  // x 7 = 1.4 billion
     EXPECT_EQ(site.lastMessage(), "S " + amount);
     EXPECT_EQ(w.lines().num("tradeqty"), Decimal(10));
@@ -313,7 +319,7 @@ TEST(InputWindow, NumbersThePurchaseCannotHoldAreRefusedAndTheDocumentStaysAsItW
     const PurchaseResult second = site.save({.tradeno = "S2", .lines = {{"G2", 600000000, 1}}});
     EXPECT_NE(second.outcome, PurchaseResult::Saved);
     EXPECT_NE(second.said.message.find("存檔不成功"), std::string::npos) << second.said.message;
-    EXPECT_NE(second.said.message.find("貨品庫存數量 (GOODS.quantity)超出範圍,最大 999,999,999.999"),
+    EXPECT_NE(second.said.message.find("貨品庫存數量 (GOODS.quantity)超出範圍,最大 999,999,999,"),
               std::string::npos)
         << second.said.message;
     EXPECT_DOUBLE_EQ(site.qty("G2"), 600000000);

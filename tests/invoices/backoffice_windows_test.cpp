@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QRadioButton>
@@ -651,6 +652,58 @@ TEST(Erecpup, ShowsThePortalPageInsideTheWindow) {
     EXPECT_EQ(portal.asked.filter("webrecphk").size(), 1);  // the engine may ask for the site's icon too
     EXPECT_TRUE(outside.isEmpty());                         // nothing went to an outside browser
     ui::setUrlOpener({});
+}
+
+// An address on 127.0.0.1 that takes the connection and never answers: the window shows that the
+// page loads, from which address, with 取消; after the page's wait it names the address as not
+// answering, and 取消 ends another such wait at once.
+TEST(Erecpup, APageThatNeverAnswersIsSaidAfterTheWaitAndCanBeCancelled) {
+    Site s;
+    ui::setWebPageFolder(QString::fromStdString(hdtest::binDir().string()));
+    ui::setWebPageWaitMs(2000);
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    int taken = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (silent.hasPendingConnections()) {
+            silent.nextPendingConnection();  // held open, read never, answered never
+            ++taken;
+        }
+    });
+    const QString address = QString("http://127.0.0.1:%1/einv/webrecphk.aspx").arg(silent.serverPort());
+    s.flags().setNmark("6", 99, 50,
+                       QString("http://127.0.0.1:%1/einv/").arg(silent.serverPort()).toStdString());
+    onModal<Erecpup>([&](Erecpup& w) {
+        ASSERT_NE(w.page, nullptr) << w.pageWhy.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.waiting->isVisible(); }, 30000));
+        EXPECT_EQ(w.waitAddress->text(), address);
+        QPushButton* cancel = w.waiting->findChild<QPushButton*>("cancelload");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "取消");
+        hdtest::screenshot(w, "invoices-erecpup-waiting.png");
+        const QString t = pageTextWith(*w.page, "沒有回應");
+        EXPECT_TRUE(t.contains("無法連上加值中心網頁")) << t.toStdString();
+        EXPECT_TRUE(t.contains(address)) << t.toStdString();
+        EXPECT_TRUE(t.contains("網址在 2 秒內沒有回應")) << t.toStdString();
+        EXPECT_FALSE(w.waiting->isVisible());
+        EXPECT_GE(taken, 1);
+        hdtest::screenshot(w, "invoices-erecpup-noanswer.png");
+        // Again, and 取消 long before the wait is over.
+        ui::setWebPageWaitMs(0);
+        w.page->waitMs = ui::webPageWaitMs();
+        w.page->open(address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.waiting->isVisible(); }, 10000));
+        QElapsedTimer clock;
+        clock.start();
+        cancel->click();
+        const QString c = pageTextWith(*w.page, "已取消開啟");
+        EXPECT_TRUE(c.contains(address)) << c.toStdString();
+        EXPECT_LT(clock.elapsed(), ui::webPageWaitMs());
+        EXPECT_FALSE(w.waiting->isVisible());
+        w.picture("closebtn")->click();
+    });
+    ui::openWindow("erecpup", nullptr);
+    ui::setWebPageWaitMs(0);
 }
 
 // The leaf elements of a message in document order as "name=text", the declaration first.

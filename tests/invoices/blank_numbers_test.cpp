@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include "../support/test_access.h"
+#include "core/named/advanced.h"
+#include "settings/setting_place.h"
 #include "fixture.h"
 #include "invoices/invoice_menu.h"
 
@@ -140,10 +142,13 @@ TEST(BlankNumbers, TheFileIsWrittenReplacedAndRefused) {
     };
     for (const Refusal& r : {Refusal{folder, "T1", "  ", "發票月份未輸入!"},
                              Refusal{folder, "", "11306", "公司代號未輸入,請檢查"},
-                             Refusal{" ", "T1", "11306", "空白發票轉出路徑不能為空,請檢查參數"},
                              Refusal{folder, "../T1", "11306", "轉檔失敗!"}})
         EXPECT_EQ(writeBlankFile(s.db(), r.folder, r.company, r.month), core::Outcome::info(r.said))
             << r.company << r.month;
+    // The folder's refusal names, on its second line, where the folder is set.
+    EXPECT_EQ(writeBlankFile(s.db(), " ", "T1", "11306"),
+              core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數\n設定位置:" +
+                                  settings::settingPlace(settings::named::einvoiceBlankFolder)));
 }
 
 TEST(BlankNumbers, TheDefaultMonthEndsThePeriod) {

@@ -11,6 +11,8 @@
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/named/basic.h"
+#include "settings/setting_place.h"
 #include "member_site.h"
 #include "members/windows.h"
 #include "platform/device/label_library.h"
@@ -186,7 +188,9 @@ TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {
     site.driver('4');
     core::globals().flags.setNmark("3", 40, 50, "");
     w.print();
-    EXPECT_EQ(site.lastSaid(), "W 參數設定之條碼機名稱位設定!");
+    // The stop names, on its second line, where the printer is set.
+    EXPECT_EQ(site.lastSaid(),
+              "W 參數設定之條碼機名稱位設定!\n設定位置:" + settings::settingPlace(settings::named::labelPrinter));
     core::globals().flags.setNmark("3", 40, 50, "GODEX1");
     w.print();
     EXPECT_EQ(barcodeSeen, "4710001");

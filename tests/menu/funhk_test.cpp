@@ -614,7 +614,9 @@ TEST(ModulePages, APageOpensWithItsButtonsOnlyAndEachButtonShowsExactlyItsSlots)
     EXPECT_TRUE(f->pageTile(2, "S22")->caption().isEmpty());
 }
 
-TEST(ModulePages, TheUploadNoticeComesOnceAtThePressAndAgainAtTheSlot) {
+// Opening the e-invoice page says nothing of the upload module that is off: its notice comes with
+// a press of its own slot, and the page's other slots open their windows without a word.
+TEST(ModulePages, TheUploadNoticeComesOnlyWithItsOwnSlot) {
     Site s;
     core::Globals& g = core::globals();
     g.flags.setNmark("6", 1, 1, "1");
@@ -623,14 +625,15 @@ TEST(ModulePages, TheUploadNoticeComesOnceAtThePressAndAgainAtTheSlot) {
     press(*f, "Form1.Image3");
     s.drawer.asked.clear();
     press(*f, "Form1.Container4.S13.Shape1");
-    ASSERT_EQ(s.drawer.asked.size(), 1u);
-    EXPECT_EQ(s.drawer.asked[0].text, moduleNotice("電子發票上傳模組", "6", 97).message);
-    press(*f, "Form1.Container4.S22.Shape1");
-    ASSERT_EQ(s.drawer.asked.size(), 2u);
-    EXPECT_EQ(s.drawer.asked[1].text, s.drawer.asked[0].text);
+    EXPECT_TRUE(s.drawer.asked.empty());
+    for (const char* slot : {"S22", "S23", "S24", "S25"})
+        EXPECT_TRUE(f->pageTile(2, slot)->Shape1->isVisibleTo(f->page(2))) << slot;
     press(*f, "Form1.Container4.S23.Shape1");
     EXPECT_EQ(s.lastName(), "loveimport");
-    EXPECT_EQ(s.drawer.asked.size(), 2u);
+    EXPECT_TRUE(s.drawer.asked.empty());
+    press(*f, "Form1.Container4.S22.Shape1");
+    ASSERT_EQ(s.drawer.asked.size(), 1u);
+    EXPECT_EQ(s.drawer.asked[0].text, moduleNotice("電子發票上傳模組", "6", 97).message);
 }
 
 TEST(ModulePages, OnlyTheActionDecidesWhatIsShown) {

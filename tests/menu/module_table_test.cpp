@@ -95,7 +95,6 @@ TEST(ModuleTable, EveryRowOpensItsWindowWhenOnAndGivesItsNoticeWhenOff) {
     for (int page = 1; page <= 2; ++page)
         for (int module = 1; module <= 9; ++module) {
             const PageFill f1 = fill(page, module, on, 1), f0 = fill(page, module, off, 1);
-            EXPECT_FALSE(f1.notice);
             for (size_t i = 0; i < kSlots.size(); ++i) {
                 const int slot = kSlots[i];
                 const Row* r = rowAt(page, module, slot);
@@ -139,10 +138,9 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
         std::vector<std::tuple<const char*, int, char>> flags;  // set over all '1'
         int xcost;
         std::map<int, std::string> expect;  // slot → window name, or "!" + notice
-        std::string fillNotice;
     };
     const std::string einv = "!" + settings::moduleOffNotice("電子發票模組", "6", 1).boxText();
-    const std::string upload = settings::moduleOffNotice("電子發票上傳模組", "6", 97).boxText();
+    const std::string upload = "!" + settings::moduleOffNotice("電子發票上傳模組", "6", 97).boxText();
     const std::string purchase = "!" + settings::moduleOffNotice("進貨模組", "5", 68).boxText();
     const std::vector<Case> cases = {
         {"member import off hides S24 between shown slots",
@@ -150,15 +148,13 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
          1,
          {{"5", 173, '0'}},
          1,
-         {{22, "outpadj"}, {23, "mach"}, {25, "msearchlog"}},
-         ""},
+         {{22, "outpadj"}, {23, "mach"}, {25, "msearchlog"}}},
         {"member import shows only on '1'",
          1,
          1,
          {{"5", 173, '2'}},
          1,
-         {{22, "outpadj"}, {23, "mach"}, {25, "msearchlog"}},
-         ""},
+         {{22, "outpadj"}, {23, "mach"}, {25, "msearchlog"}}},
         {"purchasing on: nine slots",
          1,
          5,
@@ -172,8 +168,7 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
           {32, "pdaysis"},
           {33, "pgqty"},
           {34, "pdgqty"},
-          {35, "chkqty"}},
-         ""},
+          {35, "chkqty"}}},
         {"purchasing off: the same nine, each a notice",
          1,
          5,
@@ -187,61 +182,48 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
           {32, purchase},
           {33, purchase},
           {34, purchase},
-          {35, purchase}},
-         ""},
-        {"gross profit with the cost right", 1, 9, {}, 1, {{22, "pprofit"}}, ""},
-        {"gross profit without it", 1, 9, {}, 0, {{22, "!S此帳號無查看成本權限"}}, ""},
+          {35, purchase}}},
+        {"gross profit with the cost right", 1, 9, {}, 1, {{22, "pprofit"}}},
+        {"gross profit without it", 1, 9, {}, 0, {{22, "!S此帳號無查看成本權限"}}},
         {"gross profit off whatever the right",
          1,
          9,
          {{"5", 161, '0'}},
          1,
-         {{22, "!" + settings::moduleOffNotice("毛利分析模組", "5", 161).boxText()}},
-         ""},
+         {{22, "!" + settings::moduleOffNotice("毛利分析模組", "5", 161).boxText()}}},
         {"e-invoices both off: four notices",
          2,
          3,
          {{"6", 1, '0'}, {"6", 97, '0'}},
          1,
-         {{22, einv}, {23, einv}, {24, einv}, {25, einv}},
-         ""},
+         {{22, einv}, {23, einv}, {24, einv}, {25, einv}}},
         {"e-invoices by the upload switch alone, the component",
          2,
          3,
          {{"6", 1, '0'}, {"6", 98, '2'}},
          1,
-         {{22, "erecpup1"}, {23, "loveimport"}, {24, "recpseq"}, {25, "pblankrecp"}},
-         ""},
+         {{22, "erecpup1"}, {23, "loveimport"}, {24, "recpseq"}, {25, "pblankrecp"}}},
         {"e-invoices, the government files",
          2,
          3,
          {{"6", 98, '0'}},
          1,
-         {{22, "erecpupt"}, {23, "loveimport"}, {24, "recpseq"}, {25, "pblankrecp"}},
-         ""},
-        {"e-invoices on, upload off: the notice at the fill and on S22",
+         {{22, "erecpupt"}, {23, "loveimport"}, {24, "recpseq"}, {25, "pblankrecp"}}},
+        {"e-invoices on, upload off: the notice on S22 alone",
          2,
          3,
          {{"6", 97, '0'}},
          1,
-         {{22, "!" + upload}, {23, "loveimport"}, {24, "recpseq"}, {25, "pblankrecp"}},
-         upload},
-        {"upload to the document store",
-         2,
-         8,
-         {{"7", 223, '4'}},
-         1,
-         {{22, "updsysfire"}, {23, "downsys"}},
-         ""},
+         {{22, upload}, {23, "loveimport"}, {24, "recpseq"}, {25, "pblankrecp"}}},
+        {"upload to the document store", 2, 8, {{"7", 223, '4'}}, 1, {{22, "updsysfire"}, {23, "downsys"}}},
         {"upload off, download on",
          2,
          8,
          {{"7", 1, '0'}},
          1,
-         {{22, "!" + settings::moduleOffNotice("上傳模組", "7", 1).boxText()}, {23, "downsys"}},
-         ""},
-        {"the closing days have no switch", 2, 6, {{"5", 376, '0'}}, 0, {{22, "holiday"}}, ""},
-        {"page 2 has no module 9", 2, 9, {}, 1, {}, ""},
+         {{22, "!" + settings::moduleOffNotice("上傳模組", "7", 1).boxText()}, {23, "downsys"}}},
+        {"the closing days have no switch", 2, 6, {{"5", 376, '0'}}, 0, {{22, "holiday"}}},
+        {"page 2 has no module 9", 2, 9, {}, 1, {}},
     };
     for (const Case& c : cases) {
         core::Flags f = allFlags('1');
@@ -251,7 +233,6 @@ TEST(ModuleTable, TheRulesBesidesTheTable) {
         for (const auto& [slot, a] : shown(got))
             seen[slot] = a.kind == SlotAction::Kind::Window ? a.window.toStdString() : "!" + a.notice.boxText();
         EXPECT_EQ(seen, c.expect) << c.what;
-        EXPECT_EQ(got.notice.boxText(), c.fillNotice) << c.what;
     }
 }
 

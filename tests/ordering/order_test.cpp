@@ -150,8 +150,8 @@ TEST_F(Ordering, APressTheSaleCannotHoldLeavesTheSaleAsItWas) {
         double price;
         const char* said;
     } cases[] = {
-        {600000000, "小計金額超出範圍,最大 999,999,999.9999,請重新輸入!"},  // the line fits, the sale not
-        {1e12, "(OPITEM.saleprice"},                                           // the price's own field
+        {600000000, "小計金額超出範圍,最大 999,999,999,請重新輸入!"},  // the line fits, the sale not
+        {1e12, "(OPITEM.saleprice"},                                   // the price's own field
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵", c.price), &windows, ""));

@@ -322,7 +322,7 @@ TEST_F(Picture, WhatTheSaleCannotHoldIsNotAdded) {
     PictureItem big = item(4, "雙拼套餐");
     big.pimgmk = true;
     EXPECT_FALSE(pictureItemPress(*host, big));
-    EXPECT_EQ(site.last(), "數量 (OPITEM.tradeqty)超出範圍,最大 999,999,999.999,請重新輸入!");
+    EXPECT_EQ(site.last(), "數量 (OPITEM.tradeqty)超出範圍,最大 999,999,999,請重新輸入!");
     EXPECT_EQ(lines(), (std::vector<std::string>{"1.0|1|1|排骨飯||1|100|M1|1"}));
     EXPECT_EQ(site.desk->outp().integer("imaxno"), 1);
     EXPECT_EQ(site.desk->outp().integer("bmaxno"), 1);

@@ -386,7 +386,7 @@ TEST_F(Panel, APriceTheSaleCannotHoldLeavesTheLine) {
     ASSERT_TRUE(tasteOptionPress(*host, button("T1")));
     const core::Reply r = tasteOptionPress(*host, button("T9"));
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.said.message, "加價 (OPITEM.oaddpri)超出範圍,最大 999,999,999.9999,請重新輸入!");
+    EXPECT_EQ(r.said.message, "加價 (OPITEM.oaddpri)超出範圍,最大 999,999,999,請重新輸入!");
     EXPECT_EQ(line().str("rem"), "加蛋");
     EXPECT_EQ(line().num("saleprice"), Decimal(110));
     EXPECT_EQ(host->boxes().amount, Decimal(110));

@@ -376,7 +376,7 @@ TEST(DealerPrices, EditTheGoodsFormsBufferedItem) {
     {
         Moreprice w(2, s);  // browsing: shows, takes nothing
         w.show();
-        EXPECT_EQ(w.prices[0]->text(), "45.0000");
+        EXPECT_EQ(w.prices[0]->text(), "45");
         EXPECT_EQ(w.levels[0]->text(), "00");
         EXPECT_FALSE(w.levels[0]->isEnabled());
         w.findChild<QPushButton*>("clearpic")->click();
@@ -387,7 +387,7 @@ TEST(DealerPrices, EditTheGoodsFormsBufferedItem) {
     EXPECT_EQ(w.discrate->text(), "90.0000");
     hdtest::screenshot(w, "sales-moreprice.png");
     w.findChild<QPushButton*>("clearpic")->click();
-    EXPECT_EQ(w.prices[0]->text(), "0.0000");
+    EXPECT_EQ(w.prices[0]->text(), "0");
     EXPECT_EQ(w.discrate->text(), "100.0000");
     w.prices[1]->typeText("38");
     w.findChild<QPushButton*>("okpic")->click();

@@ -9,11 +9,13 @@
 #include <tuple>
 
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "core/settings_file.h"
 #include "platform/text/cp950.h"
 #include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "settings/setting_place.h"
+#include "settings/windows.h"
 #include "support/settings_access.h"
 #include "support/tempdir.h"
 
@@ -392,4 +394,15 @@ TEST(SettingPlace, NamesTheWindowPageAndItem) {
     EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1, false).boxText(),
               "S「電子發票模組」未啟用:請洽系統管理員至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");
     EXPECT_EQ(moduleOffNotice("某模組", "j", 999).boxText(), "S「某模組」未啟用,請洽系統管理員");
+
+    // Layers below these windows name a place on a message's second line.
+    EXPECT_EQ(withSettingPlace(core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數"),
+                               named::einvoiceBlankFolder)
+                  .message,
+              "空白發票轉出路徑不能為空,請檢查參數\n設定位置:" + settingPlace(named::einvoiceBlankFolder));
+    EXPECT_EQ(settingPlace(named::einvoiceBlankFolder),
+              "進階參數 → 電子發票 → [09]電子發票採財政部格式匯出路徑「空白字軌(E0402)」");
+    EXPECT_NE(settingPlace(named::labelPrinter).find("[05]條碼列印機安裝名稱"), std::string::npos);
+    EXPECT_EQ(withSettingPlace(core::Outcome{}, named::labelPrinter),
+              core::Outcome{});  // nothing said stays so
 }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,11 +24,11 @@
 #include "platform/db/database.h"
 #include "support/tempdir.h"
 #include "ui/controls/dialog_kit.h"
-#include "ui/grids/listgrid.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/stdforms.h"
+#include "ui/grids/listgrid.h"
 #include "ui/grids/showgrid.h"
 
 using namespace hd;
@@ -1018,6 +1019,9 @@ TEST(NumberEntry, ANumberItsFieldCannotHoldIsRefusedNamingTheBoxAndItsLimit) {
         {"-9999999999.99", "-9999999999.99", false},
         {"-99999999999", "-9999999999.99", true},  // the sign takes a place
         {"-1", "-1", false},
+        {"1234567890123456789012345678901", "-1", true},  // too long to read as a number
+        {"1e308", "-1", true},
+        {"1,234", "1234", false},  // the commas a number is shown with
     };
     for (const Case& c : cases) {
         env.said();
@@ -1034,6 +1038,19 @@ TEST(NumberEntry, ANumberItsFieldCannotHoldIsRefusedNamingTheBoxAndItsLimit) {
             EXPECT_TRUE(said.empty()) << c.typed;
         }
     }
+    // Typed on the keys (a barcode scanned into the box): the place past the field is refused as it
+    // comes, said once, and the box is back as it was entered, so nothing of the wrong entry stays.
+    w.amount->refreshFromData();  // the box as the record shows it
+    const QString entered = w.amount->text();
+    env.said();
+    w.amount->selectAll();
+    QTest::keyClicks(w.amount, "471000123456");  // the twelfth whole place is one past N(14,2)
+    auto typed = env.said();
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].text, amountLimit);
+    EXPECT_EQ(w.amount->text(), entered);
+    EXPECT_TRUE(CtlWindow::leave(w.amount, w.remark->text1));
+    EXPECT_EQ(doc.num("amount"), Decimal(1234));
     w.press("abortbtn");
     EXPECT_EQ(env.one("SELECT amount FROM DOCH WHERE tradeno = 'A001'"), "150");
 
@@ -1050,7 +1067,7 @@ TEST(NumberEntry, ANumberItsFieldCannotHoldIsRefusedNamingTheBoxAndItsLimit) {
     EXPECT_FALSE(CtlWindow::leave(&qty, w.remark->text1));
     auto said = env.said();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, "數量超出範圍,最大 999,999,999.999,請重新輸入!");
+    EXPECT_EQ(said[0].text, "數量超出範圍,最大 999,999,999,請重新輸入!");  // whole quantities
     qty.typeText("999999999.999");
     EXPECT_TRUE(CtlWindow::leave(&qty, w.remark->text1));
     EXPECT_TRUE(env.said().empty());

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -181,11 +183,13 @@ TEST(Framework, DeleteQuestionStandsOnNo) {
     EXPECT_EQ(q.defaultCode(), core::kNo);
     EXPECT_EQ(env.count("SELECT COUNT(*) FROM DOCH WHERE \"_del\" = 0"), 1);
 
-    // The drawn box: Enter presses No; a touch on 是 deletes.
+    // The drawn box: Enter presses No, once the keys have paused (an Enter already coming as the box
+    // appears, the end of a scan, answers nothing); a touch on 是 deletes.
     ui::QtMessageDrawer qt;
     core::setMessageDrawer(&qt);
     QString title, defaultText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stoodTheBurst = false;
     auto answer = [&](bool enter) {
         QTimer::singleShot(0, [&, enter] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -194,8 +198,11 @@ TEST(Framework, DeleteQuestionStandsOnNo) {
             icon = box->icon();
             defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
             if (enter) {
-                QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(box, &e);
+                QTest::keyClick(box, Qt::Key_Return);  // at once: the box stays
+                QTimer::singleShot(ui::kBoxKeyPauseMs + 100, [&, box = QPointer<QMessageBox>(box)] {
+                    stoodTheBurst = box && box->isVisible();
+                    if (box) QTest::keyClick(box, Qt::Key_Return);
+                });
             } else {
                 for (QAbstractButton* b : box->buttons())
                     if (b->text() == "是") b->click();
@@ -204,6 +211,7 @@ TEST(Framework, DeleteQuestionStandsOnNo) {
     };
     answer(true);
     w.press("delbtn");
+    EXPECT_TRUE(stoodTheBurst);
     EXPECT_EQ(title, "訊息視窗");
     EXPECT_EQ(defaultText, "否");
     EXPECT_EQ(icon, QMessageBox::Question);
@@ -491,6 +499,28 @@ TEST(Framework, FileWrittenNamesTheFileAndOpensItsFolder) {
     }
     EXPECT_EQ(opened[0].first, QDir::toNativeSeparators(folder));
     EXPECT_EQ(opened[0].second, report::OpenRequest::Kind::Folder);
+
+    // A desktop without a file manager: the folder button says where the file is instead.
+    report::setFileOpener([](const QString&, const report::OpenRequest&) { return false; });
+    QPointer<QMessageBox> first;
+    QString second;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (!first) {
+            first = box;
+            box->findChild<QPushButton*>("openfolder")->click();
+        } else if (box != first.data() && second.isEmpty()) {
+            second = box->text();
+            box->defaultButton()->click();
+        }
+    });
+    poll.start(20);
+    EXPECT_EQ(ui::tellFileWritten("S檔案已產生:", file), core::kOk);
+    poll.stop();
+    EXPECT_EQ(second, QString::fromUtf8("無法開啟資料夾:本機沒有檔案管理程式。檔案存放於:\n") +
+                          QDir::toNativeSeparators(file));
     report::setFileOpener({});
     core::setMessageDrawer(&scripted);
 }

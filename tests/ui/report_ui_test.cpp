@@ -776,7 +776,9 @@ TEST(Preview, OpensPagesZoomsPrintsAndExports) {
         w.toolbar()->button("zdmailbtn")->click();
         qputenv("PATH", path);
         reportUi().sendMail = {};
-        EXPECT_TRUE(env.said("電子郵件服務程式未安裝完整"));
+        // The Part's words, then what is missing on this desktop.
+        EXPECT_TRUE(env.said(
+            "電子郵件服務程式未安裝完整,請洽硬體資訊人員\n原因:本機沒有郵件程式的啟動程式 xdg-email"));
         EXPECT_EQ(QDir::currentPath(), folder);
         w.toolbar()->button("quitbtn")->click();
         EXPECT_FALSE(w.isVisible());

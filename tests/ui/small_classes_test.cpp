@@ -135,8 +135,8 @@ TEST(MailButton, HandsTheMessageOverOrSaysWhyNot) {
     EXPECT_EQ(w.pkeyvalue.toBool(), false);
     EXPECT_EQ(env.drawer.asked.back().kind, 'W');
     QStringList sent;
-    reportUi().sendMail = [&](const QString& to, const QString& sub, const QString& text,
-                              const QString& att) {
+    reportUi().sendMail = [&](const QString& to, const QString& sub, const QString& text, const QString& att,
+                              QString*) {
         sent << to << sub << text << att;
         return true;
     };
@@ -144,6 +144,13 @@ TEST(MailButton, HandsTheMessageOverOrSaysWhyNot) {
     EXPECT_EQ(sent, (QStringList{"someone@example.com", "報表", "內容", ""}));
     EXPECT_EQ(w.pkeyvalue.toBool(), true);
     EXPECT_EQ(env.last(), "傳送完成!");
+    // The mail program refused it: its reason goes under the message.
+    reportUi().sendMail = [&](const QString&, const QString&, const QString&, const QString&, QString* why) {
+        *why = "本機桌面沒有設定預設的郵件程式";
+        return false;
+    };
+    EXPECT_FALSE(w.mail->sendClick());
+    EXPECT_EQ(env.last(), "郵件無法傳送\n原因:本機桌面沒有設定預設的郵件程式");
     reportUi().sendMail = {};
 }
 

@@ -91,8 +91,14 @@ TEST(Tpricelist, TypedPricesByTheDecimalsEmptyBoxesAndTheMark) {
         EXPECT_EQ(t.boxes[7]->text(), "90.50");
         Prices::type(t.boxes[4], "1,250.50");
         EXPECT_EQ(t.boxes[4]->text(), "1,250.50");
-        Prices::type(t.boxes[5], "12345678901");  // more whole places than the mask has: refused
-        EXPECT_EQ(t.boxes[5]->text(), "123456789");
+        // A whole place past the mask: refused as it is typed, said with the box's caption and the
+        // mask's limit, and the box is as it was entered.
+        const QString entered = t.boxes[5]->text();
+        s.drawer.asked.clear();
+        Prices::type(t.boxes[5], "1234567890");
+        EXPECT_EQ(t.boxes[5]->text(), entered);
+        ASSERT_EQ(s.drawer.asked.size(), 1u);
+        EXPECT_EQ(s.drawer.asked[0].text, "非會員平日單位時數外超出範圍,最大 999,999,999.99,請重新輸入!");
         Prices::type(t.boxes[5], "12,345");
         t.boxes[6]->setFocus();
         t.boxes[6]->selectAll();

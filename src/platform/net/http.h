@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/wait_limit.h"
+
 namespace hd::net {
 
 struct HttpPost {
     std::string url;                                          // http(s)://host[:port]/path
     std::vector<std::pair<std::string, std::string>> fields;  // sent as application/x-www-form-urlencoded
-    int connectTimeoutMs = 15000;
+    int connectTimeoutMs = kAnswerWaitMs;
     int timeoutMs = 300000;                // the whole exchange
     long long maxReplyBytes = 64ll << 20;  // a longer reply is a failure, not a cut text
     const std::atomic<bool>* cancel = nullptr;  // becoming true ends the exchange (a failure)

@@ -32,8 +32,9 @@ MailClientResult openMailClient(const MailDraft& d, const QString& program) {
     p->setStandardInputFile(QProcess::nullDevice());
     p->setStandardOutputFile(QProcess::nullDevice());
     p->start();
+    // The reasons are said to the user under the window's own message.
     if (!p->waitForStarted(kStartMs)) {
-        r.error = "no mail program (" + program + "): " + p->errorString();
+        r.error = "本機沒有郵件程式的啟動程式 " + program + "(" + p->errorString() + ")";
         delete p;
         return r;
     }
@@ -48,16 +49,19 @@ MailClientResult openMailClient(const MailDraft& d, const QString& program) {
         const QString err = QString::fromLocal8Bit(p->readAllStandardError()).trimmed().left(300);
         switch (p->exitCode()) {
             case 2:
-                r.error = "the attachment does not exist";
+                r.error = "附件不存在";
                 break;
             case 3:
-                r.error = "no mail program is set up on this desktop";
+                r.error = "本機桌面沒有設定預設的郵件程式";
                 break;
-            default:
-                r.error = "the mail program failed (" + QString::number(p->exitCode()) + ")";
+            default: {
+                // The launcher's own last word says which program failed.
+                const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
+                r.error = "郵件程式無法開啟(結束代碼 " + QString::number(p->exitCode()) + ")";
+                if (!lines.isEmpty()) r.error += ":" + lines.last().trimmed();
                 break;
+            }
         }
-        if (!err.isEmpty()) r.error += ": " + err;
     }
     delete p;
     return r;

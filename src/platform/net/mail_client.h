@@ -15,7 +15,7 @@ QStringList mailClientArguments(const MailDraft& d);
 
 struct MailClientResult {
     bool ok = false;
-    QString error;  // why the mail program could not take the message
+    QString error;  // why the mail program could not take the message, as the user reads it
 };
 
 // Runs `program` (xdg-email by default) with the draft. It waits a few seconds for the program's

@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/net/wait_limit.h"
+
 namespace hd::net {
 
 struct QtExchange {
     std::string url;
     std::optional<QByteArray> form;  // a POST of this application/x-www-form-urlencoded body; none: a GET
-    int timeoutMs = 15000;           // the whole exchange
+    int timeoutMs = kAnswerWaitMs;   // the whole exchange
     long long maxReplyBytes = 1 << 20;
     // Ends the wait early when it becomes true (looked at every tenth of a second), for a caller on a
     // thread of its own whose window offers Cancel (core::waitOnNetwork).

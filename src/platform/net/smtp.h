@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/wait_limit.h"
+
 namespace hd::net {
 
 struct SmtpRequest {
@@ -14,7 +16,7 @@ struct SmtpRequest {
     std::string from;                     // envelope sender
     std::vector<std::string> recipients;  // envelope recipients (blind copies included)
     std::string message;                  // the composed message, CRLF lines
-    int connectTimeoutMs = 15000;
+    int connectTimeoutMs = kAnswerWaitMs;
     int timeoutMs = 120000;  // the whole transfer
     std::string caFile;      // an extra trust anchor (a site's own relay); empty: the system's store
     const std::atomic<bool>* cancel = nullptr;  // becoming true ends the transfer (a failure)

@@ -2,8 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
-
 #include <mutex>
 
 namespace hd::report {
@@ -17,6 +17,30 @@ std::mutex& openerMutex() {
 FileOpener& opener() {
     static FileOpener f;
     return f;
+}
+
+// The desktop's opener (xdg-open) on a file or folder: taken when it ends well, or when it still
+// runs after a few seconds, the program it started holding the file. A desktop with no program for
+// the kind of file makes it end in failure at once, which a detached start would not see.
+bool desktopTakes(const QString& target) {
+    auto* p = new QProcess;
+    p->setProgram("xdg-open");
+    p->setArguments({target});
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start();
+    bool taken = false;
+    if (!p->waitForStarted(3000)) {
+        taken = QDesktopServices::openUrl(QUrl::fromLocalFile(target));  // no xdg-open: Qt's own way
+    } else if (!p->waitForFinished(3000)) {
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        return true;
+    } else {
+        taken = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    }
+    delete p;
+    return taken;
 }
 
 }  // namespace
@@ -34,7 +58,7 @@ bool openWithDesktop(const QString& path, const OpenRequest& request) {
     }
     if (f) return f(path, request);
     if (!QFileInfo::exists(path)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return desktopTakes(QFileInfo(path).absoluteFilePath());
 }
 
 bool excelopen(const QString& path, int gridMode) {

@@ -19,14 +19,14 @@ using FileOpener = std::function<bool(const QString& path, const OpenRequest& re
 
 // Replaces how files are opened; an empty function restores QDesktopServices.
 void setFileOpener(FileOpener opener);
-// Opens the file; false when it does not exist or no program takes it.
+// Opens the file; false when it does not exist or no program of the desktop takes it.
 bool openWithDesktop(const QString& path, const OpenRequest& request = {});
 
 // `excelopen`: the file in the spreadsheet program, with the gridline mode as above.
 bool excelopen(const QString& path, int gridMode);
 // `wordopen`: the document in the word processor.
 bool wordopen(const QString& path);
-// The folder in the desktop's file manager.
+// The folder in the desktop's file manager; false when the desktop has none.
 bool openFolder(const QString& folder);
 
 }  // namespace hd::report

@@ -337,6 +337,67 @@ void holdPlaces(QLineEdit* box, int places) {
     });
 }
 
+// ---- number boxes
+
+namespace {
+
+// Keeps what a box held when it was entered (or last set by the program), to put it back when an
+// edit is refused: the whole of a wrong entry goes, a scan's first digits with the rest.
+class RoomKeeper : public QObject {
+public:
+    RoomKeeper(QLineEdit* box, NumberRoom room) : QObject(box), box_(box), room_(std::move(room)) {
+        keep();
+        box->installEventFilter(this);
+        // An edit is told before its change is: the change that follows is no new start.
+        connect(box, &QLineEdit::textEdited, this, [this] { edited(); });
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            if (!editing_) keep();
+            editing_ = false;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) keep();
+        return false;
+    }
+
+private:
+    void keep() {
+        entered_ = box_->text();
+        enteredModified_ = box_->isModified();
+    }
+    void edited() {
+        editing_ = true;
+        if (refusing_ || !room_.shape) return;
+        const std::optional<NumberShape> shape = room_.shape();
+        if (!shape) return;
+        const QString caption = room_.caption ? room_.caption() : boxCaption(box_);
+        const core::Outcome r = typedRefusal(caption, *shape, box_->text());
+        if (!r) return;
+        refusing_ = true;
+        if (room_.refused) {
+            room_.refused();
+        } else {
+            box_->setText(entered_);
+            box_->setModified(enteredModified_);
+        }
+        showOutcome(r);
+        refusing_ = false;
+    }
+    QLineEdit* box_;
+    NumberRoom room_;
+    QString entered_;
+    bool enteredModified_ = false;
+    bool editing_ = false, refusing_ = false;
+};
+
+}  // namespace
+
+void holdNumber(QLineEdit* box, NumberRoom room) {
+    if (box) new RoomKeeper(box, std::move(room));
+}
+
 // ---- binding
 
 void Binding::set(const QString& source) {
@@ -400,7 +461,8 @@ QString Binding::shown(const QObject* control) const {
     const db::Value& v = c->value(field_);
     switch (f.type()) {
         case db::FieldType::N:
-            return QString::fromStdString(v.number().toString(shownDecimals(control, f.decimals())));
+            return QString::fromStdString(
+                v.number().toString(shownDecimals(control, NumberShape::of(f).shown)));
         case db::FieldType::I: return QString::number(v.integer());
         case db::FieldType::D: return QString::fromStdString(core::globals().showDate(v.date()));
         default: return QString::fromStdString(std::string(cp950::rtrim(v.text())));
@@ -433,16 +495,18 @@ bool Binding::write(const QObject* control, const QString& text) const {
     if (!f) return false;
     const std::string t = text.toStdString();
     switch (f->type()) {
-        case db::FieldType::N: {
-            if (cp950::trim(t).empty()) return write(control, db::Value(Decimal()));
-            auto d = Decimal::parse(t);
-            return d && write(control, db::Value(*d));
-        }
+        case db::FieldType::N:
         case db::FieldType::I: {
-            if (cp950::trim(t).empty()) return write(control, db::Value(0));
-            bool ok = false;
-            long long n = text.trimmed().toLongLong(&ok);
-            return ok && write(control, db::Value(static_cast<int64_t>(n)));
+            // A text too long to read as a number is refused as one too large, never dropped.
+            const auto n = typedNumber(text);
+            if (!n) {
+                showOutcome(
+                    tooLargeMessage(boxCaption(qobject_cast<const QWidget*>(control)), NumberShape::of(*f)));
+                return false;
+            }
+            if (f->type() == db::FieldType::I && NumberShape::of(*f).holds(*n))
+                return write(control, db::Value(static_cast<int64_t>(n->round(0).toInt())));
+            return write(control, db::Value(*n));  // a number, or an integer too large: said there
         }
         case db::FieldType::D: {
             if (cp950::trim(t).empty()) return write(control, db::Value(Date()));
@@ -855,6 +919,15 @@ InputBox::InputBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
         setModified(true);
         fitting_ = false;
     });
+    holdNumber(this, {[this]() -> std::optional<NumberShape> {
+                          if (numberShape_ && !binding.bound()) return numberShape_;
+                          const db::FieldDef* f = binding.field(this);
+                          if (!f || (f->type() != db::FieldType::N && f->type() != db::FieldType::I))
+                              return std::nullopt;
+                          return NumberShape::of(*f);
+                      },
+                      {},
+                      {}});
 }
 
 void InputBox::bind(const QString& source) { binding.set(source); }
@@ -910,9 +983,8 @@ void InputBox::typeText(const QString& t) {
 bool InputBox::leaving() {
     if (numberShape_ && !binding.bound()) {
         // A number box of a panel: a number its field cannot hold is refused where it is typed.
-        const std::string t(cp950::trim(text().remove(',').toStdString()));
-        if (auto n = Decimal::parse(t); !t.empty() && (!n || !numberShape_->holds(*n))) {
-            showOutcome(tooLargeMessage(boxCaption(this), *numberShape_));
+        if (const core::Outcome r = typedRefusal(boxCaption(this), *numberShape_, text())) {
+            showOutcome(r);
             return false;
         }
     }

@@ -97,6 +97,19 @@ void holdPlaces(QLineEdit* box, int places);
 // was among the others); true when something was left out, which has then been said.
 bool dropUnencodable(QLineEdit* box);
 
+// A line edit that takes a number for a field: an edit (a key, a paste, a scan) that would leave in
+// it a number the field cannot hold, or a text too long to read as one, is refused where it is
+// typed. The box goes back to what it held when it was entered (or to what `refused` makes of it)
+// and says the refusal with its caption and the field's limit (typedRefusal), at once, so what a
+// scanner sends after it meets the message, not the box. `shape` is asked at every edit (none: the
+// box takes any text); an empty `caption` names the box as boxCaption does.
+struct NumberRoom {
+    std::function<std::optional<NumberShape>()> shape;
+    std::function<QString()> caption;
+    std::function<void()> refused;
+};
+void holdNumber(QLineEdit* box, NumberRoom room);
+
 // A binding to "alias.field" of the window's session.
 class Binding {
 public:
@@ -304,8 +317,9 @@ public:
     bool pending() const { return isModified(); }
     // The text as typed, for code that sets it: marks it pending as typing would.
     virtual void typeText(const QString& t);
-    // An unbound box that takes a number for a field (a panel's quantity): leaving it with a number
-    // the field cannot hold is refused, with its caption and the field's limit (number_put.h).
+    // An unbound box that takes a number for a field (a panel's quantity): typing or leaving it with
+    // a number the field cannot hold is refused, with its caption and the field's limit
+    // (number_put.h), as a box bound to a number field is.
     void setNumberShape(const db::FieldDef& f);
     void setNumberShape(const NumberShape& s);
     const std::optional<NumberShape>& numberShape() const { return numberShape_; }

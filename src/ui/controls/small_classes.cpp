@@ -279,8 +279,9 @@ bool MsMail::sendClick() {
     const QString attach = pmailattach.trimmed();
     if (!attach.isEmpty() && !QFileInfo::exists(attach))
         return failed(QString::fromUtf8("附件不存在:") + attach);
-    if (!send(pmailaddr.trimmed(), pmaisub.trimmed(), pmailtext, attach))
-        return failed(QString::fromUtf8("郵件無法傳送"));
+    QString why;
+    if (!send(pmailaddr.trimmed(), pmaisub.trimmed(), pmailtext, attach, &why))
+        return failed(mailFailure(QString::fromUtf8("郵件無法傳送"), why));
     core::msgbox(core::globals().english() ? "SThe transfer is complete!" : "S傳送完成!");
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QValidator>
 
 #include "core/numbers.h"
+#include "ui/controls/controls.h"
 
 namespace hd::ui {
 
@@ -53,6 +54,8 @@ NumberPlaces placesOf(const QString& mask) {
     return p;
 }
 
+// What a keyboard may type: digits, a minus first and no more decimals than the mask has. The whole
+// digits are any many here: one past the mask is refused with a word (holdNumber), not left out.
 class NumberValidator : public QValidator {
 public:
     NumberValidator(const QString& mask, QObject* parent) : QValidator(parent), places_(placesOf(mask)) {}
@@ -60,9 +63,7 @@ public:
         QString t = input.trimmed();
         t.remove(',');
         const QString re =
-            places_.decimals > 0
-                ? QString("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(places_.whole).arg(places_.decimals)
-                : QString("-?\\d{0,%1}").arg(places_.whole);
+            places_.decimals > 0 ? QString("-?\\d*(\\.\\d{0,%1})?").arg(places_.decimals) : QString("-?\\d*");
         return QRegularExpression("^" + re + "$").match(t).hasMatch() ? Acceptable : Invalid;
     }
 
@@ -93,6 +94,10 @@ private:
 
 void setNumberMask(QLineEdit* box, const QString& mask) {
     box->setValidator(new NumberValidator(mask, box));
+    // The mask's places as a field's shape (getpiccomma writes a field's whole places and decimals).
+    const NumberPlaces p = placesOf(mask);
+    const NumberShape room{p.whole + p.decimals + (p.decimals > 0 ? 1 : 0), p.decimals};
+    holdNumber(box, {[room] { return std::optional<NumberShape>(room); }, {}, {}});
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->installEventFilter(new NumberShow(box, mask));
 }

@@ -20,8 +20,9 @@ bool fitsTextMask(const QString& text, const QString& mask);
 
 // A number box under a mask of nines with thousands commas ("999,999,999.99", as getpiccomma
 // makes them): what is typed holds digits, at most one point and a leading minus, with commas
-// anywhere; no more whole digits or decimals than the mask has places. Left, the box shows its
-// number with the commas and the mask's decimals.
+// anywhere, and no more decimals than the mask has; a whole digit past the mask is refused as it is
+// typed, naming the box and the limit (holdNumber). Left, the box shows its number with the commas
+// and the mask's decimals.
 void setNumberMask(QLineEdit* box, const QString& mask);
 // The text such a box shows for a value.
 QString numberMaskText(const Decimal& value, const QString& mask);

@@ -14,6 +14,7 @@ int tellFileWritten(const QString& lead, const QString& path, const QString& tai
         core::describeMessage((lead + file.fileName() + tail).toStdString(), core::globals().english());
     if (r.kind == 0) return 0;
     r.folder = QDir::toNativeSeparators(file.absolutePath()).toStdString();
+    r.file = QDir::toNativeSeparators(file.absoluteFilePath()).toStdString();
     return core::showBox(r);
 }
 

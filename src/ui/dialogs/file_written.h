@@ -1,6 +1,7 @@
 #pragma once
 // The one way the windows say that a file was written: the message names the file alone (its
-// folder is not spelled out) and its box carries a button that opens the folder holding it.
+// folder is not spelled out) and its box carries a button that opens the folder holding it; on a
+// desktop without a file manager the button says where the file is instead.
 #include <QString>
 
 namespace hd::ui {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/message_drawer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +55,30 @@ protected:
     }
 };
 
+// Keys that were coming as a box appeared (the rest of a scan and its Enter, a word typed on) do
+// not answer it: a key is taken only once the keys have paused, so a message is read, not closed
+// by the burst it stopped.
+class BurstGuard : public QObject {
+public:
+    BurstGuard() {
+        clock_.start();
+        qApp->installEventFilter(this);
+    }
+    ~BurstGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        const auto t = e->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
+        if (clock_.elapsed() >= kBoxKeyPauseMs) return false;
+        if (t == QEvent::KeyPress) clock_.restart();
+        return true;
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
 }  // namespace
 
 int QtMessageDrawer::ask(const core::MsgRequest& r) {
@@ -86,9 +111,18 @@ int QtMessageDrawer::ask(const core::MsgRequest& r) {
         folder->setObjectName("openfolder");
         folder->setMinimumSize(96, 48);
     }
+    BurstGuard guard;
     box.exec();
     if (folder && box.clickedButton() == folder) {
-        report::openFolder(QString::fromStdString(r.folder));
+        if (!report::openFolder(QString::fromStdString(r.folder))) {
+            // No file manager on this desktop: where the file is, for the user to fetch it.
+            const std::string where = r.file.empty() ? r.folder : r.file;
+            core::showBox(core::describeMessage(
+                en ? "SThe folder cannot be opened: this desktop has no file manager. The file is at:\n" +
+                         where
+                   : "S無法開啟資料夾:本機沒有檔案管理程式。檔案存放於:\n" + where,
+                en));
+        }
         return r.defaultCode();
     }
     for (auto& [b, code] : buttons)

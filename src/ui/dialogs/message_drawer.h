@@ -7,6 +7,10 @@
 
 namespace hd::ui {
 
+// A drawn box takes a key only once the keys have paused this long since it appeared (and since the
+// last key): the rest of a scan, or a word being typed on, does not answer it unread.
+inline constexpr int kBoxKeyPauseMs = 300;
+
 class QtMessageDrawer : public core::MessageDrawer {
 public:
     int ask(const core::MsgRequest& r) override;

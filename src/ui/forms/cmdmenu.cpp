@@ -440,7 +440,8 @@ bool CmdMenu::saveAction() {
         navigatorEnabled(true);
         onoffpor({"ALL"});
     };
-    if (settings::on(settings::named::noQuestionAfterSave)) {
+    const bool noQuestion = settings::on(settings::named::noQuestionAfterSave);
+    if (noQuestion) {
         toBrowse();
     } else if (core::msgbox(en ? "YSave success! To continue" : "Y存檔完畢!是否繼續") == core::kYes) {
         if (wasAdding) newAction();
@@ -450,6 +451,9 @@ bool CmdMenu::saveAction() {
     }
     if (!before.empty() && f->session().used(before)) f->session().select(before);
     f->refreshForm();
+    // Without the question the save is still told, as the grid-edited masters tell theirs, in a
+    // note that asks for no tap.
+    if (noQuestion) core::passingNote(en ? "Save completed!" : "存檔完畢!");
     if (afterSave) afterSave(true);
     return true;
 }

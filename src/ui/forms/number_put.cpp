@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "core/data_errors.h"
+#include "core/field_decimals.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/show_outcome.h"
@@ -15,6 +16,12 @@
 namespace hd::ui {
 
 // ---- shapes and messages
+
+NumberShape NumberShape::of(const db::FieldDef& f) {
+    const bool integer = f.type() == db::FieldType::I;
+    return {f.width(), f.decimals(), integer,
+            integer ? 0 : core::siteDecimals(f.name, f.width(), f.decimals())};
+}
 
 Decimal NumberShape::largest() const {
     return integer ? Decimal(static_cast<long long>(INT32_MAX)) : Decimal::largest(width, decimals);
@@ -28,7 +35,20 @@ bool NumberShape::holds(const Decimal& v) const {
 }
 
 core::Outcome tooLargeMessage(const QString& caption, const NumberShape& s) {
-    return core::tooLargeMessage(caption.toStdString(), s.width, s.decimals, s.integer);
+    return core::tooLargeMessage(caption.toStdString(), s.width, s.decimals, s.integer, s.shown);
+}
+
+std::optional<Decimal> typedNumber(const QString& text) {
+    const std::string t = text.trimmed().remove(',').toStdString();
+    if (t.empty()) return Decimal();
+    return Decimal::parse(t);
+}
+
+core::Outcome typedRefusal(const QString& caption, const NumberShape& s, const QString& text) {
+    const QString t = text.trimmed().remove(',');
+    if (t == "-" || t == "+" || t == "." || t == "-." || t == "+.") return {};
+    if (auto n = typedNumber(t); n && s.holds(*n)) return {};
+    return tooLargeMessage(caption, s);
 }
 
 // ---- NumberPut
@@ -88,6 +108,11 @@ NumberPut& NumberPut::check(const QString& caption, const NumberShape& s, const 
 
 NumberPut& NumberPut::check(const QString& caption, const NumberShape& s, const Computed& v) {
     return check(caption, s, Decimal::computed(v));
+}
+
+NumberPut& NumberPut::typed(db::Cursor& c, std::string_view field, const QString& caption,
+                            const QString& text) {
+    return to(c, field, caption, typedNumber(text));
 }
 
 const core::Outcome& NumberPut::refusal() {

@@ -11,11 +11,11 @@
 //   if (!put.write()) return;  // said; nothing written
 //
 // A computation handed as a function is run under the check: a step that overflows the decimal
-// itself counts as too large for its field. Boxes bound to a field (Binding::write), grid cells,
-// unbound number boxes given a field's shape (InputBox::setNumberShape) and every window's own
-// lines and totals go through it; a stored total that a keyed add would push past its field
-// (Database::addTo) refuses the save with a FieldOverflow that core::tooLargeMessage names the same
-// way.
+// itself counts as too large for its field, and so does a typed text too long to read as a
+// number. Boxes bound to a field (Binding::write), grid cells, unbound number boxes given a
+// field's shape (InputBox::setNumberShape) and every window's own lines and totals go through it;
+// a stored total that a keyed add would push past its field (Database::addTo) refuses the save
+// with a FieldOverflow that core::tooLargeMessage names the same way.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -33,19 +33,29 @@ class QWidget;
 namespace hd::ui {
 
 // The shape of a number field: width (places counting the point and the sign) and decimals, or an
-// integer field (I), whose limits are those of 32 bits.
+// integer field (I), whose limits are those of 32 bits; `shown`, the places the site shows it with
+// (the field's own when -1), which the limit said is written at. A field's shape takes the site's
+// decimals of its kind (core/field_decimals.h).
 struct NumberShape {
     int width = 0, decimals = 0;
     bool integer = false;
-    static NumberShape of(const db::FieldDef& f) {
-        return {f.width(), f.decimals(), f.type() == db::FieldType::I};
-    }
+    int shown = -1;
+    static NumberShape of(const db::FieldDef& f);
     bool holds(const Decimal& v) const;
     Decimal largest() const;
 };
 
 // What is said (core/data_errors.h) for a caption and a shape.
 core::Outcome tooLargeMessage(const QString& caption, const NumberShape& s);
+
+// The number typed into a box, commas and the blanks around it left out; a blank box reads 0.
+// nullopt when the text reads as no number the program can hold: more digits than a decimal keeps
+// (31 and more), an exponent ("1e308"), letters.
+std::optional<Decimal> typedNumber(const QString& text);
+// What a box named `caption` says of `text` typed for a field of `shape`: the shape's refusal when
+// the text reads as a number that does not fit, or as none at all; none when it fits. A text that
+// is only begun ("-", ".") fits.
+core::Outcome typedRefusal(const QString& caption, const NumberShape& s, const QString& text);
 
 using Computed = std::function<Decimal()>;
 
@@ -64,6 +74,8 @@ public:
     NumberPut& check(db::Cursor& c, std::string_view field, const QString& caption, const Computed& v);
     NumberPut& check(const QString& caption, const NumberShape& s, const std::optional<Decimal>& v);
     NumberPut& check(const QString& caption, const NumberShape& s, const Computed& v);
+    // A text typed into a box for a field: its number (typedNumber), or a value too long to read.
+    NumberPut& typed(db::Cursor& c, std::string_view field, const QString& caption, const QString& text);
 
     // What is said of the first value that does not fit; none when all do.
     const core::Outcome& refusal();

@@ -89,17 +89,14 @@ std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) 
         case db::FieldType::M:
             return db::Value(text.toStdString());
         case db::FieldType::N: {
-            if (t.empty()) return db::Value(Decimal());
-            auto d = Decimal::parse(t);
+            auto d = typedNumber(text);
             if (!d) return std::nullopt;
             return db::Value(*d);
         }
         case db::FieldType::I: {
-            if (t.empty()) return db::Value(0);
-            bool ok = false;
-            qlonglong n = text.trimmed().toLongLong(&ok);
-            if (!ok) return std::nullopt;
-            return db::Value(static_cast<int64_t>(n));
+            auto d = typedNumber(text);
+            if (!d || !NumberShape::of(f).holds(*d)) return std::nullopt;
+            return db::Value(static_cast<int64_t>(d->round(0).toInt()));
         }
         case db::FieldType::D: {
             if (t.empty()) return db::Value(Date());
@@ -289,17 +286,18 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     db::Cursor* c = cursor();
     if (!c || c->fieldIndex(col.field) < 0) return false;
     const db::FieldDef& f = *c->def().field(col.field);
+    const bool number = f.type() == db::FieldType::N || f.type() == db::FieldType::I;
     auto v = typedValue(f, value.toString());
-    if (!v) return false;
+    if (!v && !number) return false;
     if (!goRow(index.row())) return false;
-    // A number too wide for its field is refused with the column's caption and the field's
-    // limit, and the cell keeps its value. The editor closing under the message commits again:
-    // that second time says nothing.
+    // A number too wide for its field, or too long to read as one, is refused with the column's
+    // caption and the field's limit, and the cell keeps its value. The editor closing under the
+    // message commits again: that second time says nothing.
     static bool refusing = false;
-    if (f.type() == db::FieldType::N || f.type() == db::FieldType::I) {
+    if (number) {
         NumberPut put;
         put.check(columns_[static_cast<size_t>(index.column())].header, NumberShape::of(f),
-                  [&] { return v->number(); });
+                  v ? Decimal::computed([&] { return v->number(); }) : std::nullopt);
         if (put.refusal()) {
             if (!refusing) {
                 refusing = true;

@@ -3,8 +3,8 @@
 
 namespace hd::ui {
 
-// Sets reportUi().sendMail to hand the message to the mail program; a failure's reason goes to
-// standard error beside the preview's own message.
+// Sets reportUi().sendMail to hand the message to the mail program; a failure's reason goes with
+// it, for the caller's message to say under its own.
 void useDesktopMail();
 
 }  // namespace hd::ui

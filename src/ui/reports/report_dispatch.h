@@ -70,12 +70,16 @@ struct ReportUi {
     std::function<void(int total, int& first, int& last)> askPageNumbers;
     // Runs a window's export program. Empty: the script host runs it (export_program.h).
     std::function<bool(const ExportProgram&)> runExportProgram;
-    // Hands a message to the mail client; false: the mail service failed. Empty: none installed.
+    // Hands a message to the mail client; false: the mail service failed, with the reason as the
+    // user reads it in `why`. Empty: none installed.
     std::function<bool(const QString& to, const QString& subject, const QString& text,
-                       const QString& attachment)>
+                       const QString& attachment, QString* why)>
         sendMail;
 };
 ReportUi& reportUi();
+// The message of a mail the mail client did not take: `said` as the window words it, with the
+// client's reason on the line below ("原因:…") when it gave one.
+QString mailFailure(const QString& said, const QString& why);
 
 struct ReportResult {
     bool ok = true;          // false: something was said to the user and nothing (more) came out

@@ -723,10 +723,14 @@ bool ZdPreview::exportJpg() {
 void ZdPreview::mail() {
     const QString folder = QDir::currentPath();
     const std::string before = session_.selected();
-    const bool ok = reportUi().sendMail && reportUi().sendMail(QString(), QString(), QString(), QString());
+    QString why;
+    const bool ok =
+        reportUi().sendMail && reportUi().sendMail(QString(), QString(), QString(), QString(), &why);
     if (!ok)
-        say(tr2("W電子郵件服務程式未安裝完整,請洽硬體資訊人員",
-                "W The e-mail service is not install the full Please contact hardware information staff"));
+        say(mailFailure(
+            tr2("W電子郵件服務程式未安裝完整,請洽硬體資訊人員",
+                "W The e-mail service is not install the full Please contact hardware information staff"),
+            why));
     QDir::setCurrent(folder);
     if (!before.empty() && session_.used(before)) session_.select(before);
 }

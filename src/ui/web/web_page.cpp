@@ -6,6 +6,7 @@
 #include <QPluginLoader>
 
 #include "core/globals.h"
+#include "platform/net/wait_limit.h"
 
 namespace hd::ui {
 
@@ -15,6 +16,7 @@ const char* const kModuleFile = "libhdwebpage.so";
 
 QString g_folder;
 WebPageModule* g_module = nullptr;
+int g_waitMs = 0;
 
 QString tr2(const char* zh, const char* en) {
     return QString::fromUtf8(core::globals().english() ? en : zh);
@@ -57,7 +59,20 @@ WebPage* makeWebPage(QWidget* parent, QString* why) {
         return nullptr;
     }
     page->errorPage = webErrorPage;
+    page->waitMs = webPageWaitMs();
+    const int seconds = (page->waitMs + 999) / 1000;
+    page->noAnswer = core::globals().english()
+                         ? QString("the address did not answer within %1 s").arg(seconds)
+                         : QString("網址在 %1 秒內沒有回應").arg(seconds);
     return page;
+}
+
+void setWebPageWaitMs(int ms) {
+    g_waitMs = ms;
+}
+
+int webPageWaitMs() {
+    return g_waitMs > 0 ? g_waitMs : net::kAnswerWaitMs;
 }
 
 bool webPageModuleLoaded() {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -51,12 +52,26 @@ public:
         // A page that cannot be reached shows the system's own page, not the engine's.
         page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         setPage(page);
+        // A peer that takes the connection and never answers would leave the page blank for minutes:
+        // the load is ended after the program's wait.
+        wait_.setSingleShot(true);
+        connect(&wait_, &QTimer::timeout, this, [this] { stop(noAnswer); });
         connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
-            if (info.url().scheme() == "data") {  // the system's own page has come
+            const bool own = info.url().scheme() == "data";  // the system's own page
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                if (own) return;
+                stopped_ = false;
+                address_ = info.url().toString();
+                if (waitMs > 0) wait_.start(waitMs);
+                if (loading) loading(address_);
+                return;
+            }
+            if (own) {
                 if (loaded) loaded(false);
                 return;
             }
+            wait_.stop();
+            if (stopped_) return;  // the load ended here: the system's page says why
             if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
                 if (loaded) loaded(true);
             } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
@@ -78,6 +93,12 @@ public:
         }
         load(url);
     }
+    void stop(const QString& reason) override {
+        wait_.stop();
+        stopped_ = true;
+        QWebEngineView::stop();
+        showError(address_, reason);
+    }
     void pageText(const std::function<void(const QString&)>& done) override { page()->toPlainText(done); }
 
 protected:
@@ -86,11 +107,14 @@ protected:
 
 private:
     void showError(const QString& address, const QString& reason) {
+        wait_.stop();
         const QString html = errorPage ? errorPage(address, reason) : reason.toHtmlEscaped();
         // A data address of its own: a link on it leads back to the web.
         setHtml(html, QUrl());
     }
     QString address_;
+    QTimer wait_;
+    bool stopped_ = false;
 };
 
 class Module : public QObject, public hd::ui::WebPageModule {
