@@ -1,5 +1,6 @@
 #include "ui/forms/stdforms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,12 +19,14 @@
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
 
 StdForms::StdForms(const QString& name, QWidget* parent, db::DataSession* callerSession)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), name_(name) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      name_(name) {
     setObjectName(name);
     if (callerSession) {
         session_ = callerSession;
@@ -271,8 +274,55 @@ void StdForms::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+namespace {
+
+// A caption as the user reads it: without the mnemonic mark, the blanks and the mark drawn before
+// it ("✖ 取消").
+QString plainCaption(const QAbstractButton& b) {
+    QString t = b.text();
+    t.remove('&');
+    t.remove(' ');
+    t.remove(QChar(0x3000));
+    while (!t.isEmpty() && t[0].script() != QChar::Script_Han && !t[0].isLetter()) t.remove(0, 1);
+    return t;
+}
+
+}  // namespace
+
+QAbstractButton* StdForms::wayOut() const {
+    if (closeButton && closeButton->isVisibleTo(this)) return closeButton;
+    // The captions of a way out, the surest first: a cancel key is one only where nothing says leave.
+    static const char* const captions[] = {"關閉", "離開", "結束", "結束作業", "返回", "取消", "Close", "Exit", "Cancel"};
+    static const char* const names[] = {"closebtn", "exitbtn", "quitbtn", "cmdclose", "Command2", "cancelbtn"};
+    const QList<QAbstractButton*> buttons = findChildren<QAbstractButton*>();
+    for (const char* c : captions)
+        for (QAbstractButton* b : buttons)
+            if (b->isVisibleTo(this) && plainCaption(*b) == QString::fromUtf8(c)) return b;
+    for (const char* n : names)
+        for (QAbstractButton* b : buttons)
+            if (b->isVisibleTo(this) && b->objectName().compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return b;
+    return nullptr;
+}
+
 void StdForms::reject() {
-    // The title bar has no close box; a window ends only through its own buttons (done()).
+    // The window manager's close box (and Escape's QDialog path, which keyPressEvent keeps out)
+    // does what the window's own way out does, with its questions and refusals; a window whose way
+    // out is shut now, or that has none, says so and stays.
+    QAbstractButton* b = wayOut();
+    if (b && b->isEnabled()) {
+        commitPendingInput();
+        b->click();
+        return;
+    }
+    ui::showOutcome(b ? wayOutShut(plainCaption(*b).toStdString()) : noWayOut());
+}
+
+core::Outcome wayOutShut(const std::string& caption) {
+    return core::Outcome::info("「" + caption + "」目前不能使用:請先完成或放棄目前的作業,再關閉視窗");
+}
+
+core::Outcome noWayOut() {
+    return core::Outcome::info("此視窗請以視窗中的按鈕結束");
 }
 
 StdForms* FrameworkControl::formSetOf(const QObject* o) {
