@@ -18,6 +18,7 @@
 #include "core/backup.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
+#include "core/handover.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/startup.h"
@@ -233,6 +234,7 @@ int runHourdesk(QApplication& app) {
     if (init.serverUnreachable.empty()) dataOpened(app);
     useTouchKeyboard();
     const int rc = runWindows(app, init);
+    hd::core::endCashier();
     hd::core::Init0();
     return rc;
 }

@@ -25,8 +25,7 @@
 namespace hd::ui {
 
 StdForms::StdForms(const QString& name, QWidget* parent, db::DataSession* callerSession)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      name_(name) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), name_(name) {
     setObjectName(name);
     if (callerSession) {
         session_ = callerSession;
