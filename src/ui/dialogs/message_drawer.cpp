@@ -2,17 +2,16 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
 #include "platform/report/desktop.h"
+#include "ui/forms/main_frame.h"
 #include "ui/style.h"
 
 namespace hd::ui {
@@ -144,10 +143,8 @@ void QtMessageDrawer::passingNote(const std::string& text, int ms) {
     auto* label = static_cast<QLabel*>(note);
     label->setText(QString::fromStdString(text));
     label->adjustSize();
-    // In the middle of the screen the user is working on.
-    QWidget* at = QApplication::activeWindow();
-    QScreen* screen = at ? at->screen() : QGuiApplication::primaryScreen();
-    if (screen) note->move(screen->availableGeometry().center() - note->rect().center());
+    // In the middle of the program's windows.
+    note->move(programArea().center() - note->rect().center());
     note->show();
     note->raise();
     // Hidden after its time unless another note has taken the window meanwhile.

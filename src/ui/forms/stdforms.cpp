@@ -4,13 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/auditlog.h"
@@ -19,6 +17,7 @@
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/site_scripts.h"
 
@@ -107,7 +106,7 @@ void StdForms::placeForm() {
         const hd::Decimal* lefts[] = {&g._xleft1, &g._xleft2, &g._xleft3, &g._xleft4};
         move(static_cast<int>(lefts[pxytype - 1]->toInt()), static_cast<int>(tops[pxytype - 1]->toInt()));
     } else if (pxytype == 5) {
-        if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+        move(programArea().center() - rect().center());
     }
 }
 
