@@ -1,8 +1,9 @@
 // Every window the main menu opens, at the counter's 1024 x 768, from a fresh working folder: the
 // tiles, the menu's pictures and each module page's windows (its page buttons pressed too). Each
 // window is pictured, closed again by whatever comes on top of it, and must open without an error,
-// fit the screen, show every caption, label, column header and cell whole, hold no touch control under
-// the touch height and leave the menu as it was.
+// fit the screen, show every caption, label, column header and cell whole (with a row in every table),
+// hold no touch control under the touch height, close by the window manager's close box or say why
+// not, and leave the menu as it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,16 +22,19 @@
 
 #include "app/hourdesk/program.h"
 #include "core/fatal.h"
+#include "core/globals.h"
 #include "menu/funhk.h"
 #include "menu_visits.h"
 #include "platform/db/server.h"
 #include "platform/text/dates.h"
 #include "robot.h"
+#include "seed_rows.h"
 #include "support/fit_check.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/message_drawer.h"
+#include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 
 namespace {
@@ -81,7 +85,11 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         hdtest::binDir().parent_path() / (server ? "e2e-shots-server" : "e2e-shots") / "tour";
     Robot w(shots);
     hdtest::firstAccount(w, false);
-    w.inWindow("password", "the first login", [](QWidget& login) {
+    // Every table holds a row as full as a busy site's, so that every grid and box a window fills
+    // is measured with its texts in it.
+    std::vector<std::string> refused;
+    w.inWindow("password", "the first login", [&refused](QWidget& login) {
+        refused = hdtest::seedOneRowEach(*hd::core::globals().data, "2026-01-01");
         Robot::type(login, "Stextbox1", "S01");
         Robot::type(login, "Stextbox2", "abc123");
         Robot::press(login, "Shape2");
@@ -189,12 +197,23 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
                 return true;
             },
             [] {});
+        // Closed as by the window manager's close box first: the window goes, or it says why not.
         w.then(
             "closing " + name,
-            [&] {
+            [&, tried = false, said = size_t(0)]() mutable {
                 QWidget* t = Robot::top();
                 if (back && t == menu) return true;
                 if (!t || t == menu) return false;
+                if (t == window && !tried) {
+                    tried = true;
+                    said = seen[key].messages.size();
+                    // Out of the tick: what the close presses may open a box of its own.
+                    QTimer::singleShot(0, t, [t] { t->close(); });
+                    return false;
+                }
+                if (t == window && seen[key].messages.size() == said)
+                    seen[key].faults.push_back(str(t->objectName()) +
+                                               " stays open by its close box, saying nothing");
                 look(*t, "");
                 dismiss(*t);
                 return false;
@@ -207,6 +226,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
     EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
     EXPECT_TRUE(w.finished());
     EXPECT_FALSE(w.failed());
+    for (const std::string& r : refused) ADD_FAILURE() << "no row seeded in " << r;
     for (const Visit& v : visits) {
         const std::string key = str(v.what);
         const Seen& s = seen[key];
@@ -216,6 +236,8 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         for (const std::string& n : s.windows) opened += " " + n;
         std::printf("%-22s%s%s\n", key.c_str(), opened.c_str(), said.c_str());
         for (const std::string& f : s.faults) ADD_FAILURE() << key << ": " << f;
+        for (const std::string& m : s.messages)
+            if (m == hd::ui::noWayOut().message) ADD_FAILURE() << key << ": no way out for the close box";
         // A window the table has must open something: its window, or a message saying why not.
         if (hd::ui::windowRegistered(v.what)) {
             if (v.opensWindow) {

@@ -290,15 +290,23 @@ QString plainCaption(const QAbstractButton& b) {
 QAbstractButton* StdForms::wayOut() const {
     if (closeButton && closeButton->isVisibleTo(this)) return closeButton;
     // The captions of a way out, the surest first: a cancel key is one only where nothing says leave.
-    static const char* const captions[] = {"關閉", "離開", "結束", "結束作業", "返回", "取消", "Close", "Exit", "Cancel"};
-    static const char* const names[] = {"closebtn", "exitbtn", "quitbtn", "cmdclose", "Command2", "cancelbtn"};
+    static const char* const captions[] = {"關閉", "離開", "結束",  "結束離開", "結束作業",
+                                           "返回", "取消", "Close", "Exit",     "Cancel"};
+    static const char* const names[] = {"closebtn", "exitbtn", "quitbtn",  "cmdclose",
+                                        "closepic", "quitpic", "Command2", "cancelbtn"};
     const QList<QAbstractButton*> buttons = findChildren<QAbstractButton*>();
     for (const char* c : captions)
         for (QAbstractButton* b : buttons)
             if (b->isVisibleTo(this) && plainCaption(*b) == QString::fromUtf8(c)) return b;
+    // A touch picture ("i" and its button's name) stands for the record bar's button it presses.
+    auto isNamed = [](const QAbstractButton& b, const char* n) {
+        const QString name = b.objectName();
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0 ||
+               (name.startsWith('i') && name.mid(1).compare(QLatin1String(n), Qt::CaseInsensitive) == 0);
+    };
     for (const char* n : names)
         for (QAbstractButton* b : buttons)
-            if (b->isVisibleTo(this) && b->objectName().compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return b;
+            if (b->isVisibleTo(this) && isNamed(*b, n)) return b;
     return nullptr;
 }
 

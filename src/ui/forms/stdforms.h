@@ -77,8 +77,9 @@ public:
     void showEditMenu(const QPoint& globalPos);
 
     // The window's own way out, which the close box presses: the button a window names here, else
-    // the one shown captioned 關閉, 離開, 結束, 結束作業, 返回 or 取消 (the first of these found), else
-    // the one named closebtn, exitbtn, quitbtn, cmdclose, Command2 or cancelbtn; nullptr for none.
+    // the one shown captioned 關閉, 離開, 結束, 結束離開, 結束作業, 返回 or 取消 (the first of these
+    // found), else the one named closebtn, exitbtn, quitbtn, cmdclose, closepic, quitpic, Command2 or
+    // cancelbtn, or the touch picture of one of these ("iclosebtn"); nullptr for none.
     QAbstractButton* closeButton = nullptr;
     QAbstractButton* wayOut() const;
 
