@@ -50,7 +50,9 @@ inline std::vector<std::string> seedOneRowEach(hd::db::Database& db, const std::
         hd::db::SqlParams values;
         for (const hd::db::FieldDef& f : t.fields) {
             marks += marks.empty() ? "?" : ", ?";
-            values.push_back(fullValue(f, day));
+            // The visit is inside still: no exit recorded.
+            const bool exit = t.name == "MINDATA" && (f.name == "outdate" || f.name == "mltime");
+            values.push_back(exit ? hd::db::SqlValue(std::string()) : fullValue(f, day));
         }
         const hd::db::Sql insert = hd::db::Sql::tableName(hd::schema::catalogue(), t.name);
         try {

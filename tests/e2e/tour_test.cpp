@@ -59,6 +59,11 @@ std::string str(const QString& s) {
 const char* const kEverydayButtons[] = {"首筆", "尾筆",     "上筆",     "下筆", "新增",        "還原",
                                         "查詢", "資料代入", "資料讀取", "讀取", "螢幕預視(V)", "說明",
                                         "鍵盤", "教學",     "列印",     "明細"};
+// The sales screen's buttons that open a window to look at, by name (their captions are drawn under
+// them): the check-in and check-out, the guests inside, the tickets, the sale lookup, the returns,
+// the remark and the quantity keypad.
+const char* const kCashierButtons[] = {"custin",  "custout", "inoutlist", "ticketlist",
+                                       "history", "returns", "remarkbtn", "qtybtn"};
 
 class Tour : public ::testing::TestWithParam<bool> {};
 
@@ -95,8 +100,8 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         Robot::press(login, "Shape2");
     });
 
-    // Every window of the menu but the counter, which the walk takes.
-    const std::vector<Visit> visits = hdtest::menuVisits(false);
+    // Every window of the menu, the sales screen's too.
+    const std::vector<Visit> visits = hdtest::menuVisits(true);
 
     std::map<std::string, Seen> seen;
     std::vector<std::string> notBuilt;
@@ -171,16 +176,21 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             [&, pressed = size_t(0)]() mutable {
                 QWidget* t = Robot::top();
                 if (!window) return true;
+                const bool cashier = window->objectName() == "output4";
+                const char* const* captions = cashier ? kCashierButtons : kEverydayButtons;
+                const size_t count = cashier ? std::size(kCashierButtons) : std::size(kEverydayButtons);
                 if (t != window) {
                     if (!t || t == menu) return back;  // the window closed itself
-                    look(*t, " (" + std::string(kEverydayButtons[pressed - 1]) + ")");
+                    look(*t, " (" + std::string(captions[pressed - 1]) + ")");
                     dismiss(*t);
                     return false;
                 }
-                while (pressed < std::size(kEverydayButtons)) {
-                    const char* caption = kEverydayButtons[pressed++];
+                while (pressed < count) {
+                    const char* caption = captions[pressed++];
                     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-                        if (QString(b->text()).remove('&') != QString::fromUtf8(caption)) continue;
+                        if ((cashier ? b->objectName() : QString(b->text()).remove('&')) !=
+                            QString::fromUtf8(caption))
+                            continue;
                         if (!b->isVisibleTo(window) || !b->isEnabled()) continue;
                         // Out of the tick: what the button opens runs its own event loop.
                         QTimer::singleShot(0, b, [&, b, caption] {
