@@ -117,10 +117,12 @@ TEST(WindowManager, TheWindowTheUserNeedsIsActiveOnTopAndTheDisplayStaysUnderThe
     QElapsedTimer noteSeen;
     unsigned long noteId = 0;
     w.then(
-        "the check-in's note mapped after its form closed",
+        "the check-in's note mapped on top after its form closed",
         [&] {
             QWidget* note = shownWindow("passingnote");
             if (shownWindow("custin4") || !note || !XScreen::viewable(note->winId())) return false;
+            // Over every window of the program, the chooser and the cashier too.
+            if (!XScreen::uncovered(note->winId())) return false;
             noteId = note->winId();
             noteText = static_cast<QLabel*>(note)->text().toStdString();
             return true;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -100,6 +102,31 @@ public:
     // Whether the X server shows the window now (mapped, and its parents too).
     static bool viewable(unsigned long id) {
         return run("xwininfo", {"-id", QString::number(id)}).contains("Map State: IsViewable");
+    }
+    // Whether no viewable window stands over any part of the top-level window `id` (the X server's
+    // own stacking, so a window the window manager does not manage counts too).
+    static bool uncovered(unsigned long id) {
+        // The root's children, the top one first, each "0x… name: (…)  WxH+X+Y  +X+Y".
+        const QRegularExpression line(R"(^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s)");
+        struct Box {
+            unsigned long id;
+            QRect at;
+        };
+        std::vector<Box> above;
+        for (const QByteArray& l : run("xwininfo", {"-root", "-children"}).split('\n')) {
+            const QRegularExpressionMatch m = line.match(QString::fromUtf8(l));
+            if (!m.hasMatch()) continue;
+            const Box b{m.captured(1).toULong(nullptr, 16),
+                        QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                              m.captured(3).toInt())};
+            if (b.id == id) {
+                for (const Box& o : above)
+                    if (o.at.intersects(b.at) && viewable(o.id)) return false;
+                return true;
+            }
+            above.push_back(b);
+        }
+        return false;  // not a window of the root: under some other
     }
     // "x,y wxh" of a window on the screen.
     static QString geometry(unsigned long id) {

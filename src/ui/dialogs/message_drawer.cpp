@@ -57,11 +57,13 @@ protected:
 
 // A note that goes by itself: a window of its own, above the program's windows, that takes neither
 // the focus nor a touch, so that it stays its time whichever window closes or opens under it (the
-// check-in form that said it closes at once).
+// check-in form that said it closes at once). A window the window manager leaves alone (as a tool
+// tip): a managed one, whatever its hints, is stacked with the program's dialogs and under the
+// modal ones on top.
 class NoteWindow : public QLabel {
 public:
     NoteWindow()
-        : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+        : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                               Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
         setObjectName("passingnote");
         setAttribute(Qt::WA_ShowWithoutActivating);
