@@ -138,6 +138,30 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             t.close();
         }
     };
+    // A window on top is closed as by the window manager's close box, once: it goes, or it says
+    // why it stays (a box on top next); a framework window that stays saying nothing is a fault, and
+    // then backed out of. True while the close is under way.
+    std::set<QWidget*> closeTried;
+    size_t saidBeforeClose = 0;
+    QPointer<QWidget> closing;
+    auto closeBox = [&](QWidget& t) {
+        if (qobject_cast<QMessageBox*>(&t)) return false;
+        if (!closeTried.count(&t)) {
+            closeTried.insert(&t);
+            closing = &t;
+            saidBeforeClose = seen[key].messages.size();
+            // Out of the tick: what the close presses may open a box of its own.
+            QTimer::singleShot(0, &t, [&t] { t.close(); });
+            return true;
+        }
+        // The form framework's windows: the close box is theirs (the report preview, a window of its
+        // own, keeps the window manager's default).
+        if (closing == &t && seen[key].messages.size() == saidBeforeClose &&
+            qobject_cast<hd::ui::StdForms*>(&t))
+            seen[key].faults.push_back(str(t.objectName()) + " stays open by its close box, saying nothing");
+        closing = nullptr;
+        return false;
+    };
     for (const Visit& v : visits) {
         const std::string name = str(v.what);
         w.inWindow("funhk", "opening " + name, [&, v, name](QWidget& m) {
@@ -145,6 +169,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             back = false;
             window = nullptr;
             pictured.clear();
+            closeTried.clear();
             key = name;
             try {
                 v.press(static_cast<hd::menu::Funhk&>(m));
@@ -182,7 +207,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
                 if (t != window) {
                     if (!t || t == menu) return back;  // the window closed itself
                     look(*t, " (" + std::string(captions[pressed - 1]) + ")");
-                    dismiss(*t);
+                    if (!closeBox(*t)) dismiss(*t);
                     return false;
                 }
                 while (pressed < count) {
@@ -210,22 +235,12 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         // Closed as by the window manager's close box first: the window goes, or it says why not.
         w.then(
             "closing " + name,
-            [&, tried = false, said = size_t(0)]() mutable {
+            [&] {
                 QWidget* t = Robot::top();
                 if (back && t == menu) return true;
                 if (!t || t == menu) return false;
-                if (t == window && !tried) {
-                    tried = true;
-                    said = seen[key].messages.size();
-                    // Out of the tick: what the close presses may open a box of its own.
-                    QTimer::singleShot(0, t, [t] { t->close(); });
-                    return false;
-                }
-                if (t == window && seen[key].messages.size() == said)
-                    seen[key].faults.push_back(str(t->objectName()) +
-                                               " stays open by its close box, saying nothing");
                 look(*t, "");
-                dismiss(*t);
+                if (!closeBox(*t)) dismiss(*t);
                 return false;
             },
             [] {});
