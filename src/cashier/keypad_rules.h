@@ -56,7 +56,7 @@ KeypadBox boxWith(std::string text, bool selected = false);  // caret at the end
 KeypadBox appendDigit(const KeypadBox& b, char digit, const EntryLimit& limit);
 // A digit of the quantity keypad: typed at the caret as a keyboard would, over the selection.
 KeypadBox typeDigit(const KeypadBox& b, char digit, const EntryLimit& limit);
-// "Backspace" / "後退": the text without blanks, less its last character; the caret at the end.
+// The erase key: the text without blanks, less its last character; the caret at the end.
 KeypadBox backspace(const KeypadBox& b);
 // A quick-add key: the box's number plus `amount`, rounded to a whole number (halves away from zero)
 // and written without blanks. A sum the field cannot hold leaves the box as it was.

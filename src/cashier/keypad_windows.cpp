@@ -91,7 +91,7 @@ void enterNumber(QLineEdit* box, const KeypadBox& next, const KeypadBox& opening
 
 const char* const kDiscountCaption = "折扣";
 
-// The digit keys 7 8 9 / 4 5 6 / 1 2 3 / 0 and Backspace in rows from `row` of `lay`.
+// The digit keys 7 8 9 / 4 5 6 / 1 2 3 / 0 and the erase key in rows from `row` of `lay`.
 void digitGrid(ui::StdForms& w, QGridLayout* lay, int row, const QString& backCaption,
                const std::function<void(char)>& digit, const std::function<void()>& back) {
     static const char rows[3][3] = {{'7', '8', '9'}, {'4', '5', '6'}, {'1', '2', '3'}};
@@ -169,7 +169,7 @@ NumberPad::NumberPad(NumberPadKind kind, const Decimal& start, QWidget* parent,
     box_ = padBox(Form1(), nullptr);
     lay->addWidget(box_, row++, 0, 1, 4);
     digitGrid(
-        *this, lay, row, "Backspace", [this](char d) { digit(d); }, [this] { backspaceKey(); });
+        *this, lay, row, ui::kEraseKeyCaption, [this](char d) { digit(d); }, [this] { backspaceKey(); });
     QPushButton* cancel = padKey(*this, "cancelbtn", "取消", [this] { cancelClick(); });
     QPushButton* ok = padKey(*this, "okbtn", "確定", [this] { okClick(); });
     ok->setStyleSheet(ui::confirmButtonStyle());
@@ -270,7 +270,7 @@ DiscountPad::DiscountPad(QWidget* parent, db::DataSession* callerSession)
               [this] { showBox(box_, boxWith({})); });
     lay->addWidget(box_, 1, 0, 1, 4);
     digitGrid(
-        *this, lay, 2, "Backspace", [this](char d) { digit(d); }, [this] { backspaceKey(); });
+        *this, lay, 2, ui::kEraseKeyCaption, [this](char d) { digit(d); }, [this] { backspaceKey(); });
     for (int k = 1; k <= 4; ++k) {
         QPushButton* b = padKey(
             *this, QString("kind%1").arg(k), kDiscountKinds[k - 1], [this, k] { kindKey(k); }, 130);
@@ -397,7 +397,7 @@ RemarkPad::RemarkPad(const std::string& lcRemark, QWidget* parent, db::DataSessi
     lay->addWidget(box_, 1, 0, 1, 4);
     ui::trackKeyboardInput(*this, box_, "備註");
     lay->addWidget(padKey(
-                       *this, "backspace", "Backspace", [this] { backspaceKey(); }, 140),
+                       *this, "backspace", ui::kEraseKeyCaption, [this] { backspaceKey(); }, 140),
                    2, 0);
     lay->addWidget(padKey(
                        *this, "keyboardimg", "⌨ 鍵盤", [this] { keyboardClick(); }, 140),

@@ -59,7 +59,7 @@ public:
 
     NumberPadKind kind() const { return kind_; }
     QLineEdit* box() const { return box_; }
-    QPushButton* key(const QString& caption) const;  // "0" … "9", "Backspace", "+500", "確定" …
+    QPushButton* key(const QString& caption) const;  // "0" … "9", "倒退", "+500", "確定" …
     const NumberAnswer& answer() const { return answer_; }
 
     void digit(char d);

@@ -3,14 +3,12 @@
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -28,6 +26,7 @@
 #include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/site_scripts.h"
 #include "ui/forms/window_table.h"
@@ -247,8 +246,7 @@ void PayForm::initForm1() {
     const QString path = ui::siteScriptFile(ui::siteScriptName(*this));
     if (!path.isEmpty() && !ui::runSiteScript(*this, path).ok)
         core::msgbox(("W調整程式" + path + "有誤,請修正").toStdString());
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect avail = ui::programArea();
     if (top_ >= 0 && left_ >= 0 && avail.contains(QRect(left_, top_, width(), height())))
         move(left_, top_);
     else

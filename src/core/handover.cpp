@@ -581,9 +581,26 @@ bool saleCancelled() {
 }
 
 void stopCustomerDisplay() {
-    if (db::Database* free = writerFile()) {
-        if (blankHandoverRow(*free, -1)) removeHandoverLines(*free);
+    db::Database* free = writerFile();
+    if (!free) return;
+    // A stop skipped while the display reads the file would leave it showing for ever: the stop
+    // waits for the file a while, as no other write does.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!blankHandoverRow(*free, -1)) {
+        if (std::chrono::steady_clock::now() >= until) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    removeHandoverLines(*free);
+}
+
+void endCashier() {
+    Globals& g = globals();
+    const bool wrote = ownMark() && ownMark()->held() && ownMarkFolder() == g.workDir;
+    // The display this program started or took over ends with it, unless another cashier of the
+    // folder writes to it too.
+    if (wrote && dualScreenOn() && !cashierAliveBut(g.workDir, cashierMarkPath(g.workDir, ::getpid())))
+        stopCustomerDisplay();
+    releaseCashierMark();
 }
 
 }  // namespace hd::core

@@ -177,7 +177,12 @@ inline Outcome checkinQuestion() {
 bool checkoutReset();
 bool saleCancelled();
 // The login exit: tables made when missing, the display fields blank, the flag -1 (the display
-// ends at its next refresh) and the lines removed.
+// ends at its next refresh) and the lines removed; the stop waits up to 3 s for the file.
 void stopCustomerDisplay();
+// The cashier program ends (whichever way it leaves its event loop): a display it started, took
+// over or wrote to is stopped unless another live cashier of the folder writes to it, and its mark
+// is let go. A killed cashier does none of this; its display goes back to its welcome screen and
+// waits for the next cashier (above).
+void endCashier();
 
 }  // namespace hd::core

@@ -206,7 +206,7 @@ void Input::buildDeliveryAndPaymentRows(QWidget* b, QGridLayout* head) {
     head->addWidget(recpno, 4, 2);
     payment = small("payment", "付款方式");
     payment->penablephrase = true;
-    head->addWidget(payment, 5, 0, 1, 2);
+    head->addWidget(payment, 5, 0);
     stno = small("stno", "進貨庫別");
     stno->text1->when = [] { return false; };  // from its picture only
     stockPic = sidePicture(b, "stockpic", "查", [this] { stockClick(); });
@@ -220,9 +220,10 @@ void Input::buildDeliveryAndPaymentRows(QWidget* b, QGridLayout* head) {
                              });
         return q(v);
     });
+    // The warehouse's number, picture and name take two columns: its name shows whole.
     auto* stockRow = pair(stno, stockPic);
     stockRow->addWidget(stname, 1);
-    head->addLayout(stockRow, 5, 2);
+    head->addLayout(stockRow, 5, 1, 1, 2);
     auto amountBox = [this, b](const char* field) {
         auto* a = new AmountBox(b, field, [this] { return rules_.amountDec; });
         a->bind(QString("inp_v.") + field);

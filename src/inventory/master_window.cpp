@@ -1,6 +1,7 @@
 #include "inventory/master_window.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -144,15 +145,41 @@ QLabel* captionLabel(QWidget* parent, const QString& text, const QString& name) 
     return l;
 }
 
+namespace {
+constexpr int kShownPx = 17, kShownLeastWidth = 120;
+}
+
 ShownText::ShownText(QWidget* parent, const QString& name, std::function<QString()> text)
     : QLabel(parent), text_(std::move(text)) {
     setObjectName(name);
     setMinimumHeight(40);
-    setStyleSheet(ui::fieldStyle(17));
+    px_ = kShownPx;
+    setStyleSheet(ui::fieldStyle(px_));
 }
 
 void ShownText::refreshFromData() {
     if (text_) setText(text_());
+    fitText();
+}
+
+QSize ShownText::minimumSizeHint() const {
+    QSize s = QLabel::minimumSizeHint();
+    s.setWidth(std::min(s.width(), kShownLeastWidth));
+    return s;
+}
+
+void ShownText::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    fitText();
+}
+
+void ShownText::fitText() {
+    QFont f = font();
+    f.setPixelSize(kShownPx);
+    const int px = ui::fittingFont(f, text(), contentsRect().width()).pixelSize();
+    if (px == px_) return;
+    px_ = px;
+    setStyleSheet(ui::fieldStyle(px_));
 }
 
 }  // namespace hd::inventory

@@ -92,14 +92,22 @@ inline bool blank(const QString& s) {
 QLabel* captionLabel(QWidget* parent, const QString& text, const QString& name = {});
 
 // A display-only text beside a field (a name to a code), redrawn with the window's controls.
+// A value shown, not typed (the supplier's telephone beside its number): a long one is drawn smaller
+// rather than widening the window past the screen.
 class ShownText : public QLabel, public ui::FrameworkControl {
     Q_OBJECT
 public:
     ShownText(QWidget* parent, const QString& name, std::function<QString()> text);
     void refreshFromData() override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void fitText();
     std::function<QString()> text_;
+    int px_ = 0;  // the text's size as drawn
 };
 
 }  // namespace hd::inventory

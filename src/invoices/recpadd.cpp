@@ -78,7 +78,7 @@ Recpadd::Recpadd(QWidget* parent) : StdForms("recpadd", parent) {
             keys->addWidget(k, r, c);
         }
     }
-    QPushButton* bs = ui::touchButton(Form1(), "keybs", "Backspace", 136, 56);
+    QPushButton* bs = ui::touchButton(Form1(), "keybs", ui::kEraseKeyCaption, 136, 56);
     QPushButton* caps = ui::touchButton(Form1(), "keycaps", "CAPS", 136, 56);
     keys->addWidget(bs, 0, 10);
     keys->addWidget(caps, 1, 10);

@@ -4,12 +4,10 @@
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 
 #include "core/backup.h"
@@ -28,6 +26,7 @@
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/style.h"
@@ -368,9 +367,8 @@ void Funhk::initFormSet() {
     resize(width_, height_);
     applyLayout();
     search_->setFocus();
-    int left = 0;
-    if (QScreen* s = QGuiApplication::primaryScreen()) left = s->geometry().x();
-    move(left, 0);
+    const int left = ui::programArea().x();
+    move(left, ui::programArea().y());
     const Anchors a = anchors(0, left);
     core::Globals& g = core::globals();
     g._xtop1 = a.top[0], g._xleft1 = a.left[0];

@@ -55,9 +55,9 @@ core::DisplayStart startSecondScreen() {
 
 namespace hd::menu {
 
-core::Outcome displayOnScreenNotice(const QRect& screen) {
+core::Outcome displayOnScreenNotice(const QRect& cashierArea) {
     const core::DisplayPlace p = core::displayPlace();
-    if (!screen.intersects(QRect(p.left, p.top, p.width, p.height))) return {};
+    if (!cashierArea.intersects(QRect(p.left, p.top, p.width, p.height))) return {};
     return core::Outcome::info("客戶顯示的視窗(左 " + std::to_string(p.left) + "、上 " +
                                std::to_string(p.top) + "、寬 " + std::to_string(p.width) + "、高 " +
                                std::to_string(p.height) +
@@ -78,7 +78,8 @@ core::DisplayStart startSecondScreenFor(QWidget& cashier, const core::Tell& tell
     if (said) return r;
     const QScreen* screen = cashier.screen();
     if (!screen) return r;
-    if (const core::Outcome notice = displayOnScreenNotice(screen->geometry())) {
+    const QRect area = cashier.window()->frameGeometry() & screen->geometry();
+    if (const core::Outcome notice = displayOnScreenNotice(area)) {
         said = true;
         tell(notice);
     }

@@ -18,12 +18,14 @@ namespace hd::menu {
 
 core::DisplayStart startSecondScreen();
 // The counter tile's start as the cashier sees it: the display started or found running, the
-// cashier's window keeps the focus, and once a run, when the display's window lies on the screen of
-// `cashier`, the cashier is told through `tell` that it needs a second screen or its place set.
+// cashier's window keeps the focus, and once a run, when the display's window lies on the part of
+// the screen that the window of `cashier` takes, the cashier is told through `tell` that it needs a
+// second screen or its place set. (Two monitors side by side can be one screen of the desktop: the
+// display beside the cashier's window is on the customer's.)
 core::DisplayStart startSecondScreenFor(QWidget& cashier, const core::Tell& tell);
 // The message of a display on the cashier's screen, naming the settings page; nothing when the
-// display's window lies on no part of `screen`.
-core::Outcome displayOnScreenNotice(const QRect& screen);
+// display's window lies on no part of `cashierArea`.
+core::Outcome displayOnScreenNotice(const QRect& cashierArea);
 // How long a display just started counts as running without its lock.
 inline constexpr std::chrono::seconds kDisplayStartGrace{10};
 // The files of the decision in the working folder: its lock, and the mark of the last start.

@@ -53,7 +53,8 @@ Inoutlist::Inoutlist(db::DataSession& cashier, const QString& alias, long long g
     bar->addStretch(1);
     rowButton(
         Form1(), bar, "printbtn", "補印", [this] { reprint(); }, 100, 56);
-    rowButton(
+    // The list's OK only closes it: its way out, also for the close box.
+    closeButton = rowButton(
         Form1(), bar, "okbtn", "確定", [this] { done(QDialog::Accepted); }, 100, 56);
     lay->addLayout(bar);
 

@@ -56,8 +56,8 @@ TEST(NumberPad, KeySequences) {
         {K::Priceadd, "0", {"確定"}, true, "0"},
         {K::Priceadd, "0", {"1", "2", "+500", "確定"}, true, "512"},
         {K::Priceadd, "0", {"7", "取消"}, false, "0"},
-        {K::Priceadd2, "80", {"4", "5", "Backspace", "確定"}, true, "4"},
-        {K::Priceadd2, "80", {"Backspace", "Backspace", "確定"}, true, "0"},
+        {K::Priceadd2, "80", {"4", "5", "倒退", "確定"}, true, "4"},
+        {K::Priceadd2, "80", {"倒退", "倒退", "確定"}, true, "0"},
         {K::Priceadd,
          "0",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "確定"},  // past the field: said, and empty again
@@ -97,7 +97,7 @@ TEST(NumberPad, QuickKeysKeyboardAndCaptions) {
     press(w, {"+12.5"});  // the setting rounded
     EXPECT_EQ(w.box()->text(), "36");
     w.box()->setText(" 45");
-    press(w, {"Backspace"});
+    press(w, {"倒退"});
     EXPECT_EQ(w.box()->text(), "4");
     // The top-up keypad's slots stay at their defaults with the system's own settings.
     NumberPad t(NumberPadKind::Priceadd3);
@@ -187,7 +187,7 @@ TEST(DiscountPad, KindKeysAnswerTheNumberAsTyped) {
         const char* number;
     };
     for (const Case& c : {Case{{"1", "5", "0", "全單折扣%"}, 4, "150"}, Case{{"單品折讓"}, 1, "0"},
-                          Case{{"9", "0", "Backspace", "單品折扣%"}, 2, "9"}, Case{{"5", "取消"}, 0, "0"}}) {
+                          Case{{"9", "0", "倒退", "單品折扣%"}, 2, "9"}, Case{{"5", "取消"}, 0, "0"}}) {
         Pads s;
         DiscountPad w;
         EXPECT_EQ(w.windowTitle(), "折扣輸入視窗");

@@ -270,3 +270,25 @@ TEST(GuestviewProcess, AKilledCashiersSaleLeavesTheDisplayAndTheNextCashierTakes
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM SCR2_DATAI"), 0);
     EXPECT_TRUE(cashierAlive(work));  // the new cashier's mark, held from its first hand-over
 }
+
+// A display whose cashier was killed goes on for the next cashier, which takes it over; when that
+// cashier ends as a cashier ends, the display ends with it.
+TEST(GuestviewProcess, ADisplayTakenOverEndsWithTheCashierThatTookItOver) {
+    Site s;
+    const std::filesystem::path work = globals().workDir;
+    auto killed = standInCashier(work);
+    auto child = s.start();
+    ASSERT_TRUE(Site::waitFor([&] { return s.running(); }));
+    ASSERT_TRUE(syncLines({{line(1, "1")}, 0, 1, Decimal(10), std::nullopt}));
+    releaseCashierMark();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the display has seen its cashier
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(10000));
+    ASSERT_TRUE(Site::waitFor([&] { return s.count("SELECT COUNT(*) FROM SCR2_DATAI") == 0; }));
+    EXPECT_EQ(startCustomerDisplay(), DisplayStart::Running);  // taken over
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(child->state(), QProcess::Running);
+    endCashier();
+    EXPECT_TRUE(child->waitForFinished(10000));
+    EXPECT_FALSE(displayAlive(work));
+}

@@ -1,8 +1,9 @@
 // Every window the main menu opens, at the counter's 1024 x 768, from a fresh working folder: the
 // tiles, the menu's pictures and each module page's windows (its page buttons pressed too). Each
 // window is pictured, closed again by whatever comes on top of it, and must open without an error,
-// fit the screen, show every caption, label, column header and cell whole, hold no touch control under
-// the touch height and leave the menu as it was.
+// fit the screen, show every caption, label, column header and cell whole (with a row in every table),
+// hold no touch control under the touch height, close by the window manager's close box or say why
+// not, and leave the menu as it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,16 +22,19 @@
 
 #include "app/hourdesk/program.h"
 #include "core/fatal.h"
+#include "core/globals.h"
 #include "menu/funhk.h"
 #include "menu_visits.h"
 #include "platform/db/server.h"
 #include "platform/text/dates.h"
 #include "robot.h"
+#include "seed_rows.h"
 #include "support/fit_check.h"
 #include "support/pg_cluster.h"
 #include "support/tempdir.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/message_drawer.h"
+#include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 
 namespace {
@@ -55,6 +59,11 @@ std::string str(const QString& s) {
 const char* const kEverydayButtons[] = {"首筆", "尾筆",     "上筆",     "下筆", "新增",        "還原",
                                         "查詢", "資料代入", "資料讀取", "讀取", "螢幕預視(V)", "說明",
                                         "鍵盤", "教學",     "列印",     "明細"};
+// The sales screen's buttons that open a window to look at, by name (their captions are drawn under
+// them): the check-in and check-out, the guests inside, the tickets, the sale lookup, the returns,
+// the remark and the quantity keypad.
+const char* const kCashierButtons[] = {"custin",  "custout", "inoutlist", "ticketlist",
+                                       "history", "returns", "remarkbtn", "qtybtn"};
 
 class Tour : public ::testing::TestWithParam<bool> {};
 
@@ -81,14 +90,18 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         hdtest::binDir().parent_path() / (server ? "e2e-shots-server" : "e2e-shots") / "tour";
     Robot w(shots);
     hdtest::firstAccount(w, false);
-    w.inWindow("password", "the first login", [](QWidget& login) {
+    // Every table holds a row as full as a busy site's, so that every grid and box a window fills
+    // is measured with its texts in it.
+    std::vector<std::string> refused;
+    w.inWindow("password", "the first login", [&refused](QWidget& login) {
+        refused = hdtest::seedOneRowEach(*hd::core::globals().data, "2026-01-01");
         Robot::type(login, "Stextbox1", "S01");
         Robot::type(login, "Stextbox2", "abc123");
         Robot::press(login, "Shape2");
     });
 
-    // Every window of the menu but the counter, which the walk takes.
-    const std::vector<Visit> visits = hdtest::menuVisits(false);
+    // Every window of the menu, the sales screen's too.
+    const std::vector<Visit> visits = hdtest::menuVisits(true);
 
     std::map<std::string, Seen> seen;
     std::vector<std::string> notBuilt;
@@ -125,6 +138,30 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             t.close();
         }
     };
+    // A window on top is closed as by the window manager's close box, once: it goes, or it says
+    // why it stays (a box on top next); a framework window that stays saying nothing is a fault, and
+    // then backed out of. True while the close is under way.
+    std::set<QWidget*> closeTried;
+    size_t saidBeforeClose = 0;
+    QPointer<QWidget> closing;
+    auto closeBox = [&](QWidget& t) {
+        if (qobject_cast<QMessageBox*>(&t)) return false;
+        if (!closeTried.count(&t)) {
+            closeTried.insert(&t);
+            closing = &t;
+            saidBeforeClose = seen[key].messages.size();
+            // Out of the tick: what the close presses may open a box of its own.
+            QTimer::singleShot(0, &t, [&t] { t.close(); });
+            return true;
+        }
+        // The form framework's windows: the close box is theirs (the report preview, a window of its
+        // own, keeps the window manager's default).
+        if (closing == &t && seen[key].messages.size() == saidBeforeClose &&
+            qobject_cast<hd::ui::StdForms*>(&t))
+            seen[key].faults.push_back(str(t.objectName()) + " stays open by its close box, saying nothing");
+        closing = nullptr;
+        return false;
+    };
     for (const Visit& v : visits) {
         const std::string name = str(v.what);
         w.inWindow("funhk", "opening " + name, [&, v, name](QWidget& m) {
@@ -132,6 +169,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             back = false;
             window = nullptr;
             pictured.clear();
+            closeTried.clear();
             key = name;
             try {
                 v.press(static_cast<hd::menu::Funhk&>(m));
@@ -163,16 +201,21 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             [&, pressed = size_t(0)]() mutable {
                 QWidget* t = Robot::top();
                 if (!window) return true;
+                const bool cashier = window->objectName() == "output4";
+                const char* const* captions = cashier ? kCashierButtons : kEverydayButtons;
+                const size_t count = cashier ? std::size(kCashierButtons) : std::size(kEverydayButtons);
                 if (t != window) {
                     if (!t || t == menu) return back;  // the window closed itself
-                    look(*t, " (" + std::string(kEverydayButtons[pressed - 1]) + ")");
-                    dismiss(*t);
+                    look(*t, " (" + std::string(captions[pressed - 1]) + ")");
+                    if (!closeBox(*t)) dismiss(*t);
                     return false;
                 }
-                while (pressed < std::size(kEverydayButtons)) {
-                    const char* caption = kEverydayButtons[pressed++];
+                while (pressed < count) {
+                    const char* caption = captions[pressed++];
                     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-                        if (QString(b->text()).remove('&') != QString::fromUtf8(caption)) continue;
+                        if ((cashier ? b->objectName() : QString(b->text()).remove('&')) !=
+                            QString::fromUtf8(caption))
+                            continue;
                         if (!b->isVisibleTo(window) || !b->isEnabled()) continue;
                         // Out of the tick: what the button opens runs its own event loop.
                         QTimer::singleShot(0, b, [&, b, caption] {
@@ -189,6 +232,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
                 return true;
             },
             [] {});
+        // Closed as by the window manager's close box first: the window goes, or it says why not.
         w.then(
             "closing " + name,
             [&] {
@@ -196,7 +240,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
                 if (back && t == menu) return true;
                 if (!t || t == menu) return false;
                 look(*t, "");
-                dismiss(*t);
+                if (!closeBox(*t)) dismiss(*t);
                 return false;
             },
             [] {});
@@ -207,6 +251,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
     EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
     EXPECT_TRUE(w.finished());
     EXPECT_FALSE(w.failed());
+    for (const std::string& r : refused) ADD_FAILURE() << "no row seeded in " << r;
     for (const Visit& v : visits) {
         const std::string key = str(v.what);
         const Seen& s = seen[key];
@@ -216,6 +261,8 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
         for (const std::string& n : s.windows) opened += " " + n;
         std::printf("%-22s%s%s\n", key.c_str(), opened.c_str(), said.c_str());
         for (const std::string& f : s.faults) ADD_FAILURE() << key << ": " << f;
+        for (const std::string& m : s.messages)
+            if (m == hd::ui::noWayOut().message) ADD_FAILURE() << key << ": no way out for the close box";
         // A window the table has must open something: its window, or a message saying why not.
         if (hd::ui::windowRegistered(v.what)) {
             if (v.opensWindow) {

@@ -2,13 +2,16 @@
 // every login, logout and exit from the main menu the window the user needs is the one the window
 // manager holds active and stacks highest; with the customer display on and its place left empty
 // (so it opens over the whole screen at 0,0), the cashier is active and above it once the display
-// stands, and says once that the display needs a second screen, naming the settings page. The
+// stands, and says once that the display needs a second screen, naming the settings page. A
+// member's check-in leaves its note with the batch key mapped over the cashier for its time after
+// the form has closed, and the check-out form closes by the window manager's close (Alt+F4). The
 // logins are typed as keys on the X keyboard, so they reach only the window that has the focus.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
@@ -21,102 +24,39 @@
 #include "settings/setting_place.h"
 #include "support/tempdir.h"
 #include "ui/dialogs/message_drawer.h"
+#include "wm_steps.h"
 #include "x_screen.h"
 
 namespace {
 
+using hdtest::answer;
+using hdtest::messageSaying;
+using hdtest::named;
+using hdtest::onTop;
 using hdtest::Robot;
+using hdtest::signIn;
 using hdtest::XScreen;
 
-XScreen* screen = nullptr;  // set by main() when the server and the window manager run
-std::string noScreen;
-
-QMessageBox* messageSaying(const char* part) {
-    auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return b && b->text().contains(QString::fromUtf8(part)) ? b : nullptr;
-}
-
-// The message box's button of that caption, touched.
-void answer(QWidget& box, const char* caption) {
-    for (QAbstractButton* b : static_cast<QMessageBox&>(box).buttons())
-        if (b->text() == QString::fromUtf8(caption)) return b->click();
-    ADD_FAILURE() << "no button " << caption << " on " << static_cast<QMessageBox&>(box).text().toStdString();
-}
-
-// The program's window of that object name, when it is the one taking the input.
-QWidget* named(const QString& name) {
-    QWidget* t = Robot::top();
-    return t && t->objectName() == name ? t : nullptr;
-}
-
-// A step that acts once `which` stands and the window manager holds its window active and stacks it
-// highest, and (with `over`) the windows named `over` are mapped and stacked under it.
-void onTop(Robot& w, const std::string& what, std::function<QWidget*()> which, std::function<void(QWidget&)> act,
-           const QString& over = {}) {
-    w.then(
-        what + ": active and on top",
-        [which, over] {
-            QWidget* t = which();
-            if (!t) return false;
-            const unsigned long id = t->window()->winId();
-            if (XScreen::activeWindow() != id) return false;
-            const std::vector<unsigned long> stack = XScreen::stacking();
-            if (stack.empty() || stack.back() != id) return false;
-            if (over.isEmpty()) return true;
-            const std::vector<unsigned long> under = XScreen::find(over);
-            if (under.empty()) return false;
-            for (unsigned long u : under)
-                if (std::find(stack.begin(), stack.end(), u) == stack.end()) return false;
-            return true;
-        },
-        [which, act] { act(*which()); }, 30000, [] { return XScreen::describe(); });
-}
-void onTop(Robot& w, const QString& window, const std::string& what, std::function<void(QWidget&)> act,
-           const QString& over = {}) {
-    onTop(
-        w, what + " (" + window.toStdString() + ")", [window] { return named(window); }, std::move(act), over);
-}
-
-// An account and password typed on the keyboard into the login, which has the focus: Enter goes from
-// the account to the password and signs in from there.
-void signIn(const QString& account, const QString& password) {
-    XScreen::type(account);
-    XScreen::key("Return");
-    XScreen::type(password);
-    XScreen::key("Return");
+// The program's own top-level window of that object name, shown.
+QWidget* shownWindow(const char* name) {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == name && t->isVisible()) return t;
+    return nullptr;
 }
 
 TEST(WindowManager, TheWindowTheUserNeedsIsActiveOnTopAndTheDisplayStaysUnderTheCashier) {
-    if (!screen) GTEST_SKIP() << "no X screen with a window manager: " << noScreen;
-    // A new working folder, as the run script makes one (a new folder of the user's alone).
-    hdtest::TempDir dir;
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    hd::ui::QtMessageDrawer drawer;
-    hd::core::setMessageDrawer(&drawer);
-    hd::core::setDisplayProgram(hdtest::binDir() / "guestview");
-    const std::filesystem::path shots = hdtest::binDir().parent_path() / "wm-shots";
-    Robot w(shots);
-    int started = 1;
+    if (!hdtest::wmScreen) GTEST_SKIP() << "no X screen with a window manager: " << hdtest::noWmScreen;
+    hdtest::WmRun run;
+    Robot& w = run.w;
+    const std::filesystem::path& shots = run.shots;
+    int& started = run.started;
     // The customer display's windows: its backdrop and its form.
     const QString display = QString::fromUtf8("^(guestview|來客顯示.*)$");
 
     // The first start: the login, the bootstrap code, the first account, and the login again.
-    onTop(w, "password", "the first window", [](QWidget&) { signIn("7319", "7319"); });
-    onTop(w, "firstacct", "the first account", [](QWidget& f) {
-        Robot::type(f, "salesno", "S01");
-        Robot::type(f, "salesname", "Boss");
-        Robot::type(f, "pw1", "abc123");
-        Robot::type(f, "pw2", "abc123");
-        Robot::press(f, "okbtn");
-    });
-    onTop(
-        w, "the account made", [] { return messageSaying("帳號建立完成"); },
-        [](QWidget& b) { answer(b, "確定"); });
-    onTop(w, "password", "the login after the first account", [](QWidget&) { signIn("S01", "abc123"); });
     // The first login of the account: the main menu, not the empty frame. The customer display on,
     // its size and place left empty.
-    onTop(w, "funhk", "the first login", [](QWidget& menu) { hdtest::tile(menu, "進階參數"); });
+    hdtest::firstStartToMenu(w, [](QWidget& menu) { hdtest::tile(menu, "進階參數"); });
     w.inWindow("advmark", "the customer display on", [](QWidget& a) {
         hdtest::tab(a, "雙 螢 幕");
         hdtest::choose(a, "opkey5_178", 2);  // 啟動
@@ -160,35 +100,68 @@ TEST(WindowManager, TheWindowTheUserNeedsIsActiveOnTopAndTheDisplayStaysUnderThe
     });
     onTop(w, "output4", "the cashier after the display was raised", [](QWidget&) {}, display);
     // Still so once the display has settled (it has taken nothing back since).
+    hdtest::pause(w, "two seconds on", 2000);
+    onTop(
+        w, "output4", "the cashier two seconds later", [](QWidget& o) { Robot::press(o, "custin"); },
+        display);
+
+    // A member checks in: the form closes, and the note with the batch key stays on the screen over
+    // the cashier for its 4 s.
+    w.inWindow("custin", "the entry chooser", [](QWidget& c) { Robot::press(c, "memberbtn"); });
+    w.inWindow("custin4", "a member checks in", [](QWidget& f) {
+        Robot::type(f, "member", "GUEST01");
+        Robot::press(f, "okbtn");
+    });
+    w.answer("會員入場完畢,是否更新入場資訊?", "否");
+    std::string noteText;
+    QElapsedTimer noteSeen;
+    unsigned long noteId = 0;
     w.then(
-        "two seconds on",
-        [settle = std::make_shared<QElapsedTimer>()] {
-            if (!settle->isValid()) settle->start();
-            return settle->elapsed() > 2000;
+        "the check-in's note mapped on top after its form closed",
+        [&] {
+            QWidget* note = shownWindow("passingnote");
+            if (shownWindow("custin4") || !note || !XScreen::viewable(note->winId())) return false;
+            // Over every window of the program, the chooser and the cashier too.
+            if (!XScreen::uncovered(note->winId())) return false;
+            noteId = note->winId();
+            noteText = static_cast<QLabel*>(note)->text().toStdString();
+            return true;
         },
-        [] {});
-    onTop(w, "output4", "the cashier two seconds later", [](QWidget& o) { Robot::press(o, "exitbtn"); }, display);
+        [&] {
+            noteSeen.start();
+            XScreen::run("import",
+                         {"-window", "root", QString::fromStdString((shots / "checkin-note.png").string())});
+        },
+        30000, [] { return XScreen::describe(); });
+    w.then(
+        "the note two seconds on", [&] { return noteSeen.elapsed() > 2000; },
+        [&] { EXPECT_TRUE(XScreen::viewable(noteId)) << "the note went within 2 s"; });
+    w.then(
+        "the note gone after its time", [&] { return !XScreen::viewable(noteId); },
+        [&] { EXPECT_GE(noteSeen.elapsed(), 3000); }, 15000);
+    onTop(w, "custin", "the chooser after the check-in", [](QWidget& c) { Robot::press(c, "endbtn"); });
+
+    // The check-out form closed by the window manager's close (Alt+F4), as by its own 關閉.
+    onTop(
+        w, "output4", "the cashier after the check-in", [](QWidget& o) { Robot::press(o, "custout"); },
+        display);
+    onTop(w, "custout", "the check-out form", [](QWidget&) { XScreen::key("alt+F4"); });
+    onTop(
+        w, "output4", "the cashier after the check-out form's close box",
+        [](QWidget& o) { Robot::press(o, "exitbtn"); }, display);
     // Back to the cashier with the display running: on top again, and nothing said again.
     onTop(w, "funhk", "the cashier left", [](QWidget& menu) { hdtest::tile(menu, "櫃檯作業"); });
     onTop(w, "output4", "the cashier again", [](QWidget& o) { Robot::press(o, "exitbtn"); }, display);
     onTop(w, "funhk", "the cashier left again", [](QWidget& menu) { Robot::press(menu, "Image4"); });
     onTop(w, "password", "the logout", [](QWidget& login) { Robot::press(login, "Shape1"); });
 
-    EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
-    started = 2;
-    EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
-    for (int i = 0; i < 200 && hd::core::displayAlive(dir.path()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(hd::core::displayAlive(dir.path()));
-    std::filesystem::current_path(before);
-
-    EXPECT_TRUE(w.finished());
-    EXPECT_FALSE(w.failed());
+    run.runTwice();
     // The display kept the place it was given: none, so the whole screen from 0,0.
     EXPECT_EQ(displayPlace, "0,0 1024x768;0,0 1024x768;");
     // The notice names the second screen and the settings page of the display's place, once.
     EXPECT_NE(notice.find("第二個螢幕"), std::string::npos) << notice;
     EXPECT_NE(notice.find(hd::settings::settingPage("5", 180)), std::string::npos) << notice;
+    EXPECT_NE(noteText.find("批次序號"), std::string::npos) << noteText;
     EXPECT_EQ(std::count_if(w.messages.begin(), w.messages.end(),
                             [](const std::string& m) { return m.find("客戶顯示的視窗") != std::string::npos; }),
               1);
@@ -196,24 +169,6 @@ TEST(WindowManager, TheWindowTheUserNeedsIsActiveOnTopAndTheDisplayStaysUnderThe
 
 }  // namespace
 
-// The X server and the window manager start before the application, which then opens its windows
-// on them; listing the tests needs neither.
 int main(int argc, char** argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("--gtest_list_tests", 0) == 0) listing = true;
-    XScreen x;
-    if (!listing) {
-        if (x.start()) screen = &x;
-        else noScreen = x.why();
-    }
-    qputenv("QT_QPA_PLATFORM", screen ? "xcb" : "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    int rc = 0;
-    {
-        QApplication app(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        rc = RUN_ALL_TESTS();
-    }
-    return rc;
+    return hdtest::wmMain(argc, argv, "1024x768");
 }

@@ -1,11 +1,13 @@
 #pragma once
-// A real X screen of 1024 x 768 with a window manager, for the tests that need one: Xvfb on a display
-// number it picks itself among the free ones (so parallel runs never meet), openbox on it, and what
+// A real X screen (1024 x 768 unless told) with a window manager, for the tests that need one: Xvfb on a
+// display number it picks itself among the free ones (so parallel runs never meet), openbox on it, and what
 // the window manager says of the windows (the active one, their stacking, names and places), read
 // with xdotool and xprop as a person's session would show it.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -19,10 +21,11 @@ class XScreen {
 public:
     // Starts the server and the window manager and sets DISPLAY for this process and its children;
     // false, with `why()`, where either cannot start.
-    bool start() {
+    // `size` is the screen's "<width>x<height>".
+    bool start(const QString& size = "1024x768") {
         xvfb_.setProgram("Xvfb");
         // -displayfd: the server takes the first display number whose lock file is free and writes it.
-        xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+        xvfb_.setArguments({"-displayfd", "1", "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"});
         xvfb_.start();
         if (!xvfb_.waitForStarted(5000)) return fail("Xvfb cannot be started: " + xvfb_.errorString());
         QElapsedTimer clock;
@@ -95,6 +98,35 @@ public:
         for (const QByteArray& l : run("xdotool", {"search", "--onlyvisible", "--name", part}).split('\n'))
             if (!l.trimmed().isEmpty()) ids.push_back(l.trimmed().toULong());
         return ids;
+    }
+    // Whether the X server shows the window now (mapped, and its parents too).
+    static bool viewable(unsigned long id) {
+        return run("xwininfo", {"-id", QString::number(id)}).contains("Map State: IsViewable");
+    }
+    // Whether no viewable window stands over any part of the top-level window `id` (the X server's
+    // own stacking, so a window the window manager does not manage counts too).
+    static bool uncovered(unsigned long id) {
+        // The root's children, the top one first, each "0x… name: (…)  WxH+X+Y  +X+Y".
+        const QRegularExpression line(R"(^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s)");
+        struct Box {
+            unsigned long id;
+            QRect at;
+        };
+        std::vector<Box> above;
+        for (const QByteArray& l : run("xwininfo", {"-root", "-children"}).split('\n')) {
+            const QRegularExpressionMatch m = line.match(QString::fromUtf8(l));
+            if (!m.hasMatch()) continue;
+            const Box b{m.captured(1).toULong(nullptr, 16),
+                        QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                              m.captured(3).toInt())};
+            if (b.id == id) {
+                for (const Box& o : above)
+                    if (o.at.intersects(b.at) && viewable(o.id)) return false;
+                return true;
+            }
+            above.push_back(b);
+        }
+        return false;  // not a window of the root: under some other
     }
     // "x,y wxh" of a window on the screen.
     static QString geometry(unsigned long id) {

@@ -4,7 +4,8 @@
 // room the widget gives it (QFontMetrics against its rect, and against what its parents leave of
 // it), a grid's column that runs past the grid's right edge where the texts of all its columns would
 // fit the grid (or where it cannot scroll), and a touch control under the touch height (push
-// buttons, check boxes and radio buttons) or narrower than its mark and caption.
+// buttons, check boxes and radio buttons), narrower than its mark and caption or with its mark
+// drawn smaller than a finger's.
 // Each find names the window, the widget and the text.
 //
 // By design and so not measured: a label that wraps its words, a label of rich text or a picture,
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,17 @@ inline void buttons(QWidget& window, std::vector<std::string>& out) {
         const bool mark = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
         if ((push || mark) && b->height() < hd::ui::kTouchHeight)
             out.push_back(which + std::to_string(b->height()) + " px high");
+        if (mark) {
+            // The box or circle itself is what shows it can be touched.
+            QStyleOptionButton o;
+            o.initFrom(b);
+            const auto indicator =
+                qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
+            const QSize drawn = b->style()->subElementRect(indicator, &o, b).size();
+            if (std::min(drawn.width(), drawn.height()) < hd::ui::kTouchMark)
+                out.push_back(which + "mark drawn " + std::to_string(drawn.width()) + "x" +
+                              std::to_string(drawn.height()) + " px");
+        }
         if (text.isEmpty()) continue;
         const int needs = widest(b->fontMetrics(), text);
         if (push || tool) {
@@ -129,6 +142,17 @@ inline void labels(QWidget& window, std::vector<std::string>& out) {
     }
 }
 
+// What a cell's text needs to be drawn whole: a cell elides a text wider than its room by any
+// fraction of a pixel, and its room is the column less its grid line and the style's margins.
+inline int cellNeeds(const QAbstractItemView& v, const QFontMetrics& fm, const QString& text) {
+    const QFontMetricsF f(fm);
+    qreal w = 0;
+    for (const QString& line : text.split('\n')) w = std::max(w, f.horizontalAdvance(line));
+    const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
+    const auto* t = qobject_cast<const QTableView*>(&v);
+    return static_cast<int>(std::ceil(w)) + 2 * margin + (t && t->showGrid() ? 1 : 0);
+}
+
 inline void grids(QWidget& window, std::vector<std::string>& out) {
     for (QAbstractItemView* v : window.findChildren<QAbstractItemView*>()) {
         if (!v->isVisibleTo(&window) || !v->model()) continue;
@@ -140,7 +164,6 @@ inline void grids(QWidget& window, std::vector<std::string>& out) {
         const std::string grid = name(window, *v);
         const int viewWidth = std::min(v->viewport()->width(), shownPart(*v->viewport(), window).right() + 1);
         const int headerMargin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-        const int cellMargin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
         // The rows on screen.
         auto* table = qobject_cast<QTableView*>(v);
         const int first = table ? table->rowAt(0) : -1;
@@ -170,7 +193,7 @@ inline void grids(QWidget& window, std::vector<std::string>& out) {
                 if (text.isEmpty()) continue;
                 const QVariant f = m->data(i, Qt::FontRole);
                 const QFontMetrics fm(f.isValid() ? f.value<QFont>() : v->font());
-                const int needs = widest(fm, text) + 2 * cellMargin;
+                const int needs = cellNeeds(*v, fm, text);
                 k.needs = std::max(k.needs, needs);
                 if (needs > size && k.text.empty())
                     k.text = col + "row " + std::to_string(r + 1) + " \"" + str(text) + "\" needs " +

@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -523,4 +526,93 @@ TEST(Framework, FileWrittenNamesTheFileAndOpensItsFolder) {
                           QDir::toNativeSeparators(file));
     report::setFileOpener({});
     core::setMessageDrawer(&scripted);
+}
+
+// A passing note said by a window that closes at once (check-in closes as it says the batch key)
+// stays on screen its time, a window of its own that no touch or key takes away; a second note has
+// its own time, not what was left of the first's.
+void waitMs(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(PassingNote, StaysItsTimeAfterTheWindowThatSaidItCloses) {
+    ui::QtMessageDrawer qt;
+    core::setMessageDrawer(&qt);
+    auto note = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "passingnote") return t;
+        return static_cast<QWidget*>(nullptr);
+    };
+    {
+        QDialog form;
+        QTimer::singleShot(0, &form, [&form] {
+            core::passingNote("入場完成\n批次序號 20240515090000", 400);
+            form.done(QDialog::Accepted);
+        });
+        form.exec();
+    }
+    QApplication::processEvents();
+    QWidget* shown = note();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(static_cast<QLabel*>(shown)->text().contains("20240515090000"));
+    EXPECT_TRUE(shown->testAttribute(Qt::WA_ShowWithoutActivating));  // the cashier keeps the focus
+    waitMs(250);
+    core::passingNote("入場完成\n批次序號 20240515090100", 400);
+    waitMs(250);  // past the first note's time
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(static_cast<QLabel*>(shown)->text().contains("20240515090100"));
+    waitMs(300);
+    EXPECT_FALSE(shown->isVisible());
+    core::setMessageDrawer(nullptr);
+}
+
+// The window manager's close box does what the window's own way out does: its 離開 (or 關閉, 取消 …)
+// is pressed, questions and all; a way out greyed now, or none at all, is said and the window stays.
+// Escape still closes nothing.
+TEST(CloseBox, PressesTheWindowsOwnWayOutOrSaysWhyItStays) {
+    hdtest::ScriptedDrawer drawer;
+    struct Case {
+        const char* caption;  // of the window's one button ("" for none)
+        const char* name;
+        bool enabled;
+        bool closes;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"離開", "Image4", true, true, ""},
+        {"✖ 取消", "delimg", true, true, ""},
+        {"", "closebtn", true, true, ""},  // a picture without a caption, known by its name
+        {"關閉", "closebtn", false, false, ui::wayOutShut("關閉").message},
+        {"存檔", "savebtn", true, false, ui::noWayOut().message},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        drawer.asked.clear();
+        StdForms w("closebox");
+        auto* b = new QPushButton(QString::fromUtf8(c.caption), w.Form1());
+        b->setObjectName(c.name);
+        b->setEnabled(c.enabled);
+        int pressed = 0;
+        QObject::connect(b, &QPushButton::clicked, &w, [&] {
+            ++pressed;
+            w.done(QDialog::Rejected);
+        });
+        bool open = false;
+        QTimer::singleShot(0, &w, [&] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&w, &esc);
+            EXPECT_TRUE(w.isVisible());
+            w.close();  // as the window manager's close box asks
+            open = w.isVisible();
+            if (open) w.done(QDialog::Rejected);
+        });
+        w.run();
+        EXPECT_EQ(!open, c.closes);
+        EXPECT_EQ(pressed, c.closes ? 1 : 0);
+        ASSERT_EQ(drawer.asked.size(), c.said.empty() ? 0u : 1u);
+        if (!c.said.empty()) EXPECT_EQ(drawer.asked[0].text, c.said);
+    }
 }

@@ -1584,3 +1584,21 @@ TEST(ReportWindowFlow, HookSelectsDataAndDispatches) {
 }
 
 }  // namespace
+
+TEST(Preview, ClosesByTheWindowManagersCloseBox) {
+    Env env;
+    reportUi().showPreview = nullptr;  // the real window
+    bool open = true;
+    // Closed while its first pages are drawn, as a user does who opened the wrong report.
+    onModal<ZdPreview>([&](ZdPreview& w) {
+        QObject::connect(&w, &ZdPreview::firstPageShown, &w, [&] {
+            QTimer::singleShot(0, &w, [&] {
+                w.close();
+                open = w.isVisible();
+            });
+        });
+    });
+    int nTotpage = 0;
+    ASSERT_TRUE(xReport2(*env.session, 3, "rptest", 0, 0, "", nTotpage).ok);
+    EXPECT_FALSE(open);
+}

@@ -1,6 +1,6 @@
 // The touch sizes the program gives every button of every window (installTouchTargets), measured
 // as drawn on an offscreen window: heights a finger can take, and the captions of check boxes and
-// radio buttons whole beside the touch-sized marks the controls draw.
+// radio buttons whole beside the touch-sized marks the controls draw, and marks a finger can aim at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "support/fit_check.h"
@@ -46,6 +47,15 @@ TEST(TouchTargets, EveryButtonIsTouchHighAndEveryMarkShowsItsCaptionWhole) {
     free->setMinimumSize(200, 120);
     auto* placed = new ui::ChkBox(free, "placed", "票券");
     placed->setGeometry(0, 0, placed->sizeHint().width(), 30);
+    // A box whose window set its font alone (a sheet that replaces the framework box's touch-sized
+    // mark) and a plain radio button with the style's own small mark: both drawn with a mark a
+    // finger can aim at.
+    auto* fontOnly = new ui::ChkBox(free, "fontonly", "預取");
+    fontOnly->setStyleSheet("font-size:17px;");
+    fontOnly->move(0, 40);
+    auto* plain = new QRadioButton("是", free);
+    plain->setObjectName("plain");
+    plain->move(0, 80);
     outer->addWidget(free);
 
     window.show();

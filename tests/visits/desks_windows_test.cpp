@@ -292,13 +292,15 @@ TEST(DeskCounter, ASeatChangeMovesOnlyTheGuestsItShowed) {
 }
 
 TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {
+    // Batch keys as check-in takes them (the time stamp of the entry), so that the list shows them
+    // as wide as they come.
     hdtest::Desk d;
     registerWindows();
     d.slipOn(true);  // the small layout at check-in; the reprint takes the full one all the same
-    d.visit("K1", "M1", "2024-05-15", "09:00:00", "G60", "", "", 0, "T0100", 60);
-    d.visit("K1", "M1", "2024-05-15", "09:00:00", "G30", "", "", 0, "T0100", 30);
-    d.visit("K2", "", "2024-05-15", "09:30:00", "G30", "", "", 0, "", 0);
-    d.visit("K3", "", "2024-05-15", "08:00:00", "G60", "2024-05-15", "08:30:00", 30);  // left
+    d.visit("20240515090000", "M1", "2024-05-15", "09:00:00", "G60", "", "", 0, "T0100", 60);
+    d.visit("20240515090000", "M1", "2024-05-15", "09:00:00", "G30", "", "", 0, "T0100", 30);
+    d.visit("20240515093000", "", "2024-05-15", "09:30:00", "G30", "", "", 0, "", 0);
+    d.visit("20240515080000", "", "2024-05-15", "08:00:00", "G60", "2024-05-15", "08:30:00", 30);  // left
     const std::string alias = "inside_list";
     for (const char* remark : {"0", "1"}) {
         d.flag("3", 353, remark);
@@ -309,19 +311,22 @@ TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {
         Inoutlist w(*d.session, QString::fromStdString(alias), list.groups);
         EXPECT_EQ(w.heading->text(), "目前 2 組客人");
         EXPECT_EQ(w.grid->model()->columnCount(), std::string(remark) == "0" ? 7 : 8);
-        EXPECT_EQ(w.ptradeno, "K1");  // the first row's batch as it opens
+        EXPECT_EQ(w.ptradeno, "20240515090000");  // the first row's batch as it opens
         w.cellTapped(2, 0);
-        EXPECT_EQ(w.ptradeno, "K2");
+        EXPECT_EQ(w.ptradeno, "20240515093000");
         w.cellTapped(0, 3);  // another column chooses nothing
         w.grid->last();
-        EXPECT_EQ(w.ptradeno, "K2");
+        EXPECT_EQ(w.ptradeno, "20240515093000");
+        // On screen, with and without the remark, every column whole: the batch key too.
+        w.show();
+        QApplication::processEvents();
+        for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << "remark " << remark << ": " << f;
         if (std::string(remark) == "1") {
             w.cellTapped(0, 0);
             hdtest::screenshot(w, "visits-inoutlist.png");
-            for (const std::string& f : hdtest::fitFaults(w)) ADD_FAILURE() << f;  // the batch key whole
             w.reprint();
             const QString slip = d.slip();
-            EXPECT_TRUE(slip.contains("K1")) << slip.toStdString();
+            EXPECT_TRUE(slip.contains("20240515090000")) << slip.toStdString();
             EXPECT_TRUE(slip.contains("計時一小時")) << slip.toStdString();
             EXPECT_TRUE(slip.contains("計時半小時")) << slip.toStdString();
             EXPECT_TRUE(slip.contains("T0100")) << slip.toStdString();
@@ -329,12 +334,12 @@ TEST(InsideList, ChoosesABatchByItsDateAndPrintsItsSlipAgain) {
         d.session->close(alias);
     }
     // The batch's slip values come from its first row; no allowance, no leave time.
-    const Slip s = batchSlip(d.db(), "K1", "S01");
+    const Slip s = batchSlip(d.db(), "20240515090000", "S01");
     ASSERT_EQ(s.rows.size(), 2u);
     EXPECT_EQ(s.tradeno, "T0100");
     ASSERT_TRUE(s.leave.has_value());
     EXPECT_EQ(s.leave->time, "10:00:00");
-    EXPECT_FALSE(batchSlip(d.db(), "K2", "S01").leave.has_value());
+    EXPECT_FALSE(batchSlip(d.db(), "20240515093000", "S01").leave.has_value());
 }
 
 TEST(InOutReportWindows, ReadShowAndPrintBothReports) {

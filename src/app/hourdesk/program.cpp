@@ -19,6 +19,7 @@
 #include "core/datacheck.h"
 #include "core/fatal.h"
 #include "core/globals.h"
+#include "core/handover.h"
 #include "core/init.h"
 #include "core/startup.h"
 #include "hd_version.h"
@@ -233,6 +234,7 @@ int runHourdesk(QApplication& app) {
     if (init.serverUnreachable.empty()) dataOpened(app);
     useTouchKeyboard();
     const int rc = runWindows(app, init);
+    hd::core::endCashier();
     hd::core::Init0();
     return rc;
 }

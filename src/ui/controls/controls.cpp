@@ -193,6 +193,7 @@ public:
         // A box's caption is measured once it is shown: at its polish its style sheet's mark is
         // not yet in force.
         if (e->type() == QEvent::Show && !mark) return false;
+        if (e->type() == QEvent::Show) enlargeMark(*b);
         // A resize matters only once the button is polished and when it leaves it too low.
         if (e->type() == QEvent::Resize && (!b->testAttribute(Qt::WA_WState_Polished) || b->height() >= kTouchHeight))
             return false;
@@ -230,6 +231,17 @@ private:
         const int caption = b.fontMetrics().size(Qt::TextShowMnemonic, b.text()).width();
         return std::max({hint.width(), b.minimumSizeHint().width(), hint.width() + caption - room});
     }
+    // A mark drawn smaller than a finger can aim at (the style's own, where a window's style sheet
+    // gave the box its font only) is drawn at the framework box's size.
+    static void enlargeMark(QAbstractButton& b) {
+        const bool check = qobject_cast<QCheckBox*>(&b);
+        if (markSize(b) >= kTouchMark) return;
+        const QString kind = check ? "QCheckBox" : "QRadioButton";
+        QString sheet = b.styleSheet().trimmed();
+        // A sheet of bare declarations is the box's own; with a rule beside it, it needs its selector.
+        if (!sheet.isEmpty() && !sheet.contains('{')) sheet = kind + "{" + sheet + "}";
+        b.setStyleSheet(sheet + QString(" %1::indicator{width:%2px;height:%2px;}").arg(kind).arg(kDrawnMark));
+    }
     static void raise(QAbstractButton& b, bool mark) {
         if (b.maximumHeight() < kTouchHeight) b.setMaximumHeight(QWIDGETSIZE_MAX);
         const int want = mark ? markWidth(b) : 0;
@@ -250,6 +262,15 @@ private:
 };
 
 }  // namespace
+
+int markSize(const QAbstractButton& b) {
+    QStyleOptionButton o;
+    o.initFrom(&b);
+    const auto mark =
+        qobject_cast<const QCheckBox*>(&b) ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
+    const QSize s = b.style()->subElementRect(mark, &o, &b).size();
+    return std::min(s.width(), s.height());
+}
 
 void installTouchTargets() {
     static QPointer<TouchTargets> filter;

@@ -73,12 +73,20 @@ void touchSize(QWidget* w);
 inline constexpr int kTouchBar = 40;
 void touchScrollBars(QAbstractScrollArea* area);
 
+// The caption of every key that takes back the last character typed: the on-screen keyboard's and
+// every keypad's read the same.
+inline constexpr const char kEraseKeyCaption[] = "倒退";
+
 // The height a finger needs: push buttons, check boxes and radio buttons of every window are raised
 // to it when they are first shown (and again when a window lowers one later), whatever size their
 // window gave them; a check box or radio button keeps its caption whole and inside the part that
 // takes the touch. Installed once on the application.
 inline constexpr int kTouchHeight = 40;
+// The least mark of a check box or radio button, and the size a smaller one is drawn at.
+inline constexpr int kTouchMark = 22, kDrawnMark = 28;
 void installTouchTargets();
+// The drawn size of a check box's or radio button's mark (the lesser of its width and height).
+int markSize(const QAbstractButton& b);
 // The keyboard layout switch of pimemode7 (phonetic on entry, English on leaving); nothing by
 // default.
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw);

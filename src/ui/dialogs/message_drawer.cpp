@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "platform/report/desktop.h"
+#include "ui/forms/main_frame.h"
 #include "ui/style.h"
 
 namespace hd::ui {
@@ -79,7 +80,30 @@ private:
     QElapsedTimer clock_;
 };
 
+// A note that goes by itself: a window of its own, above the program's windows, that takes neither
+// the focus nor a touch, so that it stays its time whichever window closes or opens under it (the
+// check-in form that said it closes at once). A window the window manager leaves alone (as a tool
+// tip): a managed one, whatever its hints, is stacked with the program's dialogs and under the
+// modal ones on top.
+class NoteWindow : public QLabel {
+public:
+    NoteWindow()
+        : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                              Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
+        setObjectName("passingnote");
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setMargin(20);
+        setAlignment(Qt::AlignCenter);
+        setStyleSheet(ui::css("QLabel{background:@noticeGround;border:2px solid #8a7b3a;font-size:22px;}"));
+    }
+};
+
 }  // namespace
+
+QtMessageDrawer::~QtMessageDrawer() {
+    // The program's drawer outlives the application, whose end takes its windows along.
+    if (QCoreApplication::instance()) delete note_.data();
+}
 
 int QtMessageDrawer::ask(const core::MsgRequest& r) {
     const bool en = core::globals().english();
@@ -150,13 +174,19 @@ void QtMessageDrawer::textWindow(const std::string& text, bool wait) {
 }
 
 void QtMessageDrawer::passingNote(const std::string& text, int ms) {
-    textWindow(text, false);
-    QPointer<QWidget> shown = text_;
-    const QString said = QString::fromStdString(text);
-    // Hidden after its time unless another text has taken the window meanwhile.
-    QTimer::singleShot(ms, shown, [shown, said] {
-        auto* w = static_cast<TextWindow*>(shown.data());
-        if (w && w->text() == said) w->hide();
+    if (!note_) note_ = new NoteWindow;
+    QWidget* note = note_.data();
+    auto* label = static_cast<QLabel*>(note);
+    label->setText(QString::fromStdString(text));
+    label->adjustSize();
+    // In the middle of the program's windows.
+    note->move(programArea().center() - note->rect().center());
+    note->show();
+    note->raise();
+    // Hidden after its time unless another note has taken the window meanwhile.
+    const int serial = ++notes_;
+    QTimer::singleShot(ms, note, [this, note, serial] {
+        if (notes_ == serial) note->hide();
     });
 }
 

@@ -256,7 +256,7 @@ void ZdKeyboard::buildCommonKeys(QVBoxLayout* lay) {
                                     {"cmdleft", "←", 70, &ZdKeyboard::cursorLeft},
                                     {"cmdspace", "空白", 260, nullptr},
                                     {"cmdright", "→", 70, &ZdKeyboard::cursorRight},
-                                    {"cmdback", "倒退", 100, &ZdKeyboard::backspace},
+                                    {"cmdback", kEraseKeyCaption, 100, &ZdKeyboard::backspace},
                                     {"cmdclear", "清除", 100, &ZdKeyboard::clearBox},
                                     {"cmdok", "確定", 110, &ZdKeyboard::ok}};
     for (const CommonKey& k : commonKeys) {

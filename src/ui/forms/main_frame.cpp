@@ -22,9 +22,23 @@
 
 namespace hd::ui {
 
+namespace {
+QPointer<MainFrame>& theFrame() {
+    static QPointer<MainFrame> frame;
+    return frame;
+}
+}  // namespace
+
 MainFrame::MainFrame() {
     setObjectName("zdmain");
     setWindowFlag(Qt::WindowCloseButtonHint, false);
+    theFrame() = this;
+}
+
+QRect programArea() {
+    if (MainFrame* f = theFrame(); f && f->isVisible()) return f->geometry();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
 void MainFrame::setUp() {
@@ -39,6 +53,8 @@ void MainFrame::setUp() {
     if (!settings::on(settings::named::windowed)) setWindowFlag(Qt::FramelessWindowHint, true);
     auto [w, h] = core::screenSize();
     if (w > 0) {
+        // At the screen's corner: on a desktop of two screens side by side, the cashier's own.
+        if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().topLeft());
         resize(w, h);
         show();
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the frame under every other window of the cashier program.
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 #include <chrono>
 #include <functional>
@@ -16,6 +17,10 @@ public:
     // Sized by the screen-size setting, else maximised; caption and colour from the settings.
     void setUp();
 };
+
+// Where the program's windows stand: the frame's place once it is shown (the cashier's screen, or
+// the part of a desktop the screen-size setting gives it), else the primary screen.
+QRect programArea();
 
 // A window the user comes back to (the login after the menu, the menu after its windows): raised
 // over the frame and made the active one, its focus where it was. A touch screen has no Alt+Tab to

@@ -1,15 +1,14 @@
 #include "ui/forms/stdforms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/auditlog.h"
@@ -18,6 +17,8 @@
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/main_frame.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/site_scripts.h"
 
 namespace hd::ui {
@@ -105,7 +106,7 @@ void StdForms::placeForm() {
         const hd::Decimal* lefts[] = {&g._xleft1, &g._xleft2, &g._xleft3, &g._xleft4};
         move(static_cast<int>(lefts[pxytype - 1]->toInt()), static_cast<int>(tops[pxytype - 1]->toInt()));
     } else if (pxytype == 5) {
-        if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+        move(programArea().center() - rect().center());
     }
 }
 
@@ -271,8 +272,63 @@ void StdForms::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+namespace {
+
+// A caption as the user reads it: without the mnemonic mark, the blanks and the mark drawn before
+// it ("✖ 取消").
+QString plainCaption(const QAbstractButton& b) {
+    QString t = b.text();
+    t.remove('&');
+    t.remove(' ');
+    t.remove(QChar(0x3000));
+    while (!t.isEmpty() && t[0].script() != QChar::Script_Han && !t[0].isLetter()) t.remove(0, 1);
+    return t;
+}
+
+}  // namespace
+
+QAbstractButton* StdForms::wayOut() const {
+    if (closeButton && closeButton->isVisibleTo(this)) return closeButton;
+    // The captions of a way out, the surest first: a cancel key is one only where nothing says leave.
+    static const char* const captions[] = {"關閉", "離開", "結束",  "結束離開", "結束作業",
+                                           "返回", "取消", "Close", "Exit",     "Cancel"};
+    static const char* const names[] = {"closebtn", "exitbtn", "quitbtn",  "cmdclose",
+                                        "closepic", "quitpic", "Command2", "cancelbtn"};
+    const QList<QAbstractButton*> buttons = findChildren<QAbstractButton*>();
+    for (const char* c : captions)
+        for (QAbstractButton* b : buttons)
+            if (b->isVisibleTo(this) && plainCaption(*b) == QString::fromUtf8(c)) return b;
+    // A touch picture ("i" and its button's name) stands for the record bar's button it presses.
+    auto isNamed = [](const QAbstractButton& b, const char* n) {
+        const QString name = b.objectName();
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0 ||
+               (name.startsWith('i') && name.mid(1).compare(QLatin1String(n), Qt::CaseInsensitive) == 0);
+    };
+    for (const char* n : names)
+        for (QAbstractButton* b : buttons)
+            if (b->isVisibleTo(this) && isNamed(*b, n)) return b;
+    return nullptr;
+}
+
 void StdForms::reject() {
-    // The title bar has no close box; a window ends only through its own buttons (done()).
+    // The window manager's close box (and Escape's QDialog path, which keyPressEvent keeps out)
+    // does what the window's own way out does, with its questions and refusals; a window whose way
+    // out is shut now, or that has none, says so and stays.
+    QAbstractButton* b = wayOut();
+    if (b && b->isEnabled()) {
+        commitPendingInput();
+        b->click();
+        return;
+    }
+    ui::showOutcome(b ? wayOutShut(plainCaption(*b).toStdString()) : noWayOut());
+}
+
+core::Outcome wayOutShut(const std::string& caption) {
+    return core::Outcome::info("「" + caption + "」目前不能使用:請先完成或放棄目前的作業,再關閉視窗");
+}
+
+core::Outcome noWayOut() {
+    return core::Outcome::info("此視窗請以視窗中的按鈕結束");
 }
 
 StdForms* FrameworkControl::formSetOf(const QObject* o) {

@@ -4,6 +4,7 @@
 // resolve by name. It carries the window mode, the result slot and the rest of the window's shared
 // state, and runs the opening order: controls, Form1 (colour, site script, entry log, placement),
 // the form set (rights), activation (rights pass over the command and print buttons).
+#include <QAbstractButton>
 #include <QDialog>
 #include <QVariant>
 #include <array>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 
 namespace hd::ui {
@@ -74,6 +76,13 @@ public:
     // The right-click edit menu (cut, copy, paste, select all, then the shortcuts).
     void showEditMenu(const QPoint& globalPos);
 
+    // The window's own way out, which the close box presses: the button a window names here, else
+    // the one shown captioned 關閉, 離開, 結束, 結束離開, 結束作業, 返回 or 取消 (the first of these
+    // found), else the one named closebtn, exitbtn, quitbtn, cmdclose, closepic, quitpic, Command2 or
+    // cancelbtn, or the touch picture of one of these ("iclosebtn"); nullptr for none.
+    QAbstractButton* closeButton = nullptr;
+    QAbstractButton* wayOut() const;
+
 signals:
     void modeChanged(int mode);
 
@@ -91,7 +100,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void reject() override;  // no close box: Escape and the title bar do not close a window
+    // The window manager's close box presses the window's way out (below); Escape does not close.
+    void reject() override;
 
 private:
     void openingOrder();
@@ -105,6 +115,11 @@ private:
     db::DataSession::PropertyReader callerProps_;  // the caller's, given back when this window goes
     bool opened_ = false;
 };
+
+// What the close box says where it cannot close: the way out is greyed now (a record being edited),
+// or the window has none the close box can press.
+core::Outcome wayOutShut(const std::string& caption);
+core::Outcome noWayOut();
 
 // Every framework control can find its form set and redraw or write itself.
 class FrameworkControl {

@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/grids/showgrid.h"
 
@@ -14,10 +15,13 @@ namespace hd::ui {
 
 namespace {
 
+// The widest line of the text, rounded up: the painter lays text out in fractions of a pixel and
+// elides a text that is wider by any of them.
 int widest(const QFontMetrics& fm, const QString& text) {
-    int w = 0;
-    for (const QString& line : text.split('\n')) w = std::max(w, fm.horizontalAdvance(line));
-    return w;
+    const QFontMetricsF f(fm);
+    qreal w = 0;
+    for (const QString& line : text.split('\n')) w = std::max(w, f.horizontalAdvance(line));
+    return static_cast<int>(std::ceil(w));
 }
 
 class GridFit : public QObject {
@@ -85,7 +89,10 @@ private:
         QHeaderView* h = grid_.horizontalHeader();
         QStyle* style = grid_.style();
         const int headMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        // A cell's text is drawn inside the style's margin on each side, in the column's width less
+        // its grid line.
         const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid_) + 1;
+        const int gridLine = grid_.showGrid() ? 1 : 0;
         const QFontMetrics headFont = h->fontMetrics(), cellFont = grid_.fontMetrics();
         // The rows on screen, no more than the room holds at the least height: measuring reads
         // only rows that painting reads too.
@@ -111,7 +118,7 @@ private:
             } else {
                 for (int r = first; r >= 0 && r <= last; ++r) {
                     const QString text = m->data(m->index(r, c), Qt::DisplayRole).toString();
-                    if (!text.isEmpty()) needs = std::max(needs, widest(cellFont, text) + 2 * cellMargin);
+                    if (!text.isEmpty()) needs = std::max(needs, widest(cellFont, text) + 2 * cellMargin + gridLine);
                 }
             }
             width[static_cast<size_t>(c)] = std::max(col.width, needs);
