@@ -17,6 +17,7 @@
 #include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
+#include "platform/libs/libs.h"
 #include "shop.h"
 #include "support/child_processes.h"
 #include "support/said.h"
@@ -303,6 +304,27 @@ TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {
     // The new sale is open and empty.
     EXPECT_TRUE(c.lines().empty());
     EXPECT_EQ(d.ptradeno, "A00001");
+}
+
+TEST(Checkout, APrintingWhoseLibraryCannotBeLoadedIsSaidAndTheCheckoutGoesOn) {
+    Counter c;
+    c.open();
+    c.line("G1", "1");
+    CheckoutSeams s = c.seams();
+    int receipts = 0;
+    s.receipt = [&receipts] {
+        ++receipts;
+        throw libs::Unavailable("libqrencode.so.4", "file too short");
+    };
+    Checkout checkout(*c.desk, s, [&c] { return c.now; });
+    const CheckoutResult r = checkout.run();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
+    EXPECT_EQ(receipts, 1);
+    EXPECT_TRUE(c.said("收據列印未完成:無法載入程式庫 libqrencode.so.4(QR碼):file too short")) << c.last();
+    // The steps after it ran: the sale is stored and a new one begun.
+    EXPECT_EQ(c.rows("SELECT tradeno FROM OUTP"), std::vector<std::string>{r.save.tradeno});
+    EXPECT_EQ(c.newSales, 1);
+    EXPECT_EQ(c.changes, std::vector<std::string>{r.save.tradeno});
 }
 
 TEST(Checkout, AStationThatIssuesNoInvoiceSaysOnceWhichSettingWouldAtTheNumberItShows) {
