@@ -551,6 +551,16 @@ TEST(PaymentDesk, PaymentsAgainstTheTotal) {
     p.exactCash();
     EXPECT_EQ(s.num("cashpay"), dec("500"));
     EXPECT_EQ(s.num("othpay2"), Decimal());
+    // Each box takes nine places, but the change of several full boxes would not fit its field:
+    // the amount that would push it past is refused, and nothing of it is written.
+    const Decimal full = dec("999999999");
+    EXPECT_FALSE(p.amountRefusal(PayBox::Cash, full));
+    p.setAmount(PayBox::Cash, full);
+    EXPECT_EQ(p.amountRefusal(PayBox::Card, full),
+              core::Outcome::info("找零金額超出範圍,最大 999,999,999.9999,請重新輸入!"));
+    p.setAmount(PayBox::Card, full);
+    EXPECT_EQ(s.num("crdpay"), Decimal());
+    EXPECT_EQ(s.num("retcash"), full - dec("500"));
 }
 
 TEST(PaymentDesk, PrepaymentPrefillAndWriteOffKeptOffTheEinvoice) {
