@@ -65,6 +65,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     firstHint_->setStyleSheet("font-size:16px;color:#7a4b00;background:#fff6dc;border:1px solid #e0b050;"
                               "border-radius:6px;padding:4px;");
     firstHint_->setMaximumWidth(460);
+    firstHint_->setVisible(false);  // until the accounts are read
     lay->addWidget(firstHint_, 1, 0, 1, 3);
     // A site's own picture in place of the heading: in the working folder or along the search path.
     if (const std::filesystem::path udf = core::findSiteFile("udflogin.png"); !udf.empty())
