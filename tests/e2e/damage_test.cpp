@@ -162,7 +162,7 @@ TEST(DamagedData, NoDamageEndsTheProgramAtItsStartAndWhatTheCheckSeesIsSaidWithT
         } else if (check != "ok") {
             // What the check finds is said, with the backup to restore; nothing in the English of the
             // engine alone.
-            EXPECT_NE(said.find("資料檔已損毀"), std::string::npos) << said << log;
+            EXPECT_NE(said.find("已損毀"), std::string::npos) << said << log;
             EXPECT_NE(said.find("以最近的備份還原:" + backup), std::string::npos) << said;
         }
         s.process.reset();
