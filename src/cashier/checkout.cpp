@@ -497,17 +497,19 @@ void Checkout::afterSave(const SaveResult& r) {
     d_.items().requery();
     if (db::Cursor* t = s.cursor("opitemt_v")) t->requery();
     if (seams_.probe) seams_.probe("printing");
-    if (d_.prunrecp == "列印") printInvoice();
+    if (d_.prunrecp == "列印") printStep("發票列印", [this] { printInvoice(); });
     d_.items().goTop();
-    if (d_.preceipt && seams_.receipt) seams_.receipt();
+    if (d_.preceipt && seams_.receipt) printStep("收據列印", [this] { seams_.receipt(); });
     if (settings::on(settings::named::drawerAfterReceipt) && seams_.drawerButton) seams_.drawerButton();
-    printEntrySlip(r);
+    printStep("入場單列印", [this, &r] { printEntrySlip(r); });
     if (settings::ticketWizard() && settings::on(settings::named::ticketsPrintedAtCheckout) &&
         !settings::ticketPrinter().empty()) {
-        if (seams_.tickets)
-            seams_.tickets(r.tradeno);
-        else
-            d_.say(printSaleTickets(s, r.tradeno, [this](const core::Outcome& o) { return d_.say(o); }));
+        printStep("票券列印", [this, &r, &s] {
+            if (seams_.tickets)
+                seams_.tickets(r.tradeno);
+            else
+                d_.say(printSaleTickets(s, r.tradeno, [this](const core::Outcome& o) { return d_.say(o); }));
+        });
     }
     s.select("outp_v");
     // The counts and the current line go before the new sale is drawn: the change and the desk
@@ -528,6 +530,17 @@ void Checkout::afterSave(const SaveResult& r) {
         seams_.deskStatus)
         seams_.deskStatus();
     resetDisplays();
+}
+
+void Checkout::printStep(const char* what, const std::function<void()>& print) {
+    try {
+        print();
+    } catch (...) {
+        const std::exception_ptr e = std::current_exception();
+        if (core::isDataError(e) || !core::isOutsideError(e)) throw;
+        core::logError("checkout", std::string(what) + ": " + core::errorText(e));
+        d_.say(core::Outcome::warning(std::string(what) + "未完成:" + core::errorReason(e)));
+    }
 }
 
 void Checkout::printInvoice() {

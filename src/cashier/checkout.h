@@ -123,6 +123,9 @@ private:
     void finishSaved(const SaveResult& r);  // afterSave, a lost server after the commit said
     void printInvoice();
     void printEntrySlip(const SaveResult& r);
+    // One printing of a stored sale: a library it needs that cannot be loaded is said under `what`
+    // and the checkout goes on to the next step (an error of the data goes on to finishSaved).
+    void printStep(const char* what, const std::function<void()>& print);
     void printTickets(const std::string& tradeno);
     void resetDisplays();
 

@@ -321,10 +321,12 @@ void PayForm::leaveBox(PayBox b) {
     if (feeding_) return;
     feeding_ = true;
     const Decimal typed = numberAtStart(box(b)->text().toStdString());
-    if (typed != desk_->amount(b))
-        desk_->setAmount(b, typed);
-    else
+    if (typed == desk_->amount(b))
         desk_->recompute();
+    else if (const core::Outcome no = desk_->amountRefusal(b, typed))
+        ui::showOutcome(no);  // the box goes back to what it held
+    else
+        desk_->setAmount(b, typed);
     feeding_ = false;
     refreshBoxes();
     feedDisplays();
@@ -334,6 +336,10 @@ void PayForm::amountCommand(PayBox b) {
     takeTyped();
     const NumberAnswer a = openAmountKeypad(this, NumberPadKind::Priceadd, {top_, left_});
     if (a.nPrice().isZero()) return;  // nothing entered: the box stays
+    if (const core::Outcome no = desk_->amountRefusal(b, a.nPrice())) {
+        ui::showOutcome(no);
+        return;
+    }
     desk_->setAmount(b, a.nPrice());
     if (b == PayBox::Card) cardNumberCommand();
     refreshBoxes();
@@ -363,7 +369,12 @@ void PayForm::other3Command() {
         ui::openWindow("getusepoint", this, {q(std::string(cp950::rtrim(h.str("ctmno"))))});
     session().select("outp_v");
     if (!answer.isValid()) return;  // no points window: nothing changes
-    desk_->setPointsDiscount(numberAtStart(answer.toString().toStdString()));
+    const Decimal discount = numberAtStart(answer.toString().toStdString());
+    if (const core::Outcome no = desk_->amountRefusal(PayBox::Other3, discount)) {
+        ui::showOutcome(no);
+        return;
+    }
+    desk_->setPointsDiscount(discount);
     refreshBoxes();
     feedDisplays();
     if (!box(PayBox::Other3)->isReadOnly()) box(PayBox::Other3)->setFocus(Qt::OtherFocusReason);

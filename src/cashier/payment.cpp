@@ -1,6 +1,7 @@
 #include "cashier/payment.h"
 
 #include "cashier/reads.h"
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
@@ -224,7 +225,14 @@ void PaymentDesk::open() {
     recompute();
 }
 
+core::Outcome PaymentDesk::amountRefusal(PayBox b, const Decimal& v) {
+    const db::FieldDef& f = *outp_.def().field("retcash");
+    if ((paid() - amount(b) + v - due()).fits(f.width(), f.decimals())) return {};
+    return core::tooLargeMessage("找零金額", f.width(), f.decimals());
+}
+
 void PaymentDesk::setAmount(PayBox b, const Decimal& v) {
+    if (amountRefusal(b, v)) return;
     outp_.replace(payField(b), v);
     // Points recorded by the points window go with the discount they bought.
     if (b == PayBox::Other3) outp_.replace("usepoint", Decimal());
@@ -232,6 +240,7 @@ void PaymentDesk::setAmount(PayBox b, const Decimal& v) {
 }
 
 void PaymentDesk::setPointsDiscount(const Decimal& discount) {
+    if (amountRefusal(PayBox::Other3, discount)) return;
     outp_.replace("othpay3", discount);
     recompute();
 }

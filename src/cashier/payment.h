@@ -87,8 +87,11 @@ public:
     // file has nothing to write off and is not prefilled), the change recomputed.
     void open();
 
-    // An amount typed or from the keypad. Other 3 set by anything but the points window gives back
-    // the points it recorded: `usepoint` becomes 0.
+    // Why `v` may not go into box `b`: the change it would leave does not fit its field
+    // ("找零金額超出範圍,最大 999,999,999.9999,請重新輸入!"); none when it may.
+    core::Outcome amountRefusal(PayBox b, const Decimal& v);
+    // An amount typed or from the keypad (nothing when amountRefusal refuses it). Other 3 set by
+    // anything but the points window gives back the points it recorded: `usepoint` becomes 0.
     void setAmount(PayBox b, const Decimal& v);
     // The points window's answer: other 3 takes its discount; it has written `usepoint` itself.
     void setPointsDiscount(const Decimal& discount);

@@ -120,6 +120,13 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
             }
         }
     } catch (const db::DbError& e) {
+        // A server out of reach, or a file the disk cannot read, goes on to the window's error
+        // place, which says it in the program's words.
+        if (e.kind == db::DbError::Kind::Io) {
+            wipe(password);
+            g._xnowpwd.clear();
+            throw;
+        }
         out = e.kind == db::DbError::Kind::Busy ? LoginOutcome::Busy : LoginOutcome::Unreadable;
         if (said) *said = Outcome::warning(e.what());
     }

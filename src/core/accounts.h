@@ -20,7 +20,8 @@ void wipe(std::string& s);
 void wipe(QString& s);
 
 // Busy: another station holds the account table (maintenance); Unreadable: the table cannot be read
-// (damaged or missing); for both `*said` is a warning in the engine's words. Slowed: the account
+// (damaged or missing); for both `*said` is a warning in the engine's words. A server out of reach
+// or a disk that fails is thrown, for the window's error place to say. Slowed: the account
 // failed too often at this station and must wait (core/signin_guard.h); `*said` is the refusal that
 // says how long.
 enum class LoginOutcome { Ok, Bootstrap, NoAccount, WrongPassword, Busy, Unreadable, Slowed };

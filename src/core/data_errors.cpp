@@ -5,11 +5,13 @@
 #include <climits>
 #include <cstring>
 
+#include "core/datacheck.h"
 #include "core/field_decimals.h"
 #include "core/globals.h"
 #include "core/numbers.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
+#include "platform/libs/libs.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -102,6 +104,18 @@ bool isDataError(std::exception_ptr e) {
     }
 }
 
+bool isOutsideError(std::exception_ptr e) {
+    if (isDataError(e)) return true;
+    if (!e) return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const libs::Unavailable&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 std::string dataServerName() {
     const Globals& g = globals();
     if (g.data && g.data->onServer()) return db::serverName(g.data->path());
@@ -126,6 +140,8 @@ std::string errorReason(std::exception_ptr e) {
         std::rethrow_exception(e);
     } catch (const db::FieldOverflow& x) {
         return tooLargeMessage(x).message;
+    } catch (const libs::Unavailable& x) {
+        return x.told(en);
     } catch (const DecimalOverflow&) {
         return en ? "The amount is too large to be worked out" : "金額超出範圍,無法計算";
     } catch (const db::DbError& x) {
@@ -146,7 +162,9 @@ std::string errorReason(std::exception_ptr e) {
                 return (en ? "The data would repeat a number on file: " : "資料重複,無法存入:") +
                        std::string(x.what());
             case db::DbError::Kind::Corrupt:
-                return (en ? "The data file is damaged: " : "資料檔已損壞:") + std::string(x.what());
+                // Damage is said as the data check says it, with the backup to restore, and
+                // nothing more is written to the file from here on.
+                return damageMet(x.what());
             case db::DbError::Kind::Generic:
                 break;
         }
@@ -163,6 +181,8 @@ bool reasonHelps(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const DecimalOverflow&) {
+        return true;
+    } catch (const libs::Unavailable&) {
         return true;
     } catch (const db::DbError& x) {
         return x.kind == db::DbError::Kind::Io || x.kind == db::DbError::Kind::Busy ||

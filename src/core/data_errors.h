@@ -31,12 +31,17 @@ std::string fieldCaption(const std::string& table, const std::string& field);
 // Whether the error is one of the data layer's: db::DbError of any kind, or a number too wide for
 // a field or for the arithmetic (DecimalOverflow, db::FieldOverflow).
 bool isDataError(std::exception_ptr e);
+// Whether the error is one from outside the program that ends the action it met, not the program:
+// the data layer's (above) or a library opened on first use that cannot be loaded
+// (platform/libs/libs.h).
+bool isOutsideError(std::exception_ptr e);
 // Whether it is the database server out of reach (the connection lost or refused).
 bool isServerUnreachable(std::exception_ptr e);
 // The server of the program's data as the user names it ("db1:5433 (venue)"); "" on a data file.
 std::string dataServerName();
 // The reason as the user reads it: "無法連上資料庫伺服器 db1 (venue)", "資料正由其他工作站使用中…",
-// the field and its limit, or the layer's own words.
+// the field and its limit, damage with the backup to restore (writes stop then, as the data check
+// stops them), the library that cannot be loaded and why, or the layer's own words.
 std::string errorReason(std::exception_ptr e);
 // Whether the reason tells the user something to act on: a number too wide (which field), the
 // server out of reach, the data in use or damaged; not the layer's own words for a conflict.

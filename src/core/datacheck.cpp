@@ -101,35 +101,70 @@ void cancelDataCheck() {
     c.outcome.reset();
 }
 
-Outcome dataDamaged(const std::string& problems) {
+namespace {
+
+// Writes stopped on the program's data, so that the damage does not spread; false when they had
+// stopped already.
+bool stopDataWrites() {
     Globals& g = globals();
-    const bool en = g.english();
-    logError("data check", problems);
-    if (g.data) {
-        if (!g.data->writesStopped().empty()) return {};  // said once
-        g.data->stopWrites(en ? "The data file is damaged: nothing more is written to it"
-                              : "資料檔已損毀,已停止寫入資料,請以備份還原");
-    }
+    if (!g.data || !g.data->writesStopped().empty()) return false;
+    g.data->stopWrites(g.english() ? "The data file is damaged: nothing more is written to it"
+                                   : "資料檔已損毀,已停止寫入資料,請以備份還原");
+    return true;
+}
+
+// The problems as the user reads them: the first, without the statement the engine met it in,
+// and how many more there are.
+std::string firstProblem(const std::string& problems, bool en) {
+    // The check heads its list with the database it checked ("*** in database main ***").
+    std::string rest = problems;
+    while (rest.rfind("***", 0) == 0 && rest.find('\n') != std::string::npos)
+        rest.erase(0, rest.find('\n') + 1);
+    std::string first = rest.substr(0, rest.find('\n'));
+    if (const size_t at = first.find(" ["); at != std::string::npos && first.back() == ']') first.erase(at);
+    const long more = static_cast<long>(std::count(rest.begin(), rest.end(), '\n'));
+    if (more > 0)
+        first += en ? " (and " + std::to_string(more) + " more)" : "(另有 " + std::to_string(more) + " 項)";
+    return first;
+}
+
+std::string damageText(const std::string& problems, const std::string& lead) {
+    const bool en = globals().english();
     std::filesystem::path backup;
     try {
         if (startupHooks().latestBackup) backup = startupHooks().latestBackup();
     } catch (const std::exception& e) {
         logError("latest backup", e.what());
     }
-    std::string first = problems.substr(0, problems.find('\n'));
-    const long more = static_cast<long>(std::count(problems.begin(), problems.end(), '\n'));
-    if (more > 0) first += en ? " (and " + std::to_string(more) + " more)" : "(另有 " + std::to_string(more) + " 項)";
+    const Globals& g = globals();
+    // A write refused because writes stopped names no new problem.
+    const bool stopped = g.data && !g.data->writesStopped().empty() &&
+                         (problems == g.data->writesStopped() || problems == "writes stopped");
     std::string text =
-        en ? "The data file is damaged. Nothing more is written to it, so that the damage does not spread.\nCheck: " +
-                 first
-           : "資料檔已損毀,為免損害擴大,已停止寫入資料。\n檢查結果:" + first;
+        !lead.empty() ? lead
+        : en ? "The data file is damaged. Nothing more is written to it, so that the damage does not spread."
+             : "資料檔已損毀,為免損害擴大,已停止寫入資料。";
+    if (!stopped) text += (en ? "\nCheck: " : "\n檢查結果:") + firstProblem(problems, en);
     if (!backup.empty())
         text += en ? "\nEnd the program and restore the latest backup: " + backup.string()
                    : "\n請結束本系統,以最近的備份還原:" + backup.string();
     else
         text += en ? "\nNo backup was found to restore: call your system support."
                    : "\n找不到可還原的備份,請洽系統維護人員。";
-    return Outcome::warning(text);
+    return text;
+}
+
+}  // namespace
+
+Outcome dataDamaged(const std::string& problems) {
+    logError("data check", problems);
+    if (!stopDataWrites() && globals().data) return {};  // said once
+    return Outcome::warning(damageText(problems, {}));
+}
+
+std::string damageMet(const std::string& problems, const std::string& lead) {
+    stopDataWrites();
+    return damageText(problems, lead);
 }
 
 }  // namespace hd::core

@@ -22,5 +22,9 @@ void cancelDataCheck();
 // What the check found damaged: writes stopped, and what the user is told (the backup to restore),
 // or nothing when the damage was told already. `problems` as the check gives them.
 Outcome dataDamaged(const std::string& problems);
+// Damage met by a read or a write (the engine's own words in `problems`): writes stopped as by
+// dataDamaged, and the words the user is told, each time it is met: that the file is damaged (or
+// `lead` in its place), what was found, and the backup to restore.
+std::string damageMet(const std::string& problems, const std::string& lead = {});
 
 }  // namespace hd::core

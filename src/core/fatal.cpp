@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/init.h"
 
@@ -100,10 +101,13 @@ bool guarded(const std::string& what, const std::function<void()>& work, const T
         work();
         return true;
     } catch (...) {
-        const std::string err = errorText(std::current_exception());
+        const std::exception_ptr e = std::current_exception();
+        const std::string err = errorText(e);
         logError(what, err);
         try {
-            if (tell) tell(Outcome::warning(what + ":" + err));
+            // An error from outside the program in the user's words (damage with the backup to
+            // restore, the library that cannot be loaded); the program's own as it stands.
+            if (tell) tell(Outcome::warning(what + ":" + (isOutsideError(e) ? errorReason(e) : err)));
         } catch (...) {
         }
         return false;

@@ -104,7 +104,12 @@ Outcome cannotOpenData(const std::string& location, const std::exception& e) {
              (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0))
         why = en ? "the disk is full" : "磁碟空間已滿";
     else if (db && db->kind == db::DbError::Kind::Corrupt)
-        why = en ? "it is no data file of this system, or it is damaged" : "不是本系統的資料檔,或檔案已損毀";
+        // Damage is said as the data check says it, with the backup to restore.
+        return Outcome::warning(
+            damageMet(what, en ? "The data file " + location +
+                                     " cannot be opened: it is no data file of this "
+                                     "system, or it is damaged."
+                               : "資料檔 " + location + " 無法開啟:不是本系統的資料檔,或檔案已損毀。"));
     else if (fs::is_directory(file, ec))
         why = en ? "a folder has its name" : "同名的資料夾佔用了檔名";
     else if (db && db->kind == db::DbError::Kind::Busy)

@@ -11,8 +11,10 @@
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
+#include "ui/dialogs/console_login.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
+#include "ui/maintenance/dbmaint.h"
 
 namespace hd::invoices {
 
@@ -256,7 +258,11 @@ void Loveimport::browseClick() {
 }
 
 void Loveimport::importClick() {
-    ui::showOutcome(loveimport(session().db(), path->text().toStdString()).said);
+    // The whole list goes: once the file has passed, the guard, the question with No ready and the
+    // copy of the data file.
+    const auto ready = ui::replacingWhole(session().db(), "清冊", "愛心碼資料",
+                                          [this] { return ui::backOfficeUserFor(this, signIn); });
+    ui::showOutcome(loveimport(session().db(), path->text().toStdString(), ready).said);
 }
 
 }  // namespace hd::invoices

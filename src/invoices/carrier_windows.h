@@ -81,6 +81,8 @@ public:
     explicit Loveimport(QWidget* parent = nullptr);
     QLineEdit* path = nullptr;
     QPushButton *browseBtn = nullptr, *importBtn = nullptr, *exitBtn = nullptr;
+    // The sign-in of a back-office user when none is signed in (the console's sign-in unless set).
+    std::function<bool()> signIn;
     void browseClick();
     void importClick();
 };

@@ -65,6 +65,10 @@ bool loveCodeKnown(db::Database& db, std::string_view code) {
 
 namespace {
 
+// The widest field a charity's record fills (the name, C(100)): no field of the list is kept longer
+// as it is read.
+constexpr size_t kWidestCharityField = 100;
+
 // A charity of the list as it will be stored: fields 2 to 6 trimmed.
 struct Charity {
     std::string loveid, vat, lovename, shortname, cityname;
@@ -72,7 +76,8 @@ struct Charity {
 
 }  // namespace
 
-LoveImport loveimport(db::Database& db, const std::string& path) {
+LoveImport loveimport(db::Database& db, const std::string& path,
+                      const std::function<bool(long long rows, long long onFile)>& ready) {
     const std::string p = trimmed(path);
     importfile::TextLines file;
     if (p.empty() || !file.open(p, importfile::kListFileCap)) {
@@ -81,7 +86,7 @@ LoveImport loveimport(db::Database& db, const std::string& path) {
                             : core::Outcome::info(importfile::message(*file.refusal()))};
     }
     // The whole list is read and checked before a row of the table changes.
-    importfile::CsvReader csv(file);
+    importfile::CsvReader csv(file, kWidestCharityField);
     std::vector<Charity> list;
     std::string refusal;
     importfile::CsvRecord r;
@@ -105,6 +110,14 @@ LoveImport loveimport(db::Database& db, const std::string& path) {
     }
     if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
     if (!refusal.empty()) return {-1, core::Outcome::info(refusal)};
+    if (ready) {
+        long long onFile = 0;
+        db.query(R"(SELECT COUNT(*) FROM "LOVECODE" WHERE "_del" = 0)", {}, [&](const db::RowReader& row) {
+            onFile = row.int64(0);
+            return false;
+        });
+        if (!ready(static_cast<long long>(list.size()), onFile)) return {-1, {}};
+    }
 
     const core::Outcome failed = core::Outcome::info("存檔不成功,請重存!");
     try {

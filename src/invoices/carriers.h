@@ -3,6 +3,7 @@
 // at a prepaid top-up), and the tax office's list of donation codes in LOVECODE, its import and
 // its search.
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,12 +48,15 @@ bool loveCodeKnown(db::Database& db, std::string_view code);
 // read and checked first (at most 8 MB, text, a heading of at least three fields, every code one of
 // up to seven digits as the carrier windows take it); only then are the LOVECODE rows replaced, in
 // one transaction. Answers the rows stored (-1 when nothing changed) and how it went ("匯入完成:共N筆",
-// or why not, with the line), said once the write lock is let go.
+// or why not, with the line), said once the write lock is let go. `ready`, once the file has passed
+// and before a row changes, is handed the list's rows and those LOVECODE holds now: false (it said
+// why; `said` is none) changes nothing.
 struct LoveImport {
     long long stored = -1;
     core::Outcome said;
 };
-LoveImport loveimport(db::Database& db, const std::string& path);
+LoveImport loveimport(db::Database& db, const std::string& path,
+                      const std::function<bool(long long rows, long long onFile)>& ready = {});
 
 // The rows of LOVECODE, in stored order, whose code holds `code` and whose name holds `name` (each
 // as typed, case counted; a blank one matches every row), into the cursor `alias`.

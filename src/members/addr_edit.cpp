@@ -22,11 +22,13 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/small_classes.h"
+#include "ui/dialogs/console_login.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/xbrowse.h"
+#include "ui/maintenance/dbmaint.h"
 #include "ui/style.h"
 
 namespace hd::members {
@@ -45,7 +47,7 @@ std::optional<Source> openSource(const std::string& path, std::initializer_list<
     const std::string p = trimmed(path);
     if (p.empty()) return std::nullopt;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
+    if (!std::filesystem::exists(p, ec)) {  // a device or a pipe is there, and refused as such
         message = "W找不到檔案";
         return std::nullopt;
     }
@@ -155,7 +157,8 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
     }
 }
 
-bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message) {
+bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message,
+                       const std::function<bool(long long rows, long long onFile)>& ready) {
     message.clear();
     const auto src = openSource(path, {"serno", "fatherno", "name", "areano", "type", "scoop"}, true,
                                 importfile::kAddressFileCap, message);
@@ -176,6 +179,7 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
             return false;
         }
     }
+    if (ready && !ready(static_cast<long long>(t->rows.size()), ui::liveRows(s, "ADDR"))) return false;
     const std::string alias = "addrtran_addr";
     try {
         s.useExclusive("ADDR", alias);
@@ -314,8 +318,12 @@ AddressFileWindow::AddressFileWindow(Kind k, QWidget* parent, db::DataSession* c
 void AddressFileWindow::okClick() {
     std::string message;
     const std::string p = path->text().toStdString();
+    // The whole tree goes: once the file has passed, the guard, the question with No ready and the
+    // copy of the data file.
+    const auto ready = ui::replacingWhole(session().db(), "檔案", "地址資料",
+                                          [this] { return ui::backOfficeUserFor(this, signIn); });
     const bool ok = kind == Kind::Import
-                        ? importAddressFile(session(), p, message)
+                        ? importAddressFile(session(), p, message, ready)
                         : convertPostalFile(p, (core::globals().workDir / "oaddr.dbf").string(), message);
     if (!message.empty()) core::msgbox(message);
     if (ok) {

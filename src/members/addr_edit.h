@@ -33,8 +33,11 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
 
 // The address import `addrtran`: ADDR replaced, in one transaction with ADDR held exclusively,
 // by the rows of an address import file (serno, fatherno, name, areano, type, scoop by name). The
-// message says how it went; true when ADDR was replaced.
-bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message);
+// message says how it went; true when ADDR was replaced. `ready`, once the file has passed whole
+// and before ADDR is taken, is handed the file's rows and those ADDR holds now: false (it said why,
+// the message stays empty) leaves ADDR as it was.
+bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message,
+                       const std::function<bool(long long rows, long long onFile)>& ready = {});
 
 // The conversion `addrtran2`: the raw postal file (city, area, road, zipcode, zip3a, scoop) into
 // the address import file `out`: cities by the postal code of their first row, districts by city
@@ -52,6 +55,8 @@ public:
     QLineEdit* path = nullptr;
     QPushButton *browseBtn = nullptr, *okBtn = nullptr, *cancelBtn = nullptr;
     bool imported = false;  // the caller's lnExitmark 1
+    // The sign-in of a back-office user when none is signed in (the console's sign-in unless set).
+    std::function<bool()> signIn;
     void okClick();
 };
 

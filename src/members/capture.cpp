@@ -158,6 +158,7 @@ void CaptureWindow::done(int r) {
 
 void CaptureWindow::connectCamera() {
     disconnectCamera();
+    latest_ = QImage();  // only a picture of this connection is saved
     source_ = factory() ? factory()() : stationCamera();
     state_ = State::Connecting;
     connectTimer_->start(kConnectMs);
@@ -191,6 +192,9 @@ void CaptureWindow::onFailed(const QString& why) {
     source_.reset();
     state_ = State::Failed;
     live_ = false;
+    // The last picture of a camera that stopped is no picture of now: nothing is saved from it. A
+    // frame frozen before is what the window shows, and stays.
+    latest_ = QImage();
     qWarning("camera: %s", qPrintable(why));
     if (!frozen_) showText(QString::fromUtf8(kNoConnection));
     // The first variant connects unasked when it opens: its failure is said once the user asks for

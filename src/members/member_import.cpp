@@ -295,7 +295,10 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
             core::Outcome::info(missing ? "會員匯入檔案不存在,請檢查" : importfile::message(*file.refusal()));
         return out;
     }
-    importfile::CsvReader csv(file);
+    // A value longer than its column is cut: no field is kept longer than the widest column reads.
+    size_t widest = 0;
+    for (const Column& c : columns()) widest = std::max(widest, static_cast<size_t>(c.width));
+    importfile::CsvReader csv(file, widest);
     db::Database& d = s.db();
     const db::TableDef& ctm = *d.catalogue().table("CTM");
 

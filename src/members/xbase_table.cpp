@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/dbfrepair.h"
 #include "platform/files/private_files.h"
@@ -43,15 +40,10 @@ std::optional<XbaseTable> readXbase(const std::string& path, std::string* error,
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return fail("無法讀取");
-    if (size > cap)
-        return fail("過大(" + std::to_string(size / importfile::kMiB) + "MB,上限" +
-                    std::to_string(cap / importfile::kMiB) + "MB)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("無法讀取");
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    importfile::Refusal refused;
+    const std::optional<std::string> bytes = importfile::CappedFile::readAll(path, cap, &refused);
+    if (!bytes) return fail(refused.what);
+    const std::string& b = *bytes;
     if (b.size() < 33 || !core::isDbfTypeByte(static_cast<unsigned char>(b[0]))) return fail("不是資料表檔");
     const uint32_t count = le(b, 4, 4), header = le(b, 8, 2), recordLen = le(b, 10, 2);
     if (header > b.size() || header < 33 || recordLen == 0) return fail("檔頭損壞");
@@ -70,12 +62,14 @@ std::optional<XbaseTable> readXbase(const std::string& path, std::string* error,
         t.fields.push_back(f);
     }
     if (offset > recordLen) return fail("欄位定義損壞");
-    // A file cut short holds fewer records than its header counts: it is refused whole, never read
-    // as far as it goes.
-    const uint64_t need = header + static_cast<uint64_t>(count) * recordLen;
-    if (need > b.size())
-        return fail("不完整(檔頭記載" + std::to_string(count) + "筆,檔案只存有" +
-                    std::to_string((b.size() - header) / recordLen) + "筆)");
+    // The header's count must be the records the file holds: a file cut short holds fewer, and one
+    // whose count was damaged more; either is refused whole, never read as far as the count goes.
+    // The records may be followed by the end-of-file mark alone.
+    const uint64_t body = b.size() - header, held = body / recordLen, left = body % recordLen;
+    const bool endMark = left == 1 && b.back() == '\x1A';
+    if (held != count || (left != 0 && !endMark))
+        return fail("記錄筆數不符(檔頭記載" + std::to_string(count) + "筆,檔案存有" + std::to_string(held) +
+                    "筆" + (left != 0 && !endMark ? "又" + std::to_string(left) + "位元組" : "") + ")");
     std::string text;
     for (uint32_t r = 0; r < count; ++r) {
         const size_t start = header + static_cast<size_t>(r) * recordLen;

@@ -24,10 +24,11 @@ struct XbaseTable {
     int fieldIndex(const std::string& name) const;  // -1 when absent (name in any case)
 };
 
-// nullopt, with the reason in `error` (as a message says it), when the file cannot be read, is
-// larger than `cap` bytes (nothing is read then), is no table file, holds fewer records than its
-// header counts (a file cut short), or has a record whose deletion mark is damaged or a field with
-// a NUL or with bytes that are not code page 950: a damaged file gives no rows at all.
+// nullopt, with the reason in `error` (as a message says it), when the file cannot be read, is no
+// regular file, is larger than `cap` bytes (nothing is read then; read as the imports read, see
+// platform/text/import_file.h), is no table file, holds another number of records than its header
+// counts (a file cut short, a count damaged), or has a record whose deletion mark is damaged or a
+// field with a NUL or with bytes that are not code page 950: a damaged file gives no rows at all.
 std::optional<XbaseTable> readXbase(const std::string& path, std::string* error = nullptr,
                                     std::uintmax_t cap = importfile::kAddressFileCap);
 // Writes the table (character fields at their lengths, values cut or padded), replacing the file;

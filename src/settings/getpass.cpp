@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -22,6 +23,7 @@
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
+#include "ui/forms/window_errors.h"
 #include "ui/style.h"
 
 namespace hd::settings {
@@ -63,6 +65,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     firstHint_->setStyleSheet("font-size:16px;color:#7a4b00;background:#fff6dc;border:1px solid #e0b050;"
                               "border-radius:6px;padding:4px;");
     firstHint_->setMaximumWidth(460);
+    firstHint_->setVisible(false);  // until the accounts are read
     lay->addWidget(firstHint_, 1, 0, 1, 3);
     // A site's own picture in place of the heading: in the working folder or along the search path.
     if (const std::filesystem::path udf = core::findSiteFile("udflogin.png"); !udf.empty())
@@ -75,7 +78,8 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     pobjname = "Form1.panel.Stextbox1";
     account_->setFocus();
     showServer();
-    showFirstHint();
+    // The accounts are read once the window stands: a file that cannot give them is said over it.
+    QTimer::singleShot(0, this, [this] { showFirstHint(); });
 }
 
 void Getpass::buildLoginFields(QWidget* panel, QGridLayout* lay) {
@@ -185,10 +189,15 @@ void Getpass::retryClick() {
 }
 
 namespace {
-// How the first account is made, while no account exists; empty once one does.
+// How the first account is made, while no account exists; empty once one does, and when the
+// accounts cannot be read (that is said, as any read the data refuses).
 QString firstAccountHint() {
     core::Globals& g = core::globals();
-    if (!g.data || core::anyAccount(*g.data)) return {};
+    bool any = true;
+    if (g.data)
+        ui::runAction([&] { any = core::anyAccount(*g.data); },
+                      core::Outcome::warning("帳號資料無法讀取,無法判斷是否需要建立第一個帳號!"));
+    if (any) return {};
     const std::string boot(cp950::trim(g._xbootcode));
     if (boot.empty())
         return "尚無任何帳號,開機碼也已清除:請系統管理員在工作資料夾的 sysinit.ovl 設定開機碼"
@@ -279,9 +288,10 @@ void Getpass::loginClick() {
             password_->setFocus();
             return;
         case core::LoginOutcome::Unreadable:
-            // Not a wait: the account table itself cannot be read. Said as the data check says
-            // damage, with the backup to restore, and nothing more is written.
-            ui::showOutcome(core::dataDamaged("USERMARK: " + said.message));
+            // Not a wait: the account table itself is damaged. Said as the data check says damage,
+            // with the backup to restore, each time a login meets it; nothing more is written.
+            ui::showOutcome(
+                core::Outcome::warning("「登入」未完成!\n" + core::damageMet("USERMARK: " + said.message)));
             return;
         default: break;
     }

@@ -1,5 +1,6 @@
 #include "tickets/batch.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/data_errors.h"
 #include "core/tables.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
@@ -25,20 +27,45 @@ bool allDigits(const std::string& s) {
     return true;
 }
 
-// `digits` plus k, in as many places as `digits` has, carries beyond them dropped.
-std::string addInPlace(std::string digits, long long k) {
-    std::string add = std::to_string(k);
-    int carry = 0;
-    auto a = static_cast<long long>(add.size()) - 1;
-    for (auto i = static_cast<long long>(digits.size()) - 1; i >= 0; --i, --a) {
-        int sum =
-            (digits[static_cast<size_t>(i)] - '0') + carry + (a >= 0 ? add[static_cast<size_t>(a)] - '0' : 0);
-        carry = sum / 10;
-        digits[static_cast<size_t>(i)] = static_cast<char>('0' + sum % 10);
-        if (a < 0 && carry == 0) break;
-    }
-    return digits;
+using Wide = unsigned __int128;
+
+Wide valueOf(std::string_view digits) {
+    Wide v = 0;
+    for (char c : digits) v = v * 10 + static_cast<unsigned>(c - '0');
+    return v;
 }
+
+// `v` written in exactly `width` places, zero-padded.
+std::string placesOf(Wide v, size_t width) {
+    std::string out(width, '0');
+    for (size_t i = width; i-- > 0 && v > 0; v /= 10) out[i] = static_cast<char>('0' + static_cast<int>(v % 10));
+    return out;
+}
+
+// The numbers of a counter or a caller, held as they are.
+class ListedNumbers final : public RunNumbers {
+public:
+    explicit ListedNumbers(const std::vector<std::string>& n) : n_(n), set_(n.begin(), n.end()) {
+        for (const std::string& x : n) lengths_.insert(x.size());
+    }
+    long long size() const override { return static_cast<long long>(n_.size()); }
+    std::string at(long long k) const override { return n_[static_cast<size_t>(k)]; }
+    bool holds(std::string_view number) const override { return set_.count(std::string(number)) > 0; }
+    std::string lowest() const override {
+        return *std::min_element(n_.begin(), n_.end(),
+                                 [](const auto& a, const auto& b) { return cp950::compare(a, b) < 0; });
+    }
+    std::string highest() const override {
+        return *std::max_element(n_.begin(), n_.end(),
+                                 [](const auto& a, const auto& b) { return cp950::compare(a, b) < 0; });
+    }
+    std::vector<size_t> lengths() const override { return {lengths_.begin(), lengths_.end()}; }
+
+private:
+    const std::vector<std::string>& n_;
+    std::unordered_set<std::string> set_;
+    std::set<size_t> lengths_;
+};
 
 const char* const kExists = "此票券號碼已產生過";
 
@@ -78,8 +105,32 @@ core::Outcome startRefusal(const std::string& start, long long count) {
     return {};
 }
 
-NumberRun typedRun(const std::string& start, long long count) {
-    NumberRun run;
+TypedNumbers::TypedNumbers(std::string head, const std::string& tail, long long count)
+    : head_(std::move(head)), width_(tail.size()), first_(valueOf(tail)), modulus_(1), count_(count) {
+    for (size_t i = 0; i < width_; ++i) modulus_ *= 10;
+}
+
+std::string TypedNumbers::at(long long k) const {
+    return head_ + placesOf((first_ + static_cast<Wide>(k)) % modulus_, width_);
+}
+
+bool TypedNumbers::holds(std::string_view number) const {
+    if (number.size() != head_.size() + width_ || number.substr(0, head_.size()) != head_) return false;
+    const std::string_view tail = number.substr(head_.size());
+    if (!allDigits(std::string(tail))) return false;
+    return (valueOf(tail) + modulus_ - first_) % modulus_ < static_cast<Wide>(count_);
+}
+
+// A run that wraps from all nines to all zeros covers the whole of its head's stretch.
+std::string TypedNumbers::lowest() const {
+    return first_ + static_cast<Wide>(count_) > modulus_ ? head_ + std::string(width_, '0') : at(0);
+}
+std::string TypedNumbers::highest() const {
+    return first_ + static_cast<Wide>(count_) > modulus_ ? head_ + std::string(width_, '9') : at(count_ - 1);
+}
+
+TypedRun typedNumbers(const std::string& start, long long count) {
+    TypedRun run;
     const std::string s(cp950::trim(start));
     run.refusal = startRefusal(s, count);
     if (run.refusal) return run;
@@ -90,9 +141,19 @@ NumberRun typedRun(const std::string& start, long long count) {
         return run;
     }
     // A start of digits only counts over its whole length; any other keeps its head and counts the tail.
-    const bool whole = allDigits(s);
-    for (long long k = 0; k < count; ++k)
-        run.numbers.push_back(whole ? addInPlace(s, k) : head + addInPlace(digits, k));
+    if (allDigits(s))
+        run.numbers.emplace("", s, std::max(count, 0LL));
+    else
+        run.numbers.emplace(head, digits, std::max(count, 0LL));
+    return run;
+}
+
+NumberRun typedRun(const std::string& start, long long count) {
+    NumberRun run;
+    const TypedRun typed = typedNumbers(start, count);
+    run.refusal = typed.refusal;
+    if (typed.numbers)
+        for (long long k = 0; k < typed.numbers->size(); ++k) run.numbers.push_back(typed.numbers->at(k));
     return run;
 }
 
@@ -109,29 +170,22 @@ core::Outcome daysRefusal(const Date& issued, const std::string& days) {
     return {};
 }
 
-std::string storedConflict(db::Database& d, const std::vector<std::string>& numbers) {
-    if (numbers.empty()) return {};
+std::string storedConflict(db::Database& d, const RunNumbers& run) {
+    if (run.size() <= 0) return {};
     const db::Catalogue& cat = d.catalogue();
     const db::Sql ticketno = db::Sql::fieldName(*cat.table("TICKET"), "ticketno");
-    std::unordered_set<std::string_view> run;
-    std::set<size_t> lengths;
-    std::string_view low = numbers.front(), high = numbers.front();
-    for (const std::string& n : numbers) {
-        run.insert(n);
-        lengths.insert(n.size());
-        if (cp950::compare(n, low) < 0) low = n;
-        if (cp950::compare(n, high) > 0) high = n;
-    }
+    const std::vector<size_t> lengths = run.lengths();
+    const std::string low = run.lowest(), high = run.highest();
     // One ordered read of the number's index from the lowest number of the run: a stored number
     // that begins with a number of the run comes at or after it, and once a stored number is past
     // the highest without beginning with one of the run, none after it can.
     std::string found;
     d.query(db::Sql("SELECT ") + ticketno + " FROM " + db::Sql::tableName(cat, "TICKET") +
                 R"( WHERE "_del" = 0 AND )" + ticketno + " >= ? ORDER BY " + ticketno,
-            {std::string(low)}, [&](const db::RowReader& row) {
+            {low}, [&](const db::RowReader& row) {
                 const std::string stored = row.text(0);
                 for (size_t n : lengths)
-                    if (stored.size() >= n && run.count(std::string_view(stored).substr(0, n))) {
+                    if (stored.size() >= n && run.holds(std::string_view(stored).substr(0, n))) {
                         found = stored;
                         return false;
                     }
@@ -140,27 +194,55 @@ std::string storedConflict(db::Database& d, const std::vector<std::string>& numb
     return found;
 }
 
+std::string storedConflict(db::Database& d, const std::vector<std::string>& numbers) {
+    if (numbers.empty()) return {};
+    return storedConflict(d, ListedNumbers(numbers));
+}
+
+namespace {
+
+// Serial numbers for a run of `count`: refused up front when the counter cannot give that many
+// (it gives 5 digits after its head), else taken one by one under the counter's lock.
+BatchResult takeSerial(long long count, std::vector<std::string>& numbers) {
+    core::Counted next = ticketNumber('0');
+    if (!next) return {BatchOutcome::Refused, std::move(next.said)};
+    const std::string& peeked = next.number;
+    const long long first = peeked.size() >= 5 ? std::stoll(peeked.substr(peeked.size() - 5)) : 0;
+    if (count > 0 && first + count - 1 > 99999)
+        return {BatchOutcome::Refused, core::counterFull("tickseqno", 99999)};
+    for (long long k = 0; k < count; ++k) {
+        core::Counted no = ticketNumber('1');  // taken under the counter's lock, never given back
+        if (!no) return {BatchOutcome::Refused, std::move(no.said)};  // another station took the rest
+        numbers.push_back(std::move(no.number));
+    }
+    return {BatchOutcome::Done, {}};
+}
+
+}  // namespace
+
 BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
     const std::string start(cp950::trim(r.start));
     const double asked = leadingNumber(r.count);
     if (start.empty() || asked == 0) return {BatchOutcome::Nothing, {}};
-    // A validity beyond what a date can hold is refused before a serial number is taken.
+    // A count the box does not take, or a validity beyond what a date can hold, is refused before a
+    // serial number is taken.
+    if (asked > static_cast<double>(kMostTickets))
+        return {BatchOutcome::Refused, core::tooLargeMessage("產生張數", kMostTicketsDigits, 0)};
     if (core::Outcome no = daysRefusal(r.issued, r.days)) return {BatchOutcome::Refused, std::move(no)};
     const long long count = ticketCount(r.count);
-    const bool serial = serialTicketNumbers();
-    NumberRun run;
-    if (serial) {
-        run.refusal = startRefusal(start, count);
-        if (!run.refusal)
-            for (long long k = 0; k < count; ++k) {
-                core::Counted no = ticketNumber('1');  // taken under the counter's lock, never given back
-                if (!no) return {BatchOutcome::Refused, std::move(no.said)};  // the counter is full
-                run.numbers.push_back(std::move(no.number));
-            }
+    std::vector<std::string> serial;
+    std::optional<TypedNumbers> typed;
+    if (serialTicketNumbers()) {
+        if (core::Outcome no = startRefusal(start, count)) return {BatchOutcome::Refused, std::move(no)};
+        if (BatchResult taken = takeSerial(count, serial); taken.outcome == BatchOutcome::Refused) return taken;
     } else {
-        run = typedRun(start, count);
+        TypedRun run = typedNumbers(start, count);
+        if (run.refusal) return {BatchOutcome::Refused, run.refusal};
+        typed = std::move(run.numbers);
     }
-    if (run.refusal) return {BatchOutcome::Refused, run.refusal};
+    const std::optional<ListedNumbers> listed =
+        typed ? std::nullopt : std::optional<ListedNumbers>(std::in_place, serial);
+    const RunNumbers& numbers = typed ? static_cast<const RunNumbers&>(*typed) : *listed;
 
     db::Database& d = s.db();
     const db::Catalogue& cat = d.catalogue();
@@ -185,13 +267,14 @@ BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
                        valid = bind("atvdate", db::Value(until)), uses = bind("remains", db::Value(remains));
 
     // The test and the writes in one write transaction: no other station can store one of the
-    // numbers in between, and other stations wait only for one read of the index and the rows.
+    // numbers in between, and other stations wait only for one read of the index and the rows. The
+    // numbers are made one at a time as they are written.
     std::string error;
     std::string taken;
     try {
         core::HeldLock lock(d);  // the save's write lock, waited for as every save waits
         if (!lock.begin()) throw std::runtime_error("locked");
-        taken = storedConflict(d, run.numbers);
+        taken = storedConflict(d, numbers);
         if (taken.empty()) {
             // Rows without a number are what an interrupted add leaves behind.
             d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") +
@@ -202,8 +285,8 @@ BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
                 db::Sql::fieldName(tk, "ticketno") + ", " + db::Sql::fieldName(tk, "goodno") + ", " +
                 db::Sql::fieldName(tk, "datadate") + ", " + db::Sql::fieldName(tk, "atvdate") + ", " +
                 db::Sql::fieldName(tk, "remains") + ") VALUES (?, ?, ?, ?, ?)";
-            for (const std::string& no : run.numbers)
-                d.execute(insert, {bind("ticketno", db::Value(no)), good, issued, valid, uses});
+            for (long long k = 0; k < numbers.size(); ++k)
+                d.execute(insert, {bind("ticketno", db::Value(numbers.at(k))), good, issued, valid, uses});
             lock.unlockdb();
         }
     } catch (const std::exception& e) {

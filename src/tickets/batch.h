@@ -8,6 +8,7 @@
 // number's index over the run's stretch, so a run costs the same however many tickets are stored.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/outcome.h"
@@ -33,15 +34,59 @@ struct BatchRequest {
     std::string goodno;  // 品項代號, possibly blank
 };
 
-// The typed numbers of a run: `count` numbers from `start` (trimmed), or the refusal to show. The
-// last digits() + 1 characters count up and wrap from all nines to all zeros; a start made of digits
-// only counts up over its whole length. Exact for starts up to the field's 20 characters.
+// The numbers of a run, made one at a time so that a run is never held whole: how many, the k-th,
+// whether a number is one of them, and the lowest and highest of them in the order of the number's
+// index (code page 950 bytes).
+class RunNumbers {
+public:
+    virtual ~RunNumbers() = default;
+    virtual long long size() const = 0;
+    virtual std::string at(long long k) const = 0;
+    virtual bool holds(std::string_view number) const = 0;
+    virtual std::string lowest() const = 0;
+    virtual std::string highest() const = 0;
+    virtual std::vector<size_t> lengths() const = 0;  // the lengths the numbers have
+};
+
+// The typed numbers of a run: `count` numbers from `start` (trimmed). The last digits() + 1
+// characters count up and wrap from all nines to all zeros; a start made of digits only counts up
+// over its whole length. Exact for starts up to the field's 20 characters.
+class TypedNumbers final : public RunNumbers {
+public:
+    TypedNumbers(std::string head, const std::string& tail, long long count);
+    long long size() const override { return count_; }
+    std::string at(long long k) const override;
+    bool holds(std::string_view number) const override;
+    std::string lowest() const override;
+    std::string highest() const override;
+    std::vector<size_t> lengths() const override { return {head_.size() + width_}; }
+
+private:
+    std::string head_;
+    size_t width_;
+    unsigned __int128 first_, modulus_;
+    long long count_;
+};
+
+// The typed run of `start` and `count` as the batch window makes it, or the refusal to show.
+struct TypedRun {
+    std::optional<TypedNumbers> numbers;
+    core::Outcome refusal;  // none when the run stands
+};
+TypedRun typedNumbers(const std::string& start, long long count);
+
+// The same run written out, for a few numbers (tests, small runs).
 struct NumberRun {
     std::vector<std::string> numbers;
     core::Outcome refusal;  // none when the run stands
 };
 int countDigits(long long count);
 NumberRun typedRun(const std::string& start, long long count);
+
+// The most tickets one run makes: "產生張數" takes no more (a barcode scanned into it is refused, not
+// made into a run that holds the other stations' saves for minutes).
+inline constexpr long long kMostTickets = 99999;
+inline constexpr int kMostTicketsDigits = 5;
 // The length test both modes share (none when the start is long enough for the count).
 core::Outcome startRefusal(const std::string& start, long long count);
 
@@ -55,16 +100,19 @@ enum class BatchOutcome {
 // (9999-12-31, or before 0001-01-01), naming the most days the box may take; none when it fits.
 core::Outcome daysRefusal(const Date& issued, const std::string& days);
 
-// The first live stored ticket number that equals a number of `numbers` or begins with one, ""
+// The first live stored ticket number that equals a number of the run or begins with one, ""
 // when there is none.
+std::string storedConflict(db::Database& d, const RunNumbers& numbers);
 std::string storedConflict(db::Database& d, const std::vector<std::string>& numbers);
 
 struct BatchResult {
     BatchOutcome outcome = BatchOutcome::Nothing;
     core::Outcome said;  // why a run is refused, for the window to show
 };
-// Runs OK of the batch window: builds the numbers (serial ones taken from the counter one by one
-// under its lock; they stay used when the run is refused), tests and stores the run.
+// Runs OK of the batch window: refuses a count over kMostTickets, or more serial numbers than the
+// counter has left, before anything is taken; builds the numbers (serial ones taken from the
+// counter one by one under its lock; they stay used when the run is refused); tests and stores the
+// run in one write transaction, a number made at a time as it is written.
 BatchResult generateBatch(db::DataSession& s, const BatchRequest& r);
 
 // The whole number of tickets a count asks for: a fraction goes to the next whole number above.

@@ -19,6 +19,7 @@
 #include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
+#include "platform/libs/libs.h"
 #include "settings/setting_place.h"
 #include "shop.h"
 #include "support/child_processes.h"
@@ -340,6 +341,27 @@ TEST(Checkout, PathASavesThenOpensTheDrawerAndStartsANewSale) {
     EXPECT_EQ(d.ptradeno, "A00001");
 }
 
+TEST(Checkout, APrintingWhoseLibraryCannotBeLoadedIsSaidAndTheCheckoutGoesOn) {
+    Counter c;
+    c.open();
+    c.line("G1", "1");
+    CheckoutSeams s = c.seams();
+    int receipts = 0;
+    s.receipt = [&receipts] {
+        ++receipts;
+        throw libs::Unavailable("libqrencode.so.4", "file too short");
+    };
+    Checkout checkout(*c.desk, s, [&c] { return c.now; });
+    const CheckoutResult r = checkout.run();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
+    EXPECT_EQ(receipts, 1);
+    EXPECT_TRUE(c.said("收據列印未完成:無法載入程式庫 libqrencode.so.4(QR碼):file too short")) << c.last();
+    // The steps after it ran: the sale is stored and a new one begun.
+    EXPECT_EQ(c.rows("SELECT tradeno FROM OUTP"), std::vector<std::string>{r.save.tradeno});
+    EXPECT_EQ(c.newSales, 1);
+    EXPECT_EQ(c.changes, std::vector<std::string>{r.save.tradeno});
+}
+
 TEST(Checkout, AStationThatIssuesNoInvoiceSaysOnceWhichSettingWouldAtTheNumberItShows) {
     // A range is allocated, so the cashier shows the next number; no printer and no e-invoice proof
     // is set, so no invoice is issued: the first sale says which settings are missing, the next
@@ -564,6 +586,16 @@ TEST(PaymentDesk, PaymentsAgainstTheTotal) {
     p.exactCash();
     EXPECT_EQ(s.num("cashpay"), dec("500"));
     EXPECT_EQ(s.num("othpay2"), Decimal());
+    // Each box takes nine places, but the change of several full boxes would not fit its field:
+    // the amount that would push it past is refused, and nothing of it is written.
+    const Decimal full = dec("999999999");
+    EXPECT_FALSE(p.amountRefusal(PayBox::Cash, full));
+    p.setAmount(PayBox::Cash, full);
+    EXPECT_EQ(p.amountRefusal(PayBox::Card, full),
+              core::Outcome::info("找零金額超出範圍,最大 999,999,999.9999,請重新輸入!"));
+    p.setAmount(PayBox::Card, full);
+    EXPECT_EQ(s.num("crdpay"), Decimal());
+    EXPECT_EQ(s.num("retcash"), full - dec("500"));
 }
 
 // On a sale of 100: allowances and balances cover at most the total, and change comes only from the

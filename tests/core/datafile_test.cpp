@@ -397,8 +397,13 @@ TEST(DataFile, AFileThatWillNotOpenIsSaidInTheProgramsWordsWithItsPath) {
         c.spoil(file);
         const InitResult r = f.start();
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.said, Outcome::warning("資料檔 " + file.string() + " 無法開啟:" + c.why +
-                                           "。請檢查後再啟動本系統。"));
+        if (std::string(c.name) == "not a data file")  // said as damage, with what to restore
+            EXPECT_EQ(r.said.message,
+                      "資料檔 " + file.string() + " 無法開啟:" + c.why +
+                          "。\n檢查結果:file is not a database\n找不到可還原的備份,請洽系統維護人員。");
+        else
+            EXPECT_EQ(r.said, Outcome::warning("資料檔 " + file.string() + " 無法開啟:" + c.why +
+                                               "。請檢查後再啟動本系統。"));
         ASSERT_FALSE(f.drawer.asked.empty());
         EXPECT_EQ(f.drawer.asked.back().text, r.said.message);
         EXPECT_NE(readText(errorLogPath()).find("[data file]"), std::string::npos);  // the engine's words

@@ -1,19 +1,24 @@
 // Every window the main menu opens, swept as a careless hand or a scanner in the wrong box would:
-// each input box takes in turn a 20-digit number, -1, 200 characters, a character code page 950
-// cannot hold and nothing, and is left; each button is pressed (the boxes typed into once more when
-// a press took the window into adding or editing), reopening the window when a press closed it, but
-// never the buttons that leave the program. The program must stay up: no error may come out of an
+// each input box and each grid cell on screen that takes typing takes in turn a 20-digit number,
+// -1, 200 characters, a character code page 950 cannot hold and nothing, and is left; each button
+// is pressed (the boxes typed into once more when a press took the window into adding or editing),
+// reopening the window when a press closed it, but never the buttons that leave the program. A
+// window a press opens (the batch ticket window of the ticket window) is swept the same way, once a
+// visit, and what it opens in turn is closed again. The program must stay up: no error may come out of an
 // event (what would end the program), none of the data layer's may be left for the window's error
 // place to say (a number is refused where it is typed, a total before it is stored), and the data
 // passes its integrity check afterwards. It is the guard of every window, those to come included.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QFileDialog>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -94,7 +99,7 @@ bool leavesProgram(QAbstractButton* b) {
 }
 
 struct Report {
-    int opens = 0, boxes = 0, presses = 0;
+    int opens = 0, boxes = 0, cells = 0, presses = 0;
     std::set<std::string> windows;
 };
 
@@ -139,10 +144,12 @@ private:
 
     void tick() {
         if (done_) return;
+        // A menu a press popped up is left as a user backing out would, by closing it.
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QWidget* top = Robot::top();
         const auto now = std::chrono::steady_clock::now();
-        if (phase_ != Phase::Next && now - visitStart_ > std::chrono::seconds(90)) {
-            g_faults.push_back(name() + ": the window did not finish in 90 s; on top: " +
+        if (phase_ != Phase::Next && now - visitStart_ > std::chrono::seconds(300)) {
+            g_faults.push_back(name() + ": the window did not finish in 300 s; on top: " +
                                (top ? top->objectName().toStdString() : "nothing"));
             resume_ = SIZE_MAX;  // no more of this one
             if (top && top != menu_) dismiss(top);
@@ -162,6 +169,7 @@ private:
                     opens_ = 0;
                     typed_.clear();
                     presses_.clear();
+                    nestedSwept_.clear();
                     visitStart_ = now;
                 }
                 ++opens_;
@@ -195,8 +203,22 @@ private:
                 return;
             case Phase::Sweeping:
                 if (running_) {
-                    // Whatever the window opened is closed again, as a user backing out would.
-                    if (top && top != target_ && top != menu_ && isWindow(top)) dismiss(top);
+                    if (!top || top == target_ || top == menu_ || !isWindow(top) || top == nested_) return;
+                    // A window the press opened is swept as well, once a visit; whatever it opens in
+                    // turn, and what was swept already, is closed again as a user backing out would.
+                    const std::string key = std::string(top->metaObject()->className()) + "/" +
+                                            top->objectName().toStdString();
+                    if (nested_ || qobject_cast<QFileDialog*>(top) || !nestedSwept_.insert(key).second) {
+                        dismiss(top);
+                        return;
+                    }
+                    nested_ = top;
+                    reports[name()].windows.insert(top->objectName().toStdString() + " (swept)");
+                    QTimer::singleShot(0, [this, t = QPointer<QWidget>(top)] {
+                        if (t) sweep(*t, true);
+                        if (t && t->isVisible()) dismiss(t);
+                        nested_ = nullptr;
+                    });
                     return;
                 }
                 phase_ = Phase::Closing;
@@ -276,13 +298,68 @@ private:
         }
     }
 
+    // The cells on screen of the window's grids that take typing.
+    static std::vector<std::pair<QAbstractItemView*, QPersistentModelIndex>> cells(QWidget& w) {
+        std::vector<std::pair<QAbstractItemView*, QPersistentModelIndex>> out;
+        for (QAbstractItemView* view : w.findChildren<QAbstractItemView*>()) {
+            if (!view->isVisibleTo(&w) || !view->isEnabled() || !view->model()) continue;
+            if (view->editTriggers() == QAbstractItemView::NoEditTriggers) continue;
+            QAbstractItemModel* m = view->model();
+            const QRect shown = view->viewport()->rect();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    const QModelIndex i = m->index(r, c);
+                    if (!(m->flags(i) & Qt::ItemIsEditable) || !m->flags(i).testFlag(Qt::ItemIsEnabled)) continue;
+                    const QRect at = view->visualRect(i);
+                    if (at.isEmpty() || !shown.intersects(at)) continue;
+                    out.emplace_back(view, QPersistentModelIndex(i));
+                }
+        }
+        return out;
+    }
+
+    // Types `v` into a cell as a hand does: the cell's editor opened, its text replaced, Enter.
+    void typeCell(QAbstractItemView* view, const QPersistentModelIndex& i, const QString& v) {
+        QPointer<QAbstractItemView> p(view);
+        view->setFocus(Qt::MouseFocusReason);
+        if (!p || !i.isValid()) return;
+        view->setCurrentIndex(i);
+        view->edit(i);
+        // The cell's editor, which the view opened over its viewport and gave the focus.
+        QWidget* editor = QApplication::focusWidget();
+        if (!p || !editor || !view->viewport()->isAncestorOf(editor)) return;
+        QPointer<QWidget> e(editor);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Backspace);
+        }
+        if (e) keys(editor, v);
+        if (e) QTest::keyClick(editor, Qt::Key_Return);  // the cell is left
+    }
+
     void typeShown(QWidget& w) {
         QPointer<QWidget> window(&w);
         std::vector<QWidget*> fresh;
         for (QWidget* box : inputs(w))
             if (typed_.insert({hd::ui::objectPath(box).toStdString(), modeOf(w)}).second)
                 fresh.push_back(box);
+        std::vector<std::pair<QPointer<QAbstractItemView>, QPersistentModelIndex>> freshCells;
+        for (const auto& [view, i] : cells(w))
+            if (typed_.insert({hd::ui::objectPath(view).toStdString() + "@" + std::to_string(i.row()) + "," +
+                                   std::to_string(i.column()),
+                               modeOf(w)})
+                    .second)
+                freshCells.emplace_back(view, i);
         for (const QString& v : kValues) {
+            for (auto& [view, i] : freshCells) {
+                if (!window || !window->isVisible()) return;
+                if (!view || !i.isValid() || !view->isVisible()) continue;
+                g_where = name() + " typing \"" + v.left(24).toStdString() + "\" into a cell of " +
+                          view->objectName().toStdString() + " (" + std::to_string(i.row()) + ", " +
+                          std::to_string(i.column()) + ")";
+                ++reports[name()].cells;
+                act(view, [&] { typeCell(view, i, v); });
+            }
             for (QWidget* box : fresh) {
                 if (!window || !window->isVisible()) return;
                 QPointer<QWidget> b(box);
@@ -358,11 +435,12 @@ private:
     // when only such are left, the window is taken into adding or editing first), typing into
     // whatever each press brings. Kept across openings of one visit, so a press that closed the
     // window is not pressed again.
-    void sweep(QWidget& w) {
+    void sweep(QWidget& w, bool nested = false) {
         QPointer<QWidget> window(&w);
         typeAll(w);
         bool modeTried = false;
-        while (window && window->isVisible() && presses_.size() < 400) {
+        int pressed = 0;
+        while (window && window->isVisible() && pressed < 400) {
             QPointer<QAbstractButton> next, modeButton;
             bool waiting = false;  // unpressed buttons that are hidden or greyed now
             int best = 99;
@@ -388,11 +466,12 @@ private:
             if (!next) break;
             QPointer<QAbstractButton> b = next;
             presses_.insert(keyOf(b));
+            ++pressed;
             // Save and OK meet a scanned barcode in every box, as a hurried hand leaves them.
             if (const int r = rank(b); r == 3 || r == 5) fill(w, kValues[std::size(kValues) - 1]);
             if (!b || !window || !window->isVisible()) return;
-            g_where = name() + " pressing " + b->objectName().toStdString() + " \"" +
-                      caption(b).toStdString() + "\"";
+            g_where = name() + (nested ? " > " + w.objectName().toStdString() : std::string()) + " pressing " +
+                      b->objectName().toStdString() + " \"" + caption(b).toStdString() + "\"";
             ++reports[name()].presses;
             if (std::getenv("HD_SWEEP_TRACE")) std::printf("  %s (mode %d)\n", g_where.c_str(), modeOf(w));
             act(b, [&] { QTest::mouseClick(b, Qt::LeftButton); });
@@ -400,13 +479,15 @@ private:
             // What the press brought (adding or editing, a panel, a page) is typed into as well.
             typeAll(w);
         }
-        resume_ = SIZE_MAX;  // every button pressed
+        if (!nested) resume_ = SIZE_MAX;  // every button pressed
     }
 
     std::vector<Visit> visits_;
     QTimer timer_;
     QWidget* menu_ = nullptr;
     QPointer<QWidget> target_;
+    QPointer<QWidget> nested_;             // the window a press opened, being swept
+    std::set<std::string> nestedSwept_;    // the windows opened by presses and swept this visit
     size_t at_ = 0, resume_ = 0;
     int opens_ = 0;
     std::set<std::pair<std::string, int>> typed_;  // the boxes typed into (path, window mode)
@@ -490,18 +571,26 @@ TEST_P(SweepTest, NoTypedValueOrPressedButtonEndsTheProgram) {
     EXPECT_FALSE(w.failed());
     EXPECT_EQ(programEnds, 0);
 
-    int boxesTyped = 0, presses = 0;
+    int boxesTyped = 0, cellsTyped = 0, presses = 0, nested = 0;
     for (const auto& [key, r] : sweep.reports) {
         std::string opened;
-        for (const std::string& n : r.windows) opened += " " + n;
-        std::printf("%-24s opened %d, %d boxes typed, %d presses:%s\n", key.c_str(), r.opens, r.boxes,
-                    r.presses, opened.c_str());
+        for (const std::string& n : r.windows) {
+            opened += " " + n;
+            nested += n.size() > 8 && n.compare(n.size() - 8, 8, " (swept)") == 0;
+        }
+        std::printf("%-24s opened %d, %d boxes and %d cells typed, %d presses:%s\n", key.c_str(), r.opens,
+                    r.boxes, r.cells, r.presses, opened.c_str());
         boxesTyped += r.boxes;
+        cellsTyped += r.cells;
         presses += r.presses;
     }
-    std::printf("swept in %lld s: %d typings, %d presses, %zu messages, %d sign-outs undone\n",
-                static_cast<long long>(seconds), boxesTyped, presses, drawer.said.size(), sweep.signOuts);
+    std::printf("swept in %lld s: %d typings into boxes, %d into cells, %d presses, %d windows a press opened, "
+                "%zu messages, %d sign-outs undone\n",
+                static_cast<long long>(seconds), boxesTyped, cellsTyped, presses, nested, drawer.said.size(),
+                sweep.signOuts);
     EXPECT_GT(presses, 0);
+    EXPECT_GT(cellsTyped, 0);
+    EXPECT_GT(nested, 0);
     for (const std::string& f : g_faults) ADD_FAILURE() << "would have ended the program: " << f;
     for (const std::string& t : sweep.taken) ADD_FAILURE() << "left to the window error place: " << t;
 

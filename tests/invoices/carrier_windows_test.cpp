@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QVariantMap>
+#include <filesystem>
 
 #include "core/globals.h"
 #include "love_list.h"
@@ -179,12 +180,47 @@ TEST(Mocodeadd, TheTopUpWindowStartsBlankAndGoesToTheCodeAfterAnEmptySearch) {
     EXPECT_EQ(screen.sale().str("carryid"), "");  // the open sale is not the top-up's
 }
 
+TEST(Loveimport, TheListIsReplacedOnlyForABackOfficeUserWhoSaysYesAndTheDataFileIsCopiedFirst) {
+    CarrierSite s;
+    s.importList();
+    const std::string two = hdtest::writeFile(s.dir / "two.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n1,甲,123\r\n2,乙,456\r\n");
+    auto copies = [] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(core::globals().workDir / "bak", ec))
+            n += e.path().filename() == "hourdesk.db";
+        return n;
+    };
+    Loveimport w;
+    w.path->setText(QString::fromStdString(two));
+    // A cashier who does not sign in: refused, nothing asked, changed or copied.
+    core::globals()._xloginsmark = 0;
+    w.signIn = [] { return false; };
+    w.importBtn->click();
+    EXPECT_EQ(s.said(), "S目前帳號無使用此功能的權限,請洽系統管理員");
+    // A back-office user: asked with No ready; No (Enter) changes nothing.
+    core::globals()._xloginsmark = 1;
+    s.drawer.asked.clear();
+    w.importBtn->click();
+    ASSERT_EQ(s.drawer.asked.size(), 1u);
+    EXPECT_EQ(s.said(), "Y匯入將以清冊的 2 筆取代愛心碼資料現有的 4 筆(取代前先備份於 bak),確定匯入?");
+    EXPECT_EQ(s.codes().size(), 4u);
+    EXPECT_EQ(copies(), 0);
+    // Yes: the data file is copied, then the list replaced.
+    s.drawer.answers = {core::kYes};
+    w.importBtn->click();
+    EXPECT_EQ(s.said(), "S匯入完成:共2筆");
+    EXPECT_EQ(s.codes(), (std::vector<std::string>{"123 甲", "456 乙"}));
+    EXPECT_EQ(copies(), 1);
+}
+
 TEST(Loveimport, TheWindowImportsEitherEncodingFromAPathOfAnyLength) {
     CarrierSite s;
     // Deep in a folder, as downloads are: far longer than the box's old twenty places.
     const auto deep = s.dir / "下載的檔案" / "國稅局愛心碼清冊" / "2024年05月";
     const std::string big5 = hdtest::writeFile(deep / "love950.csv", cp950::toCp950(kList.substr(3)));
     const std::string utf8 = hdtest::writeFile(deep / "love8.csv", kList);
+    core::globals()._xloginsmark = 1;  // a back-office user, who answers Yes to the replacing
     Loveimport w;
     w.show();
     EXPECT_EQ(w.windowTitle(), "愛心碼資料匯入");
@@ -199,6 +235,7 @@ TEST(Loveimport, TheWindowImportsEitherEncodingFromAPathOfAnyLength) {
         });
         w.browseBtn->click();
         EXPECT_EQ(w.path->text().toStdString(), chosen);
+        s.drawer.answers = {core::kYes};
         w.importBtn->click();
         EXPECT_EQ(s.said(), "S匯入完成:共4筆");
         EXPECT_EQ(s.codes(),

@@ -113,7 +113,7 @@ TEST(LoveImport, ADamagedOrForeignFileLeavesTheListAsItWas) {
         const char* said;
     } cases[] = {
         {s.file("bin.csv", binary), "S匯入檔案第1行: 含有NUL字元,不是文字檔,未匯入任何資料"},
-        {big, "S匯入檔案過大(8MB,上限8MB),未匯入任何資料"},
+        {big, "S匯入檔案過大(8,388,609位元組,上限8,388,608位元組,即8MB),未匯入任何資料"},
         {s.file("notes.csv", "\xEF\xBB\xBF愛心碼清冊\r\n1,伊甸,7505\r\n"),
          "S匯入檔案第1行: 不是愛心碼清冊的標題列(序號,社福團體名稱,愛心碼,…),未匯入任何資料"},
         {s.file("code.csv", head + "1,伊甸,7505,伊甸,1,臺北市\r\n2,陽光,16A8,陽光,2,新北市\r\n"),

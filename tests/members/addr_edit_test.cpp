@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -244,6 +245,11 @@ TEST(Addredit, ADamagedImportFileChangesNothing) {
         std::ofstream(p, std::ios::binary) << b;
         return p;
     };
+    // The file with its header's record count set to `n`.
+    auto counted = [](std::string b, uint32_t n) {
+        for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+        return b;
+    };
     std::string withNul = whole, badByte = whole, badMark = whole;
     withNul[header + record + 1 + 6 + 6 + 3] = '\0';    // in the name of record 2
     badByte[header + 2 * record + 1 + 6 + 6] = '\xFF';  // a lead byte without its trail
@@ -262,12 +268,21 @@ TEST(Addredit, ADamagedImportFileChangesNothing) {
     } cases[] = {
         // Cut short in its last record: the survivors must not replace the tree.
         {damaged("cut.dbf", whole.substr(0, header + 2 * record + 40)),
-         "S 匯入檔案不完整(檔頭記載3筆,檔案只存有2筆),未匯入任何資料"},
+         "S 匯入檔案記錄筆數不符(檔頭記載3筆,檔案存有2筆又40位元組),未匯入任何資料"},
+        // A header that counts fewer records than the file holds, or none: what the count reaches
+        // must not replace the tree either.
+        {damaged("fewer.dbf", counted(whole, 1)),
+         "S 匯入檔案記錄筆數不符(檔頭記載1筆,檔案存有3筆),未匯入任何資料"},
+        {damaged("none.dbf", counted(whole, 0)),
+         "S 匯入檔案記錄筆數不符(檔頭記載0筆,檔案存有3筆),未匯入任何資料"},
+        {damaged("more.dbf", counted(whole, 4)),
+         "S 匯入檔案記錄筆數不符(檔頭記載4筆,檔案存有3筆),未匯入任何資料"},
         {damaged("nul.dbf", withNul), "S 匯入檔案第2筆: 欄位name含有NUL字元,未匯入任何資料"},
         {damaged("byte.dbf", badByte), "S 匯入檔案第3筆: 欄位name無法以Big5(950)解讀,未匯入任何資料"},
         {damaged("mark.dbf", badMark), "S 匯入檔案第2筆: 刪除記號損壞,未匯入任何資料"},
         {wrongNo, "S 匯入檔案第2筆: 序號「2000A1」不是6位數字,未匯入任何資料"},
-        {big, "S 匯入檔案過大(16MB,上限16MB),未匯入任何資料"},
+        {big, "S 匯入檔案過大(16,777,217位元組,上限16,777,216位元組,即16MB),未匯入任何資料"},
+        {"/dev/zero", "S 匯入檔案不是一般檔案(裝置、管線或資料夾),未匯入任何資料"},
         {damaged("text.dbf", "serno,fatherno,name\r\n100001,,台北市\r\n"),
          "S 匯入檔案不是資料表檔,未匯入任何資料"},
     };
@@ -282,6 +297,49 @@ TEST(Addredit, ADamagedImportFileChangesNothing) {
     std::string message;
     ASSERT_TRUE(members::importAddressFile(s, good, message));
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 3);
+}
+
+TEST(Addredit, TheImportWindowReplacesTheTreeOnlyForABackOfficeUserWhoSaysYesAndCopiesFirst) {
+    Site site;
+    const std::string dir = core::globals().workDir.string();
+    members::XbaseTable t;
+    t.fields = {{"serno", 'C', 6},  {"fatherno", 'C', 6}, {"name", 'C', 16},
+                {"areano", 'C', 5}, {"type", 'C', 4},     {"scoop", 'C', 100}};
+    t.rows = {{"100001", "", "台北市", "100", "0", ""}};
+    const std::string file = dir + "/one.dbf";
+    ASSERT_TRUE(members::writeXbase(file, t));
+    auto copies = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(core::globals().workDir / "bak", ec))
+            n += e.path().filename() == "hourdesk.db";
+        return n;
+    };
+    auto import = [&](int loginsmark, bool signsIn, std::deque<int> answers) {
+        core::globals()._xloginsmark = loginsmark;
+        members::AddressFileWindow w(members::AddressFileWindow::Kind::Import);
+        w.signIn = [signsIn] {
+            if (signsIn) core::globals()._xloginsmark = 1;
+            return signsIn;
+        };
+        w.path->setText(QString::fromStdString(file));
+        site.drawer.answers = std::move(answers);
+        w.okClick();
+        return w.imported;
+    };
+    // Refused at the guard, or answered No (the button Enter takes): nothing changed, nothing copied.
+    EXPECT_FALSE(import(0, false, {}));
+    EXPECT_EQ(site.said(), std::vector<std::string>{"S 目前帳號無使用此功能的權限,請洽系統管理員"});
+    EXPECT_FALSE(import(1, false, {}));
+    const std::vector<std::string> asked = site.said();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Y 匯入將以檔案的 1 筆取代地址資料現有的 4 筆(取代前先備份於 bak),確定匯入?");
+    EXPECT_EQ(site.rows().size(), 4u);
+    EXPECT_EQ(copies(), 0);
+    // A cashier who signs in as a back-office user and says Yes: copied first, then replaced.
+    EXPECT_TRUE(import(0, true, {core::kYes}));
+    EXPECT_EQ(site.rows(), std::vector<std::string>{"100001||台北市|100|0|"});
+    EXPECT_EQ(copies(), 1);
 }
 
 TEST(Addredit, FileWindowsScreenshot) {

@@ -158,6 +158,31 @@ TEST_F(Capture, WhatCannotBeSavedSavesNothingAndTheWindowStaysOpen) {
     EXPECT_FALSE(fs::exists(folder / "K002.JPG"));
 }
 
+TEST_F(Capture, ACameraThatStoppedLeavesNoPictureToSave) {
+    for (const auto variant : {CaptureWindow::Variant::Getcam, CaptureWindow::Variant::Getcam2}) {
+        CaptureWindow w(variant, "K004");
+        w.show();
+        QApplication::processEvents();
+        w.startClick();
+        ASSERT_TRUE(Feed::last);
+        Feed::send(filled(Qt::red));
+        ASSERT_TRUE(w.connected());
+        Feed::last->events.failed("the device went away");
+        EXPECT_EQ(s.said(), (std::vector<std::string>{"S 連接失敗"}));
+        // What the camera sent before it stopped is not saved as the member's photo.
+        w.captureClick();
+        EXPECT_EQ(s.said(), (std::vector<std::string>{"S 尚未取得相機畫面,無法存檔,請先按「開始」"}));
+        EXPECT_TRUE(w.lcPhotopath().isEmpty());
+        EXPECT_FALSE(fs::exists(folder / "K004.JPG"));
+        // Started again, a picture of the new connection is saved.
+        w.startClick();
+        Feed::send(filled(Qt::green));
+        w.captureClick();
+        EXPECT_EQ(ui::pictureFile(w.lcPhotopath()).pixelColor(5, 5), QColor(Qt::green));
+        fs::remove(folder / "K004.JPG");
+    }
+}
+
 TEST_F(Capture, TheFirstVariantSaysItsFailedConnectionWhenThePictureIsAskedFor) {
     CaptureWindow w(CaptureWindow::Variant::Getcam, "K003");
     w.show();

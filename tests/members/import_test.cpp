@@ -203,7 +203,9 @@ TEST(MemberImport, DamagedAndForeignFilesStoreNothing) {
          "匯入檔案第3行: 會員代號含有控制字元,未匯入任何資料"},
         {site.file("head.csv", {"會員資料", "A001,甲"}),
          "匯入檔案第1行: 不是會員匯入檔的標題列(欄位以逗號分隔),未匯入任何資料"},
-        {huge, "匯入檔案過大(64MB,上限64MB),未匯入任何資料"},
+        {huge, "匯入檔案過大(67,108,865位元組,上限67,108,864位元組,即64MB),未匯入任何資料"},
+        {"/dev/zero", "匯入檔案不是一般檔案(裝置、管線或資料夾),未匯入任何資料"},
+        {site.dir.string(), "匯入檔案不是一般檔案(裝置、管線或資料夾),未匯入任何資料"},
     };
     for (const Case& c : cases) {
         const auto o = site.run(c.path);
@@ -212,6 +214,25 @@ TEST(MemberImport, DamagedAndForeignFilesStoreNothing) {
         EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 1) << c.message;
     }
     EXPECT_EQ(site.field("ctmname", "Z1"), "舊");
+}
+
+TEST(MemberImport, AValueLongerThanItsColumnIsCutAndTheFileImported) {
+    Site site;
+    // A 10 MB file whose second member has a name of 5 MB: the name keeps its 50 places, the
+    // columns after it are read, and so is every member after it.
+    std::vector<std::string> lines{kHead, "A001,甲"};
+    lines.push_back("A002," + std::string(5 * 1024 * 1024, 'n') + ",2017/4/1,1990/12/31");
+    for (int i = 0; lines.size() < 3 + 40000; ++i)
+        lines.push_back("B" + std::to_string(100000 + i) + "," + std::string(120, 'f'));
+    lines.push_back("A003,丙");
+    const auto o = site.run(site.file("long.csv", lines));
+    ASSERT_TRUE(o.ok) << o.said.message;
+    EXPECT_GT(std::filesystem::file_size(site.dir / "long.csv"), 10u * 1000 * 1000);
+    EXPECT_EQ(site.field("ctmname", "A002"), std::string(50, 'n'));
+    EXPECT_EQ(site.field("datadate", "A002"), "2017-04-01");
+    EXPECT_EQ(site.field("birthdate", "A002"), "1990-12-31");
+    EXPECT_EQ(site.field("ctmname", "A003"), "丙");
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM WHERE _del = 0"), 40003);
 }
 
 TEST(MemberImport, TwoStationsAtOnceStoreEachMemberOnce) {

@@ -64,6 +64,7 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     EXPECT_EQ(core::globals().lcQuitmk, "");  // not there before the first login
     Getpass w(1024, 768, hooks);
     w.show();
+    QApplication::processEvents();  // the accounts are read once the window stands
     // A new installation: the window says how the first account is made, and so does a refusal.
     ASSERT_TRUE(w.firstHint()->isVisible());
     EXPECT_TRUE(w.firstHint()->text().contains("開機碼 7319")) << w.firstHint()->text().toStdString();
@@ -362,13 +363,26 @@ TEST(Login, AnAccountTableThatCannotBeReadIsSaidAsDamageNotAsAWait) {
     LoginHooks hooks;
     Getpass w(1024, 768, hooks);
     w.show();
+    QApplication::processEvents();
     core::globals().data->execute("DROP TABLE USERMARK");
     w.account()->setText("S01");
     w.password()->setText("abc123");
-    press(w, "Shape2");
-    EXPECT_EQ(s.lastText().rfind("資料檔已損毀", 0), 0u) << s.lastText();
-    EXPECT_NE(s.lastText().find("USERMARK"), std::string::npos);
-    EXPECT_FALSE(core::globals().data->writesStopped().empty());
+    // Each login that meets it says so, the first having stopped the writes.
+    for (int i = 0; i < 2; ++i) {
+        press(w, "Shape2");
+        EXPECT_EQ(s.lastText().rfind("「登入」未完成!\n資料檔已損毀", 0), 0u) << s.lastText();
+        EXPECT_NE(s.lastText().find("USERMARK"), std::string::npos);
+        EXPECT_FALSE(core::globals().data->writesStopped().empty());
+    }
+    // A login window that opens on such a file stands, and says it.
+    const size_t before = s.drawer.asked.size();
+    Getpass again(1024, 768, hooks);
+    again.show();
+    QApplication::processEvents();
+    ASSERT_GT(s.drawer.asked.size(), before);
+    EXPECT_EQ(s.lastText().rfind("帳號資料無法讀取", 0), 0u) << s.lastText();
+    EXPECT_NE(s.lastText().find("USERMARK"), std::string::npos) << s.lastText();
+    EXPECT_TRUE(again.isVisible());
 }
 
 TEST(Login, ASitesHeadingPictureIsFoundAlongTheSearchPath) {

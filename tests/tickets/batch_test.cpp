@@ -212,6 +212,38 @@ TEST(TicketBatch, SerialNumbersComeFromTheCounter) {
     EXPECT_EQ(site.last(), "S 此票券號碼已產生過");
     EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T00046");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno = 'T00045'"), 0);
+    // More numbers than the counter has left are refused before one is taken.
+    site.exec("UPDATE HKSEQNO SET tickseqno = 'T99990'");
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "T99991", "10", "TS"}), BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "W 單據編號(tickseqno)已達上限99999,無法再取號,請調整編號設定");
+    EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T99990");
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "T99991", "9", "TS"}), BatchOutcome::Done);
+    EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T99999");
+}
+
+// A count the box does not take (a barcode scanned into it) is refused before anything is made;
+// the most it takes is stored whole, the numbers made one at a time as they are written.
+TEST(TicketBatch, ARunIsRefusedUpFrontWhereTheBoxCannotHoldItAndWrittenWholeWhereItCan) {
+    TicketSite site;
+    site.serial(false);
+    db::DataSession s(site.db());
+    auto run = [&](const char* start, const char* count) {
+        return batchShown(s, {*Date::fromYmd(2024, 5, 6), "", start, count, "TG"});
+    };
+    for (const char* count : {"99999999", "100000", "99999.5", "4711234567890"}) {
+        EXPECT_EQ(run("4711234567890", count), BatchOutcome::Refused) << count;
+        EXPECT_EQ(site.last(), "S 產生張數超出範圍,最大 99,999,請重新輸入!");
+    }
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), 0);
+    ASSERT_EQ(run("4711234567890", "99999"), BatchOutcome::Done);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE _del = 0"), 99999);
+    EXPECT_EQ(site.text("SELECT MIN(ticketno) || ' ' || MAX(ticketno) FROM TICKET"),
+              "4711234567890 4711234667888");
+    // A run of twenty digits wraps over its whole length without losing a place.
+    ASSERT_EQ(run("99999999999999999999", "2"), BatchOutcome::Done);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno IN ('99999999999999999999', "
+                         "'00000000000000000000')"),
+              2);
 }
 
 TEST(TicketBatch, TheWindowFromTheTicketWindow) {

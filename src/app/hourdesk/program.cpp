@@ -225,17 +225,32 @@ int runWindows(QApplication& app, const hd::core::InitResult& init) {
 
 int runHourdesk(QApplication& app) {
     prepareStart();
-    auto init =
-        hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome);
-    if (!init.ok || !hd::core::startupSteps(HD_VERSION, &hd::ui::showOutcome)) {
-        hd::core::Init0();
-        return init.consoleRan ? 0 : 1;
-    }
-    if (init.serverUnreachable.empty()) dataOpened(app);
-    useTouchKeyboard();
-    const int rc = runWindows(app, init);
-    hd::core::endCashier();
-    hd::core::Init0();
+    // An error from outside the program met on the way in or out (the data file damaged, a library
+    // that cannot be loaded) is said as a window says it, and the program ends in order rather than
+    // as at a fault of its own.
+    int rc = 1;
+    const bool ran = hd::ui::runAction(
+        [&] {
+            auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Hourdesk,
+                                        &hd::ui::showOutcome);
+            if (!init.ok || !hd::core::startupSteps(HD_VERSION, &hd::ui::showOutcome)) {
+                rc = init.consoleRan ? 0 : 1;
+                return;
+            }
+            if (init.serverUnreachable.empty()) dataOpened(app);
+            useTouchKeyboard();
+            rc = runWindows(app, init);
+        },
+        hd::core::Outcome::warning(hd::core::globals().english() ? "The program could not start!"
+                                                                 : "系統無法啟動!"));
+    if (!ran) rc = 1;
+    hd::ui::runAction(
+        [] {
+            hd::core::endCashier();
+            hd::core::Init0();
+        },
+        hd::core::Outcome::warning(hd::core::globals().english() ? "The data could not be closed in order!"
+                                                                 : "系統結束時資料未能正常關閉!"));
     return rc;
 }
 

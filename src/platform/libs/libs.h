@@ -8,13 +8,37 @@
 //
 // To call one more function of such a library: add its line to the library's file here (the
 // compiler checks it against the library's header).
+//
+// A library that cannot be had is an error of the action that needed it, not of the program: the
+// call throws Unavailable, which the window's error place says with the library and the loader's
+// reason (ui/forms/window_errors.h); the action stops and the program goes on. A later call tries
+// the library again.
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace hd::libs {
 
+// A library that could not be loaded (or lacks a function the program calls).
+class Unavailable : public std::runtime_error {
+public:
+    Unavailable(std::string library, std::string reason);
+    const std::string library;  // its name as the system loads it: "libqrencode.so.4"
+    const std::string reason;   // the loader's words
+    // What the user is told: "無法載入程式庫 libqrencode.so.4(QR碼):<reason>".
+    std::string told(bool english = false) const;
+};
+
 // The function `name` of the library `soname` ("libpq.so.5"), the library opened when first asked
-// for. Throws std::runtime_error when the library or the function cannot be had.
+// for. Throws Unavailable when the library or the function cannot be had.
 void* symbol(const char* soname, const char* name);
+
+// The libraries opened on first use: the name the system loads each by, and what it serves.
+struct Library {
+    std::string soname;
+    std::string serves;  // "QR碼" …
+};
+const std::vector<Library>& libraries();
 
 }  // namespace hd::libs
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/libs/libs.h"
 #include "platform/report/codes.h"
 #include "platform/report/expression.h"
 #include "platform/report/value_format.h"
@@ -1007,6 +1008,8 @@ RenderResult Run::exec() {
         }
     } catch (const DecimalOverflow&) {
         fail(0, "a total grew beyond the numbers a report can hold");
+    } catch (const libs::Unavailable& e) {
+        fail(0, QString::fromStdString(e.told()));  // a code or a sheet whose library is missing
     } catch (const std::exception& e) {
         fail(0, QString::fromLocal8Bit(e.what()));
     }

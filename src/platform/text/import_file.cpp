@@ -1,7 +1,11 @@
 #include "platform/text/import_file.h"
 
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "platform/text/cp950.h"
 
@@ -61,23 +65,99 @@ std::string message(const Refusal& r) {
     return "匯入檔案" + r.what + ",未匯入任何資料";
 }
 
+namespace {
+
+// A count of bytes as the user reads it: "67,108,865".
+std::string grouped(std::uintmax_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string capText(std::uintmax_t cap) {
+    std::string t = "上限" + grouped(cap) + "位元組";
+    if (cap % kMiB == 0) t += ",即" + std::to_string(cap / kMiB) + "MB";
+    return t;
+}
+
+}  // namespace
+
+CappedFile::~CappedFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool CappedFile::open(const std::string& path, std::uintmax_t cap) {
+    auto refuse = [this](Refusal::Kind k, std::string what) {
+        refusal_ = Refusal{k, 0, std::move(what)};
+        return false;
+    };
+    // Not blocking: a pipe named as the file would otherwise wait here for a writer.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return refuse(Refusal::Kind::Missing, "不存在");
+        return refuse(Refusal::Kind::Unreadable, "無法讀取");
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return refuse(Refusal::Kind::Unreadable, "無法讀取");
+    if (!S_ISREG(st.st_mode))
+        return refuse(Refusal::Kind::NotRegular, "不是一般檔案(裝置、管線或資料夾)");
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > cap)
+        return refuse(Refusal::Kind::TooLarge, "過大(" + grouped(size) + "位元組," + capText(cap) + ")");
+    cap_ = cap;
+    return true;
+}
+
+size_t CappedFile::read(std::string& to, size_t n) {
+    if (fd_ < 0 || refusal_) return 0;
+    // One byte past the cap is asked for as well: a file that grew past it is found so.
+    n = static_cast<size_t>(std::min<std::uintmax_t>(n, cap_ - taken_ + 1));
+    const size_t had = to.size();
+    to.resize(had + n);
+    ssize_t got = 0;
+    do {
+        got = ::read(fd_, to.data() + had, n);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        to.resize(had);
+        refusal_ = Refusal{Refusal::Kind::Unreadable, 0, "無法讀取"};
+        return 0;
+    }
+    to.resize(had + static_cast<size_t>(got));
+    taken_ += static_cast<std::uintmax_t>(got);
+    if (taken_ > cap_) {
+        to.resize(had);
+        refusal_ = Refusal{Refusal::Kind::TooLarge, 0, "在讀取時變大,超過" + capText(cap_)};
+        return 0;
+    }
+    return static_cast<size_t>(got);
+}
+
+std::optional<std::string> CappedFile::readAll(const std::string& path, std::uintmax_t cap, Refusal* why) {
+    CappedFile f;
+    std::string bytes;
+    if (f.open(path, cap))
+        while (f.read(bytes, 256 * 1024) > 0) {
+        }
+    if (f.refusal()) {
+        if (why) *why = *f.refusal();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 bool TextLines::refuse(Refusal::Kind k, long long line, std::string what) {
     refusal_ = Refusal{k, line, std::move(what)};
     return false;
 }
 
 bool TextLines::open(const std::string& path, std::uintmax_t cap) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return refuse(Refusal::Kind::Missing, 0, "不存在");
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return refuse(Refusal::Kind::Unreadable, 0, "無法讀取");
-    if (size > cap)
-        return refuse(Refusal::Kind::TooLarge, 0,
-                      "過大(" + std::to_string(size / kMiB) + "MB,上限" + std::to_string(cap / kMiB) + "MB)");
-    in_.open(path, std::ios::binary);
-    if (!in_) return refuse(Refusal::Kind::Unreadable, 0, "無法讀取");
+    if (!file_.open(path, cap)) return false;
     fill();
-    if (refusal_) return false;
+    if (refusal()) return false;
     auto starts = [&](std::string_view mark) { return buf_.compare(0, mark.size(), mark) == 0; };
     if (starts("\xEF\xBB\xBF")) {
         encoding_ = Encoding::Utf8;
@@ -92,29 +172,63 @@ bool TextLines::open(const std::string& path, std::uintmax_t cap) {
     return true;
 }
 
-// More of the file after what is not yet taken; false at its end.
+// More of the file after what is not yet taken; false at its end, or when the file is refused.
 bool TextLines::fill() {
     if (eof_) return false;
     if (at_ > 0) {
         buf_.erase(0, at_);
         at_ = 0;
     }
-    const size_t had = buf_.size();
-    buf_.resize(had + kChunk);
-    in_.read(buf_.data() + had, static_cast<std::streamsize>(kChunk));
-    const auto got = static_cast<size_t>(in_.gcount());
-    buf_.resize(had + got);
-    if (in_.bad()) {
+    const size_t got = file_.read(buf_, kChunk);
+    if (file_.refusal()) {
         eof_ = true;
-        return refuse(Refusal::Kind::Unreadable, line_ + 1, "無法讀取");
+        refusal_ = file_.refusal();
+        refusal_->line = line_ + 1;
+        if (refusal_->kind == Refusal::Kind::TooLarge) refusal_->line = 0;  // the file, not a line
+        return false;
     }
-    if (got < kChunk) eof_ = true;
+    if (got == 0) eof_ = true;
     return got > 0;
 }
 
-// The bytes of the next line, its line end (CR LF, LF or a CR alone) left out; false past the
-// last line.
-bool TextLines::rawLine(std::string& raw) {
+// How many of the `n` bytes at `from` make whole characters of the file's encoding: a piece of a
+// long line never ends inside a character.
+size_t TextLines::wholeCharacters(size_t from, size_t n) const {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(buf_[from + i]); };
+    switch (encoding_) {
+        case Encoding::Cp950: {
+            size_t i = 0;
+            while (i < n) {
+                const size_t len = byte(i) >= 0x81 && byte(i) <= 0xFE ? 2 : 1;
+                if (i + len > n) break;
+                i += len;
+            }
+            return i;
+        }
+        case Encoding::Utf8: {
+            size_t lead = n;
+            while (lead > 0 && n - lead < 4 && (byte(lead - 1) & 0xC0) == 0x80) --lead;
+            if (lead == 0) return n;
+            const unsigned char c = byte(lead - 1);
+            const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            return lead - 1 + len > n ? lead - 1 : n;
+        }
+        case Encoding::Utf16Le:
+        case Encoding::Utf16Be: {
+            size_t m = n & ~size_t{1};
+            if (m >= 2) {
+                const unsigned hi = encoding_ == Encoding::Utf16Be ? byte(m - 2) : byte(m - 1);
+                if (hi >= 0xD8 && hi <= 0xDB) m -= 2;  // the first half of a pair waits for its other half
+            }
+            return m;
+        }
+    }
+    return n;
+}
+
+// The bytes of the next piece of a line, its line end (CR LF, LF or a CR alone) left out; false
+// past the last line.
+bool TextLines::rawPiece(std::string& raw, bool& lineEnds) {
     const bool wide = encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be;
     const size_t unit = wide ? 2 : 1;
     auto at = [&](size_t i) -> unsigned {
@@ -134,14 +248,28 @@ bool TextLines::rawLine(std::string& raw) {
             raw.assign(buf_, at_, i - at_);
             at_ = i + (crlf ? 2 : 1) * unit;
             end_ = crlf ? "\r\n" : c == '\r' ? "\r" : "\n";
+            lineEnds = true;
             return true;
         }
-        if (buf_.size() - at_ > kMaxLineBytes)
-            return refuse(Refusal::Kind::LineTooLong, line_ + 1,
-                          "一行超過" + std::to_string(kMaxLineBytes / kMiB) + "MB");
+        // A long line goes out a piece at a time, each of whole characters.
+        if (i - at_ >= kPieceBytes) {
+            const size_t n = wholeCharacters(at_, i - at_);
+            raw.assign(buf_, at_, n);
+            at_ += n;
+            lineEnds = false;
+            return true;
+        }
         const size_t searched = i - at_;
         if (!fill()) {
-            if (refusal_ || at_ >= buf_.size()) return false;
+            if (refusal_) return false;
+            if (at_ >= buf_.size()) {
+                if (!inLine_) return false;
+                // The line given in pieces ended with the file.
+                raw.clear();
+                end_.clear();
+                lineEnds = true;
+                return true;
+            }
             // The last line; a CR the search stopped at is its end.
             size_t n = buf_.size() - at_;
             end_.clear();
@@ -151,17 +279,19 @@ bool TextLines::rawLine(std::string& raw) {
             }
             raw.assign(buf_, at_, n);
             at_ = buf_.size();
+            lineEnds = true;
             return true;
         }
         from = searched;  // fill() moved the line to the start
     }
 }
 
-bool TextLines::next(std::string& line) {
-    if (refusal_) return false;
+bool TextLines::nextPiece(std::string& text, bool& lineEnds) {
+    if (refusal()) return false;
     std::string raw;
-    if (!rawLine(raw)) return false;
-    ++line_;
+    if (!rawPiece(raw, lineEnds)) return false;
+    if (!inLine_) ++line_;
+    inLine_ = !lineEnds;
     const bool wide = encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be;
     if (wide && raw.size() % 2 != 0)
         return refuse(Refusal::Kind::Undecodable, line_,
@@ -173,15 +303,15 @@ bool TextLines::next(std::string& line) {
     bool ok = true;
     switch (encoding_) {
         case Encoding::Cp950:
-            ok = cp950::fromCp950Exact(raw, line);
+            ok = cp950::fromCp950Exact(raw, text);
             break;
         case Encoding::Utf8:
             ok = cp950::isValidUtf8(raw);
-            if (ok) line = std::move(raw);
+            if (ok) text = std::move(raw);
             break;
         case Encoding::Utf16Le:
         case Encoding::Utf16Be:
-            ok = fromUtf16(raw, encoding_ == Encoding::Utf16Be, line);
+            ok = fromUtf16(raw, encoding_ == Encoding::Utf16Be, text);
             break;
     }
     if (!ok)
@@ -197,66 +327,88 @@ const std::string& CsvRecord::at(size_t position) const {
 
 bool CsvReader::next(CsvRecord& r) {
     if (refusal()) return false;
-    std::string text;
-    do {
-        if (!lines_.next(text)) return false;
-    } while (text.empty());
-    r.line = lines_.line();
     r.fields.clear();
-    size_t bytes = text.size();
     auto malformed = [&](const char* what) {
         refusal_ = Refusal{Refusal::Kind::Malformed, r.line, what};
         return false;
     };
+    // Where the reading of the record stands, a character at a time over the pieces of its lines.
+    enum class At { FieldStart, Plain, Quoted, QuoteInQuoted } at = At::FieldStart;
     std::string field;
-    size_t i = 0;
-    for (;;) {
-        if (i < text.size() && text[i] == '"') {
-            // A quoted field: to the quote that is not doubled, over line ends when it must.
-            ++i;
-            for (;;) {
-                const size_t q = text.find('"', i);
-                if (q == std::string::npos) {
-                    field.append(text, i, std::string::npos);
-                    const std::string end = lines_.lineEnd();
-                    if (end.empty() || !lines_.next(text)) {
-                        if (lines_.refusal()) return false;
-                        return malformed("引號未結束(缺少結尾的\")");
-                    }
-                    field += end;
-                    bytes += text.size();
-                    if (bytes > kMaxRecordBytes) return malformed("一筆資料超過1MB");
-                    i = 0;
-                    continue;
-                }
-                field.append(text, i, q - i);
-                if (q + 1 < text.size() && text[q + 1] == '"') {
-                    field += '"';
-                    i = q + 2;
-                    continue;
-                }
-                i = q + 1;
-                break;
-            }
-            if (i < text.size() && text[i] != ',')
-                return malformed("引號後有多餘的字元(欄位需以\"開始並以\"結束)");
-        } else {
-            const size_t comma = text.find(',', i);
-            const size_t stop = comma == std::string::npos ? text.size() : comma;
-            field.append(text, i, stop - i);
-            i = stop;
+    size_t chars = 0;
+    bool passing = false;  // the field is past what it keeps: its characters are passed over
+    auto put = [&](char c) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // a character begins
+            passing = chars >= keep_;
+            if (!passing) ++chars;
         }
+        if (!passing) field += c;
+    };
+    auto endField = [&] {
         r.fields.push_back(std::move(field));
         field.clear();
-        if (i >= text.size()) break;
-        ++i;  // the comma
-        if (i == text.size()) {
-            r.fields.emplace_back();  // a comma at the end: one more empty field
-            break;
+        chars = 0;
+        passing = false;
+    };
+    bool begun = false;
+    std::string piece;
+    for (bool ends = false;;) {
+        if (!lines_.nextPiece(piece, ends)) {
+            if (lines_.refusal() || !begun) return false;
+            return malformed("引號未結束(缺少結尾的\")");  // the file ended inside a quoted field
         }
+        if (!begun) {
+            if (piece.empty() && ends) continue;  // an empty line holds no record
+            begun = true;
+            r.line = lines_.line();
+        }
+        for (char c : piece) {
+            switch (at) {
+                case At::FieldStart:
+                    if (c == '"') {
+                        at = At::Quoted;
+                        break;
+                    }
+                    at = At::Plain;
+                    [[fallthrough]];
+                case At::Plain:
+                    if (c == ',') {
+                        endField();
+                        at = At::FieldStart;
+                    } else {
+                        put(c);
+                    }
+                    break;
+                case At::Quoted:
+                    if (c == '"')
+                        at = At::QuoteInQuoted;
+                    else
+                        put(c);
+                    break;
+                case At::QuoteInQuoted:
+                    if (c == '"') {  // a doubled quote is one quote of the text
+                        put(c);
+                        at = At::Quoted;
+                    } else if (c == ',') {
+                        endField();
+                        at = At::FieldStart;
+                    } else {
+                        return malformed("引號後有多餘的字元(欄位需以\"開始並以\"結束)");
+                    }
+                    break;
+            }
+        }
+        if (!ends) continue;
+        if (at == At::Quoted) {
+            // A line end inside quotes belongs to the field; the file's end does not close it.
+            if (lines_.lineEnd().empty()) return malformed("引號未結束(缺少結尾的\")");
+            for (char c : lines_.lineEnd()) put(c);
+            continue;
+        }
+        endField();  // the last field, an empty one after a comma at the end too
+        ++records_;
+        return true;
     }
-    ++records_;
-    return true;
 }
 
 std::string keyRefusal(std::string_view text) {

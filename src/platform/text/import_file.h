@@ -6,8 +6,12 @@
 // holds a NUL, is refused with the line where it stops: it is not text, or not in the code page it
 // claims, and nothing of it is taken.
 //
-// Size: the file is refused before a byte is read when it is larger than the import's cap, and a
-// line or a record larger than a cap of its own stops the reading; memory never follows the file.
+// Size and kind: only a regular file is read (a device, a pipe or a folder named as the file is
+// refused as such). It is refused before a byte is read when it is larger than the import's cap,
+// and the bytes read are counted, so a file that grows while it is read stops at the cap: no more
+// than the cap is ever taken. A line is read a piece at a time, so a long line costs no more memory
+// than its pieces; a value longer than the import keeps is cut as it is read (CsvReader's
+// `keepChars`), and the file's cap is the only guard against length.
 //
 // CSV: fields split at commas. A field that starts with a double quote is quoted as RFC 4180 says:
 // it ends at the next quote that is not doubled, may hold commas, doubled quotes and line ends, and
@@ -18,12 +22,11 @@
 //   importfile::TextLines file;
 //   if (!file.open(path, importfile::kListFileCap))
 //       return core::Outcome::info(importfile::message(*file.refusal()));
-//   importfile::CsvReader csv(file);
+//   importfile::CsvReader csv(file, 100);  // no field keeps more than 100 characters
 //   for (importfile::CsvRecord r; csv.next(r);) ...
 //   if (csv.refusal()) ... nothing of the file is kept
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +48,7 @@ const char* encodingName(Encoding e);  // "Big5(950)", "UTF-8", "UTF-16LE", "UTF
 // Why a file was refused: the line where it was found (0: the file as a whole) and what is wrong,
 // in the words the message shows.
 struct Refusal {
-    enum class Kind { Missing, TooLarge, Unreadable, Nul, Undecodable, LineTooLong, Malformed, Content };
+    enum class Kind { Missing, NotRegular, TooLarge, Unreadable, Nul, Undecodable, Malformed, Content };
     Kind kind = Kind::Content;
     long long line = 0;
     std::string what;
@@ -54,34 +57,60 @@ struct Refusal {
 // an information box.
 std::string message(const Refusal& r);
 
-// The lines of a text file, decoded to UTF-8 one at a time.
+// The bytes of one import file: a regular file only, at most `cap` bytes, counted as they are read.
+class CappedFile {
+public:
+    CappedFile() = default;
+    ~CappedFile();
+    CappedFile(const CappedFile&) = delete;
+    CappedFile& operator=(const CappedFile&) = delete;
+    // False, with the refusal, when there is no such file, it is no regular file, it cannot be read,
+    // or it is larger than `cap` bytes (nothing is read then).
+    bool open(const std::string& path, std::uintmax_t cap);
+    // Up to `n` more bytes appended to `to`; 0 at the end of the file, and when the file is refused
+    // (it cannot be read, or it grew past the cap while it was read).
+    size_t read(std::string& to, size_t n);
+    const std::optional<Refusal>& refusal() const { return refusal_; }
+    // The whole of a file (a table file the address import reads): nullopt with the refusal in
+    // `why` as open() and read() give it.
+    static std::optional<std::string> readAll(const std::string& path, std::uintmax_t cap, Refusal* why);
+
+private:
+    int fd_ = -1;
+    std::uintmax_t cap_ = 0, taken_ = 0;
+    std::optional<Refusal> refusal_;
+};
+
+// The lines of a text file, decoded to UTF-8 a piece at a time.
 class TextLines {
 public:
-    static constexpr size_t kMaxLineBytes = 1 * kMiB;
-
-    // Opens the file and reads its byte-order mark. False, with the refusal, when there is no such
-    // file, it cannot be read, or it is larger than `cap` bytes (nothing is read then).
+    // Opens the file and reads its byte-order mark. False, with the refusal, as CappedFile::open.
     bool open(const std::string& path, std::uintmax_t cap);
-    // The next line without its line end (CR LF, LF, or a CR alone as older spreadsheets write).
-    // False past the last line, or when the line is refused (refusal() says why, with its number).
-    bool next(std::string& line);
-    // The number of the line last given (1 for the first).
+    // The next piece of text: the rest of a line (`lineEnds`, its line end left out), or a part of
+    // a long line that goes on in the next piece. False past the last line, or when the file is
+    // refused (refusal() says why, with the line's number).
+    bool nextPiece(std::string& text, bool& lineEnds);
+    // The number of the line the last piece belongs to (1 for the first).
     long long line() const { return line_; }
-    // The line end of the line last given: "\r\n", "\n", "\r", or "" for a last line without one.
+    // The line end of the line last ended: "\r\n", "\n", "\r", or "" for a last line without one.
     const std::string& lineEnd() const { return end_; }
     Encoding encoding() const { return encoding_; }
-    const std::optional<Refusal>& refusal() const { return refusal_; }
+    const std::optional<Refusal>& refusal() const { return refusal_ ? refusal_ : file_.refusal(); }
+
+    static constexpr size_t kPieceBytes = 64 * 1024;  // a long line is read in pieces of about this
 
 private:
     bool fill();
-    bool rawLine(std::string& raw);
+    bool rawPiece(std::string& raw, bool& lineEnds);
+    size_t wholeCharacters(size_t from, size_t n) const;
     bool refuse(Refusal::Kind k, long long line, std::string what);
 
-    std::ifstream in_;
+    CappedFile file_;
     Encoding encoding_ = Encoding::Cp950;
     std::string buf_;
     size_t at_ = 0;
     bool eof_ = false;
+    bool inLine_ = false;  // a piece of the current line was given, and more of it follows
     long long line_ = 0;
     std::string end_;
     std::optional<Refusal> refusal_;
@@ -96,8 +125,9 @@ struct CsvRecord {
 
 class CsvReader {
 public:
-    static constexpr size_t kMaxRecordBytes = 1 * kMiB;
-    explicit CsvReader(TextLines& lines) : lines_(lines) {}
+    // `keepChars`: no field keeps more characters than this; the rest of a longer one is passed
+    // over as it is read (the import cuts each value to its field's width after that).
+    explicit CsvReader(TextLines& lines, size_t keepChars = SIZE_MAX) : lines_(lines), keep_(keepChars) {}
     // The next record. False past the last one, or when the file or the record is refused.
     bool next(CsvRecord& r);
     // The file's refusal or the reader's own.
@@ -106,6 +136,7 @@ public:
 
 private:
     TextLines& lines_;
+    size_t keep_;
     std::optional<Refusal> refusal_;
     long long records_ = 0;
 };

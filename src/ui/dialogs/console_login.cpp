@@ -15,6 +15,7 @@
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/maintenance/dbmaint.h"
 
 namespace hd::ui {
 
@@ -176,6 +177,10 @@ bool ConsoleLogin::okClick() {
 bool signInBackOffice(QWidget* parent) {
     ConsoleLogin w(parent);
     return w.exec() == QDialog::Accepted;
+}
+
+bool backOfficeUserFor(QWidget* parent, const std::function<bool()>& signIn) {
+    return backOfficeUser(signIn ? signIn : std::function<bool()>([parent] { return signInBackOffice(parent); }));
 }
 
 }  // namespace hd::ui

@@ -5,6 +5,7 @@
 // account exists. Before the program has opened its data file, the file is opened for the check
 // alone.
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "core/outcome.h"
@@ -57,5 +58,9 @@ private:
 
 // Opens the sign-in modally; true when a back-office user signed in.
 bool signInBackOffice(QWidget* parent = nullptr);
+// The one guard in front of a window's action that empties or replaces rows (backOfficeUser of
+// ui/maintenance/dbmaint.h): a back-office user signed in, or one signing in now through `signIn`,
+// by default the sign-in over `parent`; refused, it says so and false comes back.
+bool backOfficeUserFor(QWidget* parent, const std::function<bool()>& signIn = {});
 
 }  // namespace hd::ui

@@ -88,7 +88,7 @@ bool runAction(const std::function<void()>& act, const core::Outcome& failMessag
         return true;
     } catch (...) {
         std::exception_ptr e = std::current_exception();
-        if (!core::isDataError(e)) throw;
+        if (!core::isOutsideError(e)) throw;
         sayActionFailed(failMessage ? failMessage : failedMessage(what), e);
         return false;
     }
@@ -139,7 +139,7 @@ bool userEvent(const QEvent* e) {
 }
 
 bool takeEventError(QObject* receiver, QEvent* event, std::exception_ptr e) {
-    if (!core::isDataError(e)) return false;
+    if (!core::isOutsideError(e)) return false;
     sayActionFailed(failedMessage(actionName(receiver)), e, !userEvent(event));
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Errors of the data layer inside a window's action, one place for every window. A punch, a save,
-// a re-index after committed maintenance, a write the file refused, a number a field cannot hold, a
-// lost connection to the database server: the action stops, every transaction it left open is
-// rolled back (what was typed stays in the buffers, so the next press stores it), the window says
-// the action's message with the reason on the next line, and the window stays open.
+// Errors from outside the program inside a window's action, one place for every window. A punch, a
+// save, a re-index after committed maintenance, a write the file refused, a number a field cannot
+// hold, a lost connection to the database server, damage in the data file (said with the backup to
+// restore, and nothing more written), a library opened on first use that cannot be loaded: the
+// action stops, every transaction it left open is rolled back (what was typed stays in the buffers,
+// so the next press stores it), the window says the action's message with the reason on the next
+// line, and the window stays open.
 //
 // Every window action runs through it: the program's event guard (core/fatal.h) hands each error
 // that leaves an event handler to the place installed here, so a button's slot, a box's leave
@@ -12,8 +14,9 @@
 //
 //   ui::runAction([&] { save(); }, core::Outcome::info("存檔不成功!請重存!"));
 //
-// Errors that are not the data layer's (a fault of the program) are not taken: they end the
-// program as before. Only a fault at start-up, before any window, ends it otherwise.
+// Errors of the program itself (a fault) are not taken: they end the program as before. The start
+// and the end of the program (src/app) run their steps through runAction too, so an error from
+// outside met there is said the same way and the program ends in order, not as at a fault.
 #include <exception>
 #include <functional>
 #include <string>
@@ -36,8 +39,8 @@ core::Outcome actionFailure(const core::Outcome& message, std::exception_ptr e);
 // text is then not said again at once.
 void sayActionFailed(const core::Outcome& message, std::exception_ptr e, bool unasked = false);
 
-// Runs one action; an error of the data layer is said with `failMessage` (none: "「<what>」未完成!")
-// and false comes back. Other errors go on to the caller.
+// Runs one action; an error from outside the program is said with `failMessage` (none:
+// "「<what>」未完成!") and false comes back. Other errors go on to the caller.
 bool runAction(const std::function<void()>& act, const core::Outcome& failMessage = {},
                const std::string& what = {});
 

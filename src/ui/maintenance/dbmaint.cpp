@@ -141,6 +141,26 @@ bool backOfficeUser(const std::function<bool()>& signIn) {
     return false;
 }
 
+bool askAndCopyFirst(db::Database& data, const std::string& question) {
+    return core::askNoFirst(question) && copyFirst(data);
+}
+
+std::function<bool(long long rows, long long onFile)> replacingWhole(db::Database& data, std::string source,
+                                                                     std::string what,
+                                                                     std::function<bool()> guard) {
+    return [&data, source = std::move(source), what = std::move(what), guard = std::move(guard)](
+               long long rows, long long onFile) {
+        if (guard && !guard()) return false;
+        const std::string q =
+            en() ? "The import replaces the " + std::to_string(onFile) + " rows of " + what + " with the " +
+                       std::to_string(rows) + " rows of the " + source +
+                       " (a copy is made first in bak). Import?"
+                 : "匯入將以" + source + "的 " + std::to_string(rows) + " 筆取代" + what + "現有的 " +
+                       std::to_string(onFile) + " 筆(取代前先備份於 bak),確定匯入?";
+        return askAndCopyFirst(data, q);
+    };
+}
+
 QString dataFileName(const db::Database& data) {
     if (data.onServer()) return "hourdesk.db";
     return QFileInfo(QString::fromStdString(data.path())).fileName();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -146,20 +149,103 @@ TEST(ImportFile, DamagedAndForeignFilesAreRefusedWithTheirLine) {
               "匯入檔案第3行: 含有NUL字元,不是文字檔,未匯入任何資料");
 }
 
-TEST(ImportFile, SizeCapBeforeReadingAndLongLines) {
+TEST(ImportFile, RegularFilesOnlyAndNeverMoreThanTheCap) {
     hdtest::TempDir dir;
-    const std::string path = write(dir, "big", std::string(2 * importfile::kMiB + 1, 'a'));
+    const std::uintmax_t cap = 2 * importfile::kMiB;
+    // One byte past the cap is refused before reading, with both sizes exact.
+    const std::string path = write(dir, "big", std::string(cap + 1, 'a'));
     importfile::TextLines lines;
-    EXPECT_FALSE(lines.open(path, 2 * importfile::kMiB));
+    EXPECT_FALSE(lines.open(path, cap));
     ASSERT_TRUE(lines.refusal());
     EXPECT_EQ(lines.refusal()->kind, Refusal::Kind::TooLarge);
-    EXPECT_EQ(lines.refusal()->line, 0);
-    EXPECT_EQ(importfile::message(*lines.refusal()), "匯入檔案過大(2MB,上限2MB),未匯入任何資料");
-    // Under the cap, one line longer than a line may be stops the reading.
-    const Read r = readAll(path, 4 * importfile::kMiB);
-    ASSERT_TRUE(r.refusal);
-    EXPECT_EQ(r.refusal->kind, Refusal::Kind::LineTooLong);
-    EXPECT_EQ(r.refusal->line, 1);
+    EXPECT_EQ(importfile::message(*lines.refusal()),
+              "匯入檔案過大(2,097,153位元組,上限2,097,152位元組,即2MB),未匯入任何資料");
+    EXPECT_TRUE(importfile::TextLines().open(write(dir, "at cap", std::string(cap, 'a')), cap));
+
+    // What is not a regular file is refused as such, not called missing, and a pipe does not hold
+    // the reader waiting for a writer.
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string& p : {std::string("/dev/zero"), fifo, (dir / "folder").string()}) {
+        importfile::TextLines t;
+        EXPECT_FALSE(t.open(p, cap)) << p;
+        EXPECT_EQ(t.refusal()->kind, Refusal::Kind::NotRegular) << p;
+        EXPECT_EQ(importfile::message(*t.refusal()), "匯入檔案不是一般檔案(裝置、管線或資料夾),未匯入任何資料");
+    }
+    importfile::TextLines missing;
+    EXPECT_FALSE(missing.open((dir / "none").string(), cap));
+    EXPECT_EQ(missing.refusal()->kind, Refusal::Kind::Missing);
+
+    // A file that grows while it is read stops at the cap: the bytes are counted as they come.
+    const std::string growing = write(dir, "growing", "head\r\n");
+    importfile::TextLines g;
+    ASSERT_TRUE(g.open(growing, 64 * 1024));
+    std::ofstream(growing, std::ios::binary | std::ios::app) << std::string(200 * 1024, 'x') << "\r\n";
+    std::string piece;
+    bool ends = false;
+    while (g.nextPiece(piece, ends)) {
+    }
+    ASSERT_TRUE(g.refusal());
+    EXPECT_EQ(g.refusal()->kind, Refusal::Kind::TooLarge);
+    EXPECT_EQ(importfile::message(*g.refusal()), "匯入檔案在讀取時變大,超過上限65,536位元組,未匯入任何資料");
+    const std::optional<std::string> whole = importfile::CappedFile::readAll(growing, 64 * 1024, nullptr);
+    EXPECT_FALSE(whole);
+}
+
+TEST(ImportFile, ALongValueIsCutAsItIsReadAndTheRestOfItsRecordStays) {
+    hdtest::TempDir dir;
+    // Lines far longer than a piece, in every encoding, with characters of two and four bytes that
+    // fall across the pieces' ends.
+    const std::string cell = "甲" + std::string(3, 'x') + "😀乙";
+    std::string longText;
+    while (longText.size() < 5 * importfile::kMiB) longText += cell;
+    const std::string text = "h1,h2,h3\r\nA001,\"" + longText + "\",end\r\nA002," + longText + ",x\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf8", "\xEF\xBB\xBF" + text},
+        {"utf16le", utf16(text, false)},
+        {"utf16be", utf16(text, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(dir, c.name, c.bytes);
+        importfile::TextLines lines;
+        ASSERT_TRUE(lines.open(path, 64 * importfile::kMiB));
+        importfile::CsvReader csv(lines, 7);
+        std::vector<importfile::CsvRecord> records;
+        for (importfile::CsvRecord r; csv.next(r);) records.push_back(r);
+        ASSERT_FALSE(csv.refusal()) << csv.refusal()->what;
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(records[1].fields, (Fields{"A001", "甲xxx😀乙甲", "end"}));
+        EXPECT_EQ(records[2].fields, (Fields{"A002", "甲xxx😀乙甲", "x"}));
+        EXPECT_EQ(records[2].line, 3);
+        // Read whole, the pieces put the line back as it was.
+        importfile::TextLines again;
+        ASSERT_TRUE(again.open(path, 64 * importfile::kMiB));
+        importfile::CsvReader whole(again);
+        importfile::CsvRecord r;
+        ASSERT_TRUE(whole.next(r) && whole.next(r));
+        EXPECT_EQ(r.fields[1] == longText, true);
+    }
+    // Code page 950, whose second bytes can be ASCII letters: a cut never splits a character.
+    std::string cp;
+    while (cp.size() < 200 * 1024) cp += cp950::toCp950("許功蓋a");  // 許, 功, 蓋 end in a backslash byte
+    const std::string path = write(dir, "950", cp950::toCp950("h\r\nA,") + cp + "\r\nB,1\r\n");
+    importfile::TextLines lines;
+    ASSERT_TRUE(lines.open(path, importfile::kListFileCap));
+    importfile::CsvReader csv(lines);
+    std::vector<importfile::CsvRecord> records;
+    for (importfile::CsvRecord r; csv.next(r);) records.push_back(r);
+    ASSERT_FALSE(csv.refusal()) << csv.refusal()->what;
+    ASSERT_EQ(records.size(), 3u);
+    std::string decoded;
+    ASSERT_TRUE(cp950::fromCp950Exact(cp, decoded));
+    EXPECT_EQ(records[1].fields[1] == decoded, true);
+    EXPECT_EQ(records[2].fields, (Fields{"B", "1"}));
+
     // A CR LF split between two reads of the file is one line end, and so is a CR at its very end.
     const std::string chunk(64 * 1024 - 1, 'x');
     for (const std::string& bytes : {chunk + "\r\nB,1\r\n", chunk + "\r"}) {
@@ -169,9 +255,6 @@ TEST(ImportFile, SizeCapBeforeReadingAndLongLines) {
         EXPECT_EQ(split.records[0].fields, Fields{chunk});
         if (split.records.size() == 2) EXPECT_EQ(split.records[1].fields, (Fields{"B", "1"}));
     }
-    importfile::TextLines missing;
-    EXPECT_FALSE(missing.open((dir / "none").string(), importfile::kListFileCap));
-    EXPECT_EQ(missing.refusal()->kind, Refusal::Kind::Missing);
 }
 
 TEST(ImportFile, CsvQuotingOnlyWhereAFieldStartsWithAQuote) {

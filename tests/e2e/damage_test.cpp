@@ -1,0 +1,180 @@
+// The real program started on copies of one site whose data file is damaged: pages overwritten with
+// noise at random, the root page of a table, the file cut short. Each start waits at the login for
+// the check after start, signs in, leaves the menu and the program (damage_child.cpp). However the
+// damage falls, the program ends by its own exit (never its fault's code 70, never a crash), and
+// damage that the check can see is said on screen with the backup to restore.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../core/scripted_drawer.h"
+#include "core/accounts.h"
+#include "core/backup.h"
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/settings_file.h"
+#include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "schema/schema.h"
+#include "support/settings_access.h"
+#include "support/tempdir.h"
+#include "ui/forms/show_outcome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPage = 4096;
+
+// A site in use: the account S01 (back office, password abc123), a few thousand members and goods,
+// and a backup of it on its medium. Returns the backup folder the program names.
+std::string prepare(const fs::path& folder, const fs::path& medium) {
+    hd::core::setDataCatalogue(&hd::schema::catalogue());
+    hdtest::ScriptedDrawer drawer;
+    EXPECT_TRUE(hd::core::Init1(folder, hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok);
+    hd::core::Globals& g = hd::core::globals();
+    hd::db::Database& db = *g.data;
+    db.execute("INSERT INTO \"SALES\" (\"salesno\", \"salesname\") VALUES ('S01', '店長')");
+    db.execute("INSERT INTO \"USERMARK\" (\"logno\", \"logid\", \"smark\") VALUES ('S01', ?, 1)",
+               {hd::core::hashPassword("abc123")});
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(100000 + i);
+        db.execute("INSERT INTO \"CTM\" (\"ctmno\", \"ctmname\", \"addressc\") VALUES (?, ?, ?)",
+                   {"M" + n, "會員" + n, "台北市中山區" + n + "號"});
+        if (i < 2000)
+            db.execute("INSERT INTO \"GOODS\" (\"goodno\", \"goodname\", \"listprice\") VALUES (?, ?, 100)",
+                       {"G" + n, "商品" + n});
+    }
+    g._xbkdisk = medium.string();
+    std::string error;
+    EXPECT_TRUE(hdtest::saveSettings(folder / hd::core::SettingsFile::kFileName, g, &error)) << error;
+    drawer.answers = {hd::core::kYes};  // the rotation's folders are made
+    EXPECT_TRUE(hd::core::backup7(&hd::ui::showOutcome));
+    const std::string backup = hd::core::latestBackup();
+    db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    hd::core::Init0();
+    return backup;
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+long long rootPage(const fs::path& file, const std::string& table) {
+    auto c = hd::db::openSqlite(file.string());
+    long long page = 0;
+    c->query("SELECT rootpage FROM sqlite_master WHERE name = ?", {table}, [&](const hd::db::RowReader& r) {
+        page = r.int64(0);
+        return false;
+    });
+    return page;
+}
+
+void overwrite(const fs::path& file, long long page, std::mt19937& noise) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * kPage);
+    std::string bytes(kPage, '\0');
+    for (char& b : bytes) b = static_cast<char>(noise() & 0xFF);
+    f.write(bytes.data(), kPage);
+}
+
+struct Damage {
+    std::string what;
+    std::function<void(const fs::path& file)> apply;
+};
+
+struct Start {
+    Damage damage;
+    fs::path folder;
+    std::unique_ptr<QProcess> process;
+};
+
+}  // namespace
+
+TEST(DamagedData, NoDamageEndsTheProgramAtItsStartAndWhatTheCheckSeesIsSaidWithTheBackup) {
+    hdtest::TempDir base, medium;
+    const fs::path site = base / "site";
+    fs::create_directories(site);
+    const std::string backup = prepare(site, medium.path());
+    ASSERT_FALSE(backup.empty());
+    const fs::path data = site / "data" / "hourdesk.db";
+    const long long pages = static_cast<long long>(fs::file_size(data) / kPage);
+    ASSERT_GT(pages, 50);
+
+    std::vector<Damage> damages = {{"none", [](const fs::path&) {}}};
+    for (const char* table : {"USERMARK", "SALES", "CTM", "GOODS", "_hd_schema"})
+        damages.push_back({std::string("the root page of ") + table, [table](const fs::path& f) {
+                               std::mt19937 noise(7);
+                               overwrite(f, rootPage(f, table), noise);
+                           }});
+    damages.push_back({"the schema page", [](const fs::path& f) {
+                           std::mt19937 noise(11);
+                           std::fstream h(f, std::ios::in | std::ios::out | std::ios::binary);
+                           h.seekp(100);  // the header stays, the catalogue of tables goes
+                           std::string bytes(kPage - 100, '\0');
+                           for (char& b : bytes) b = static_cast<char>(noise() & 0xFF);
+                           h.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                       }});
+    for (double part : {0.1, 0.5, 0.9})
+        damages.push_back(
+            {"cut to " + std::to_string(static_cast<int>(part * 100)) + "%", [part](const fs::path& f) {
+                 fs::resize_file(f, static_cast<uintmax_t>(fs::file_size(f) * part));
+             }});
+    for (unsigned seed = 1; seed <= 30; ++seed)
+        damages.push_back({"random pages, seed " + std::to_string(seed), [seed, pages](const fs::path& f) {
+                               std::mt19937 noise(seed);
+                               const int n = 1 + static_cast<int>(noise() % 3);
+                               for (int i = 0; i < n; ++i)
+                                   overwrite(f, 2 + static_cast<long long>(noise() % (pages - 1)), noise);
+                           }});
+
+    // Four starts at a time, each on its own copy of the site.
+    std::vector<Start> starts;
+    for (size_t i = 0; i < damages.size(); ++i) {
+        Start s{damages[i], base / ("start" + std::to_string(i)), nullptr};
+        fs::copy(site, s.folder, fs::copy_options::recursive);
+        s.damage.apply(s.folder / "data" / "hourdesk.db");
+        starts.push_back(std::move(s));
+    }
+    auto finish = [&](Start& s) {
+        SCOPED_TRACE(s.damage.what);
+        ASSERT_TRUE(s.process->waitForFinished(90000)) << "still running";
+        const std::string said = read(s.folder / "said.txt");
+        const std::string log = read(s.folder / "hourdesk-error.log");
+        EXPECT_EQ(s.process->exitStatus(), QProcess::NormalExit)
+            << s.process->readAllStandardError().toStdString();
+        EXPECT_NE(s.process->exitCode(), hd::core::kFatalExit) << log << said;
+        EXPECT_TRUE(s.process->exitCode() == 0 || s.process->exitCode() == 1) << s.process->exitCode() << "\n"
+                                                                              << log << said;
+        const std::string check = hd::db::fullCheckFile((s.folder / "data" / "hourdesk.db").string());
+        if (s.damage.what == "none") {
+            EXPECT_EQ(s.process->exitCode(), 0);
+            EXPECT_EQ(said.find("損毀"), std::string::npos) << said;
+        } else if (check != "ok") {
+            // What the check finds is said, with the backup to restore; nothing in the English of the
+            // engine alone.
+            EXPECT_NE(said.find("已損毀"), std::string::npos) << said << log;
+            EXPECT_NE(said.find("以最近的備份還原:" + backup), std::string::npos) << said;
+        }
+        s.process.reset();
+    };
+    size_t next = 0, done = 0;
+    while (done < starts.size()) {
+        while (next < starts.size() && next - done < 4) {
+            Start& s = starts[next++];
+            s.process = std::make_unique<QProcess>();
+            s.process->setWorkingDirectory(QString::fromStdString(s.folder.string()));
+            s.process->start(QString::fromStdString((hdtest::binDir() / "e2e_damage_child").string()), {});
+        }
+        finish(starts[done++]);
+    }
+}
