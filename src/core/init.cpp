@@ -125,6 +125,17 @@ bool folderHasData() {
 
 namespace {
 
+// The audit table of the free tables just opened, when the log is on: made when missing, brought to
+// its structure when it is of an older one.
+void keepAuditTable() {
+    Globals& g = globals();
+    if (!g.auditOn()) return;
+    if (!auditTableExists())
+        Crtzdlog();
+    else if (!g.free->tableMatches("SYSZDLOG"))
+        g.free->rebuildTable("SYSZDLOG");
+}
+
 // The lock question, the session and the structure update of the data just opened into g.data;
 // false (with what was said in `said`) when the update says the program must end.
 bool takeData(Outcome& said, const Tell& tell) {
@@ -288,14 +299,6 @@ public:
         }
     }
 
-    // The audit table, when the log is on.
-    void keepAuditTable() {
-        Globals& g = globals();
-        if (!g.auditOn()) return;
-        if (!auditTableExists()) Crtzdlog();
-        else if (!g.free->tableMatches("SYSZDLOG")) g.free->rebuildTable("SYSZDLOG");
-    }
-
     // The code-page tables, and the keyboard layouts when string 0 position 129 asks for them; then
     // the session's starting values.
     void setSessionDefaults() {
@@ -375,9 +378,35 @@ InitResult Init1(const std::filesystem::path& workDir, Program program, const Te
     if (!start.answerLostFile()) return start.res;
     if (!start.openData()) return start.res;
     start.sayUnreadSettings();
-    start.keepAuditTable();
+    keepAuditTable();
     start.setSessionDefaults();
     return start.res;
+}
+
+StationTables::StationTables() {
+    Globals& g = globals();
+    if (g.free || g.workDir.empty()) return;
+    try {
+        g.free = db::Database::open((g.workDir / "hdfree.db").string(), freeCatalogue());
+        g.freeSession = std::make_unique<db::DataSession>(*g.free);
+        opened_ = true;
+        keepAuditTable();
+    } catch (const std::exception& e) {
+        logError("free tables", e.what());
+        if (!opened_) {
+            g.freeSession.reset();
+            g.free.reset();
+        }
+    }
+}
+
+StationTables::~StationTables() {
+    if (!opened_) return;
+    Globals& g = globals();
+    flushAuditLog();
+    if (g.freeSession) g.freeSession->closeAll();
+    g.freeSession.reset();
+    g.free.reset();
 }
 
 void Init2() { globals()._xtoday = Date::today(); }

@@ -53,6 +53,22 @@ bool folderHasData();
 // file, in use); the engine's own text goes to the error log.
 Outcome cannotOpenData(const std::string& location, const std::exception& e);
 
+// The station's free tables (hdfree.db of the working folder) for the life of this object, when the
+// start has not opened them yet: the console of the marker runs before it does, and its sign-in keeps
+// the sign-in guard's count and writes the audit rows there, as the login's does. Tables already
+// open stay as they are; a file that will not open leaves none open (the guard then counts in this
+// process alone, as before).
+class StationTables {
+public:
+    StationTables();
+    ~StationTables();
+    StationTables(const StationTables&) = delete;
+    StationTables& operator=(const StationTables&) = delete;
+
+private:
+    bool opened_ = false;
+};
+
 // Load type 2: the business date afresh.
 void Init2();
 // Load type 0: closes the data and releases the session values.

@@ -22,6 +22,7 @@
 #include "../core/site.h"
 #include "console_keys.h"
 #include "core/accounts.h"
+#include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/settings_file.h"
@@ -129,6 +130,53 @@ TEST(ConsoleSignIn, GuessingIsSlowed) {
     now += 1000;
     w.password()->setText("boss");
     EXPECT_TRUE(w.okClick());
+}
+
+// At the marker the console signs in before the start has opened anything: its failures are kept
+// in the station's free tables all the same, so a restart after every two guesses does not clear
+// the count, and each failure is a row of the audit log.
+TEST(ConsoleSignIn, AtTheMarkerTheCountAndTheAuditRowsOutliveARestart) {
+    Marker m;
+    hdtest::SignInClock clock;
+    core::globals().flags.setNmark("", 104, 1, "1");  // the audit log on
+    core::Init0();                                    // as the marker finds the folder: nothing open
+    const std::filesystem::path free = core::globals().workDir / "hdfree.db";
+    auto guess = [](const char* pw) {
+        std::string p = pw;
+        return consoleSignIn("M01", p);
+    };
+    auto restart = [] {
+        core::Init0();
+        EXPECT_FALSE(core::globals().free);  // opened for the sign-in alone
+    };
+    EXPECT_EQ(guess("guess1"), ConsoleSignIn::NoMatch);
+    EXPECT_EQ(guess("guess2"), ConsoleSignIn::NoMatch);
+    restart();
+    EXPECT_EQ(guess("guess3"), ConsoleSignIn::NoMatch);
+    restart();
+    EXPECT_EQ(guess("boss"), ConsoleSignIn::Slowed);  // the right password waits too
+    // Read back from the file, as the next start finds it.
+    db::Catalogue none;
+    auto file = db::Database::open(free.string(), core::freeCatalogue());
+    long long failures = -1;
+    file->query(R"(SELECT failures FROM SYSLOGIN WHERE TRIM(logno) = 'M01')", {},
+                [&](const db::RowReader& r) {
+                    failures = r.int64(0);
+                    return false;
+                });
+    EXPECT_EQ(failures, 3);
+    std::vector<std::string> rows;
+    file->query(R"(SELECT sysname, tradeno, cmdname, okmark FROM SYSZDLOG ORDER BY "_recno")", {},
+                [&](const db::RowReader& r) {
+                    rows.push_back(r.text(0) + "|" + r.text(1) + "|" + r.text(2) + "|" + r.text(3));
+                    return true;
+                });
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].substr(0, rows[2].find_last_not_of(' ') + 1),
+              "後台帳號確認|M01|登入失敗|密碼不符,連續第 3 次");
+    clock.now += 1000;
+    file.reset();
+    EXPECT_EQ(guess("boss"), ConsoleSignIn::Ok);
 }
 
 TEST(Zdtool, RunsOnlyAfterTheSignIn) {
