@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/numbers.h"
 #include "platform/db/engine.h"
@@ -116,6 +117,45 @@ bool isServerUnreachable(std::exception_ptr e) {
     }
 }
 
+std::string serverTroubleText(const std::string& server, const std::string& driverWords) {
+    const bool en = english();
+    switch (db::serverTrouble(driverWords)) {
+        case db::ServerTrouble::Certificate:
+            return en ? "The database server " + server +
+                            " was refused: its certificate is not the one this station was given. Check "
+                            "that this is the venue's server and that hdserver.crt is its certificate"
+                      : "資料庫伺服器 " + server +
+                            " 的憑證不符,本站拒絕連線:請確認連到的是本店的伺服器,且 hdserver.crt 是它的憑證";
+        case db::ServerTrouble::NoTls:
+            return en ? "The database server " + server +
+                            " was refused: it offers no encrypted link (TLS). Set it up with "
+                            "scripts/pg_venue.sh"
+                      : "資料庫伺服器 " + server + " 不提供加密連線,本站拒絕連線:請依 pg_venue.sh 設定伺服器";
+        case db::ServerTrouble::Rules:
+            return en ? "The database server " + server +
+                            " refuses this station by its rules (pg_hba.conf). Let the station's network in "
+                            "with scripts/pg_venue.sh --network"
+                      : "資料庫伺服器 " + server +
+                            " 的連線規則不允許本站連線:請在伺服器上以 pg_venue.sh --network "
+                            "允許本站所在的網路";
+        case db::ServerTrouble::Password:
+            return en ? "The database server " + server +
+                            " refuses this station's account or password. Copy the server's latest "
+                            "hdserver.pgpass to this station"
+                      : "資料庫伺服器 " + server +
+                            " 不接受本站的帳號或密碼:請將伺服器最新的 hdserver.pgpass 複製到本站";
+        case db::ServerTrouble::NoDatabase:
+            return en ? "The database server " + server +
+                            " has no such database. Check dbname in hdserver.conf"
+                      : "資料庫伺服器 " + server + " 上沒有這個資料庫:請確認 hdserver.conf 的 dbname";
+        case db::ServerTrouble::Unreachable:
+            break;
+    }
+    return en ? "The database server " + server +
+                    " cannot be reached: it does not answer. Check that it is on and the network works"
+              : "無法連上資料庫伺服器 " + server + ":伺服器沒有回應,請確認伺服器已開啟、網路正常";
+}
+
 std::string errorReason(std::exception_ptr e) {
     if (!e) return {};
     const bool en = english();
@@ -129,10 +169,7 @@ std::string errorReason(std::exception_ptr e) {
         switch (x.kind) {
             case db::DbError::Kind::Io: {
                 const std::string server = dataServerName();
-                if (!server.empty())
-                    return (en ? "The database server " + server + " cannot be reached"
-                               : "無法連上資料庫伺服器 " + server) +
-                           " (" + x.what() + ")";
+                if (!server.empty()) return serverTroubleText(server, x.what());
                 return (en ? "The data file could not be read or written: " : "資料檔讀寫失敗:") +
                        std::string(x.what());
             }
@@ -172,6 +209,8 @@ bool reasonHelps(std::exception_ptr e) {
 Outcome withReason(Outcome said) {
     const std::exception_ptr e = std::current_exception();
     if (reasonHelps(e)) said.message += "\n" + errorReason(e);
+    // The layer's own words are not in the message: the error log keeps them.
+    if (e) logError("action", said.message.substr(0, said.message.find('\n')) + ": " + errorText(e));
     return said;
 }
 

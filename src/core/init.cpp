@@ -8,6 +8,7 @@
 
 #include "core/auditlog.h"
 #include "core/backup.h"
+#include "core/data_errors.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
 #include "core/free_tables.h"
@@ -150,9 +151,13 @@ std::string folderDataLocation() {
 Outcome cannotOpenData(const std::string& location, const std::exception& e) {
     const bool en = globals().english();
     logError("data file", location + ": " + e.what());
-    if (db::isServerLocation(location))
+    if (db::isServerLocation(location)) {
+        // Out of reach or refused: the server and the cause in the user's words.
+        if (const auto* x = dynamic_cast<const db::DbError*>(&e); x && x->kind == db::DbError::Kind::Io)
+            return Outcome::warning(serverTroubleText(db::serverName(location), e.what()));
         return Outcome::warning((en ? "The database server cannot be used: " : "資料庫伺服器無法使用:") +
                                 std::string(e.what()));
+    }
     namespace fs = std::filesystem;
     const fs::path file(location);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -238,7 +243,12 @@ Reply openFolderData(const Tell& tell) {
     } catch (const std::exception& e) {
         g.session.reset();
         g.data.reset();
-        return Reply::no(Outcome::warning(e.what()));
+        std::string location;
+        try {
+            location = folderDataLocation();
+        } catch (const std::exception&) {
+        }
+        return Reply::no(cannotOpenData(location, e));
     }
 }
 
@@ -416,7 +426,9 @@ private:
             // A server out of reach is no reason to end: the login says so and tries again when
             // asked. Nothing is opened in its place.
             if (!onServer_ || e.kind != db::DbError::Kind::Io) throw;
+            logError("data file", location_ + ": " + e.what());
             res.serverUnreachable = db::serverName(location_);
+            res.serverTrouble = serverTroubleText(res.serverUnreachable, e.what());
             g.session.reset();
             g.data.reset();
         }

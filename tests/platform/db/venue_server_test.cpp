@@ -237,18 +237,34 @@ TEST(VenueScript, AStationReachesTheServerOverTlsToItsCertificateOnly) {
         c.replace(c.find(from), from.size(), to);
         std::ofstream(station / "hdserver.conf", std::ios::trunc) << c;
     };
+    // Each refusal is read as its cause, which the station says in its own words.
+    std::string said;
     // Another server's certificate: the server is not the one the station was given.
     std::ofstream(station / "hdserver.crt", std::ios::trunc) << read(wrong / "hdserver.crt");
-    EXPECT_NE(refusal().find("certificate verify failed"), std::string::npos);
+    EXPECT_NE((said = refusal()).find("certificate verify failed"), std::string::npos);
+    EXPECT_EQ(serverTrouble(said), ServerTrouble::Certificate) << said;
     std::ofstream(station / "hdserver.crt", std::ios::trunc) << crt;
     // The right certificate under a name it was not made for.
     setConf("host = 127.0.0.1", "host = localhost");
-    EXPECT_NE(refusal().find("does not match host name"), std::string::npos);
+    EXPECT_NE((said = refusal()).find("does not match host name"), std::string::npos);
+    EXPECT_EQ(serverTrouble(said), ServerTrouble::Certificate) << said;
     // Without TLS the server lets no one in from the network.
     setConf("sslmode = verify-full", "sslmode = disable");
-    EXPECT_NE(refusal().find("no encryption"), std::string::npos);
+    EXPECT_NE((said = refusal()).find("no encryption"), std::string::npos);
+    EXPECT_EQ(serverTrouble(said), ServerTrouble::Rules) << said;
+    // Another password.
+    std::ofstream(station / "hdserver.pgpass", std::ios::trunc) << "*:*:venue:venue:Pw-other\n";
+    std::ofstream(station / "hdserver.conf", std::ios::trunc) << conf;
+    EXPECT_EQ(serverTrouble(said = refusal()), ServerTrouble::Password) << said;
+    std::ofstream(station / "hdserver.pgpass", std::ios::trunc) << "*:*:venue:venue:Pw-venue\n";
+    // Another database: the venue's rules let the user into its own alone.
+    setConf("dbname = venue", "dbname = other");
+    EXPECT_EQ(serverTrouble(said = refusal()), ServerTrouble::Rules) << said;
     std::ofstream(station / "hdserver.conf", std::ios::trunc) << conf;
     EXPECT_EQ(refusal(), "");
+    // The server stopped.
+    ASSERT_TRUE(cluster->stopServer());
+    EXPECT_EQ(serverTrouble(said = refusal()), ServerTrouble::Unreachable) << said;
     if (oldHome)
         ::setenv("HOME", keptHome.c_str(), 1);
     else
@@ -283,7 +299,7 @@ TEST(VenueScript, ThePasswordNeverReachesTheServersLog) {
                               "/psql\" -X -q -v ON_ERROR_STOP=1 -h \"" + cluster->socketDir() + "\" -p " +
                               std::to_string(cluster->port()) + " -U " + cluster->user() + " \"$@\"; }; ";
     auto signIn = [&](const std::string& password) {
-        ServerLogin login{"127.0.0.1:" + std::to_string(cluster->port()), "postgres", "venue", password};
+        ServerLogin login{"127.0.0.1:" + std::to_string(cluster->port()), "postgres", "venue", password, "", ""};
         return testServerConnection(login);
     };
     std::string said;
