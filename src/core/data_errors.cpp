@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/numbers.h"
+#include "core/press.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/text/cp950.h"
@@ -209,6 +210,8 @@ bool reasonHelps(std::exception_ptr e) {
 Outcome withReason(Outcome said) {
     const std::exception_ptr e = std::current_exception();
     if (reasonHelps(e)) said.message += "\n" + errorReason(e);
+    // The caller says it: a server out of reach counts as said in this press (core/press.h).
+    if (isServerUnreachable(e)) outageToSay();
     // The layer's own words are not in the message: the error log keeps them.
     if (e) logError("action", said.message.substr(0, said.message.find('\n')) + ": " + errorText(e));
     return said;

@@ -43,7 +43,8 @@ std::string errorReason(std::exception_ptr e);
 // server out of reach, the data in use or damaged; not the layer's own words for a conflict.
 bool reasonHelps(std::exception_ptr e);
 // Inside a catch block: `said`, of the same kind, with the reason of the error being handled on
-// the next line of its message when it helps.
+// the next line of its message when it helps; the error's own words go to the error log, and a
+// server out of reach counts as said in the press (core/press.h), since the caller says `said`.
 Outcome withReason(Outcome said);
 
 }  // namespace hd::core
