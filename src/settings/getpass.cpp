@@ -161,9 +161,7 @@ void Getpass::showServer() {
     login_->setEnabled(!down);
     const bool en = core::globals().english();
     if (down && !hooks_.serverWhy.empty())
-        serverDown_->setText(
-            QString::fromStdString(hooks_.serverWhy + (en ? " (hdserver.conf); then press 重試連線."
-                                                          : "(hdserver.conf);排除後請按「重試連線」。")));
+        serverDown_->setText(QString::fromStdString(hooks_.serverWhy));  // the button beside it tries again
     else if (down)
         serverDown_->setText(QString::fromStdString(
             (en ? "The database server " + hooks_.serverDown +

@@ -230,7 +230,7 @@ TEST(Login, AServerOutOfReachIsSaidInTheLoginWindowAndTriedAgainWhenAsked) {
     EXPECT_EQ(s.lastText(),
               "資料庫伺服器 db1:5433 (venue) 的憑證不符,本站拒絕連線:請確認連到的是本店的伺服器,且 "
               "hdserver.crt 是它的憑證");
-    EXPECT_EQ(down->text().toStdString(), refused + "(hdserver.conf);排除後請按「重試連線」。");
+    EXPECT_EQ(down->text().toStdString(), refused);
     EXPECT_TRUE(down->isVisible());
     const size_t boxes = s.drawer.asked.size();
     retry->click();
