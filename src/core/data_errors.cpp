@@ -119,42 +119,39 @@ bool isServerUnreachable(std::exception_ptr e) {
 }
 
 std::string serverTroubleText(const std::string& server, const std::string& driverWords) {
-    const bool en = english();
-    switch (db::serverTrouble(driverWords)) {
-        case db::ServerTrouble::Certificate:
-            return en ? "The database server " + server +
-                            " was refused: its certificate is not the one this station was given. Check "
-                            "that this is the venue's server and that hdserver.crt is its certificate"
-                      : "資料庫伺服器 " + server +
-                            " 的憑證不符,本站拒絕連線:請確認連到的是本店的伺服器,且 hdserver.crt 是它的憑證";
-        case db::ServerTrouble::NoTls:
-            return en ? "The database server " + server +
-                            " was refused: it offers no encrypted link (TLS). Set it up with "
-                            "scripts/pg_venue.sh"
-                      : "資料庫伺服器 " + server + " 不提供加密連線,本站拒絕連線:請依 pg_venue.sh 設定伺服器";
-        case db::ServerTrouble::Rules:
-            return en ? "The database server " + server +
-                            " refuses this station by its rules (pg_hba.conf). Let the station's network in "
-                            "with scripts/pg_venue.sh --network"
-                      : "資料庫伺服器 " + server +
-                            " 的連線規則不允許本站連線:請在伺服器上以 pg_venue.sh --network "
-                            "允許本站所在的網路";
-        case db::ServerTrouble::Password:
-            return en ? "The database server " + server +
-                            " refuses this station's account or password. Copy the server's latest "
-                            "hdserver.pgpass to this station"
-                      : "資料庫伺服器 " + server +
-                            " 不接受本站的帳號或密碼:請將伺服器最新的 hdserver.pgpass 複製到本站";
-        case db::ServerTrouble::NoDatabase:
-            return en ? "The database server " + server +
-                            " has no such database. Check dbname in hdserver.conf"
-                      : "資料庫伺服器 " + server + " 上沒有這個資料庫:請確認 hdserver.conf 的 dbname";
-        case db::ServerTrouble::Unreachable:
-            break;
-    }
-    return en ? "The database server " + server +
-                    " cannot be reached: it does not answer. Check that it is on and the network works"
-              : "無法連上資料庫伺服器 " + server + ":伺服器沒有回應,請確認伺服器已開啟、網路正常";
+    // Each cause in both languages, the server's name at "%1".
+    static const struct {
+        db::ServerTrouble trouble;
+        const char *zh, *en;
+    } kSaid[] = {
+        {db::ServerTrouble::Unreachable, "無法連上資料庫伺服器 %1:伺服器沒有回應,請確認伺服器已開啟、網路正常",
+         "The database server %1 cannot be reached: it does not answer. Check that it is on and the network "
+         "works"},
+        {db::ServerTrouble::Certificate,
+         "資料庫伺服器 %1 的憑證不符,本站拒絕連線:請確認連到的是本店的伺服器,且 hdserver.crt 是它的憑證",
+         "The database server %1 was refused: its certificate is not the one this station was given. Check "
+         "that this is the venue's server and that hdserver.crt is its certificate"},
+        {db::ServerTrouble::NoTls, "資料庫伺服器 %1 不提供加密連線,本站拒絕連線:請依 pg_venue.sh 設定伺服器",
+         "The database server %1 was refused: it offers no encrypted link (TLS). Set it up with "
+         "scripts/pg_venue.sh"},
+        {db::ServerTrouble::Rules,
+         "資料庫伺服器 %1 的連線規則不允許本站連線:請在伺服器上以 pg_venue.sh --network 允許本站所在的網路",
+         "The database server %1 refuses this station by its rules (pg_hba.conf). Let the station's network "
+         "in with scripts/pg_venue.sh --network"},
+        {db::ServerTrouble::Password, "資料庫伺服器 %1 不接受本站的帳號或密碼:請將伺服器最新的 hdserver.pgpass 複製到本站",
+         "The database server %1 refuses this station's account or password. Copy the server's latest "
+         "hdserver.pgpass to this station"},
+        {db::ServerTrouble::NoDatabase, "資料庫伺服器 %1 上沒有這個資料庫:請確認 hdserver.conf 的 dbname",
+         "The database server %1 has no such database. Check dbname in hdserver.conf"},
+    };
+    const db::ServerTrouble trouble = db::serverTrouble(driverWords);
+    for (const auto& s : kSaid)
+        if (s.trouble == trouble) {
+            std::string text = english() ? s.en : s.zh;
+            text.replace(text.find("%1"), 2, server);
+            return text;
+        }
+    return server;
 }
 
 std::string errorReason(std::exception_ptr e) {
