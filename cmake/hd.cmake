@@ -34,11 +34,16 @@ function(hd_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${pg})
 endfunction()
 
-# hd_qt_test(<name> [POSTGRES] SOURCES ... DEPS ...): a test with one QApplication for the run.
+# hd_qt_test(<name> [POSTGRES] [GUARDED] SOURCES ... DEPS ...): a test with one QApplication for the
+# run; GUARDED: the program's guarded application, with the window error place installed.
 function(hd_qt_test name)
-  cmake_parse_arguments(ARG "POSTGRES" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRES;GUARDED" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} hd_testsupport hd_qtmain GTest::gtest)
+  set(main hd_qtmain)
+  if(ARG_GUARDED)
+    set(main hd_qtmain_guarded)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} hd_testsupport ${main} GTest::gtest)
   set(pg)
   if(ARG_POSTGRES)
     hd_pg_fixture(${name} pg)

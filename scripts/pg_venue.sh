@@ -5,7 +5,7 @@
 # the stations' connection setting into a new folder: copy hdserver.conf, hdserver.pgpass and, with
 # --network, the server's certificate hdserver.crt from it into each station's working folder (see
 # the README, "Several stations"). The password is written to hdserver.pgpass alone (mode 0600),
-# never shown or logged.
+# never shown or logged: the server is given its verifier, never the password.
 #
 #   sudo scripts/pg_venue.sh NAME [--network 192.168.1.0/24] [--host ADDRESS] [--out FOLDER]
 #
@@ -137,6 +137,46 @@ cert_names_host() {
   [ -f "$1" ] && openssl x509 -in "$1" -noout "$how" "$2" 2>/dev/null | grep -q " does match "
 }
 
+# scram_verifier: the password on standard input becomes the server's SCRAM-SHA-256 verifier of it
+# (RFC 5802 and 7677, 4096 rounds, a random salt of 16 bytes), as the server stores it. The server
+# takes a verifier as it stands, so the password itself never reaches it.
+scram_verifier() {
+  perl -MDigest::SHA=hmac_sha256,sha256 -MMIME::Base64=encode_base64 -e '
+    my $pw = <STDIN>;
+    defined $pw or die "no password given\n";
+    chomp $pw;
+    open(my $rnd, "<:raw", "/dev/urandom") or die "no random source\n";
+    read($rnd, my $salt, 16) == 16 or die "no random source\n";
+    my $rounds = 4096;
+    my $u = hmac_sha256($salt . "\x00\x00\x00\x01", $pw);
+    my $salted = $u;
+    for (2 .. $rounds) { $u = hmac_sha256($u, $pw); $salted ^= $u; }
+    my $stored = sha256(hmac_sha256("Client Key", $salted));
+    my $server = hmac_sha256("Server Key", $salted);
+    print "SCRAM-SHA-256\$$rounds:", encode_base64($salt, ""), "\$", encode_base64($stored, ""), ":",
+      encode_base64($server, ""), "\n";
+  '
+}
+
+# set_venue_password NAME: the venue's user NAME (made when missing) takes the password given on
+# standard input. The statement carries the verifier alone, and the session logs none of its
+# statements, so neither the password nor its verifier is in the server's log however statement
+# logging is set. Runs through psql_admin (the cluster's superuser).
+set_venue_password() {
+  local name="$1" verifier
+  verifier="$(scram_verifier)" || die "the password's verifier cannot be made"
+  [[ "$verifier" =~ ^SCRAM-SHA-256\$4096:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$ ]] ||
+    die "the password's verifier cannot be made"
+  psql_admin -d postgres <<SQL
+SET log_statement = 'none';
+SET log_min_duration_statement = -1;
+SET log_min_error_statement = 'panic';
+SELECT format('CREATE ROLE %I LOGIN', '$name') WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '$name') \gexec
+\set pw '$verifier'
+ALTER ROLE "$name" LOGIN PASSWORD :'pw';
+SQL
+}
+
 # venue_rules NAME [NETWORK]: who may connect: the venue's user to its database, by password, over
 # the local socket and, when asked, from the stations' network over TLS alone.
 venue_rules() {
@@ -219,14 +259,11 @@ main() {
 
   psql_admin() { $sudo runuser -u postgres -- psql -X -q -v ON_ERROR_STOP=1 -p "$port" "$@"; }
 
-  # The user with a new password: given on standard input, so it is in no command line.
+  # The user with a new password: given on standard input, so it is in no command line, and sent to
+  # the server as its verifier alone.
   local password
   password="$(openssl rand -base64 24 | tr -d '/+=' | cut -c1-24)"
-  psql_admin -d postgres <<SQL
-SELECT format('CREATE ROLE %I LOGIN', '$name') WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '$name') \gexec
-\set pw '$password'
-ALTER ROLE "$name" LOGIN PASSWORD :'pw';
-SQL
+  set_venue_password "$name" <<<"$password"
   # The database: UTF8, owned by the venue's user (its tables are made by the program).
   if ! psql_admin -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$name'" | grep -q 1; then
     $sudo runuser -u postgres -- createdb -p "$port" -O "$name" -E UTF8 -T template0 "$name"

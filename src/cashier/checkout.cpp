@@ -10,6 +10,7 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
+#include "core/press.h"
 #include "core/tables.h"
 #include "invoices/einvoice_proof.h"
 #include "invoices/invoice_print.h"
@@ -153,10 +154,12 @@ CheckoutResult Checkout::refuse(const core::Outcome& said, bool resetSearch) {
 }
 
 CheckoutResult Checkout::run() {
+    const core::PressScope press;  // the press of 結帳, or one of its own
     return guarded([this] { return steps(); });
 }
 
 CheckoutResult Checkout::retrySave() {
+    const core::PressScope press;
     return guarded([this] { return retrySteps(); });
 }
 
@@ -191,7 +194,17 @@ CheckoutResult Checkout::steps() {
     SaleFacts f;
     if (auto stop = checkSale(f)) return *stop;
     if (auto stop = takePayment(f)) return *stop;
-    if (auto stop = checkBeforeNumbering(f)) return *stop;
+    // Paid: an error from here on leaves the sale for the next press, which asks no payment again.
+    d_.savePending = true;
+    d_.numbersPending = true;
+    return afterPayment(f);
+}
+
+CheckoutResult Checkout::afterPayment(const SaleFacts& f) {
+    if (auto stop = checkBeforeNumbering(f)) {
+        d_.savePending = d_.numbersPending = false;  // refused: the sale goes through checkout again
+        return *stop;
+    }
     return numberAndSave(f);
 }
 
@@ -323,14 +336,19 @@ CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
     db::Cursor& h = d_.outp();
     const PathChoice& path = f.path;
     // ---- the numbers, then the save
-    if (const core::Reply taken = takeNumber(); !taken) return stopped(taken);
+    // A number refused: the sale goes through checkout again.
+    auto refused = [this](const core::Reply& step) {
+        d_.savePending = d_.numbersPending = false;
+        return stopped(step);
+    };
+    if (const core::Reply taken = takeNumber(); !taken) return refused(taken);
     // Numbers an earlier refused checkout took stay used but are not this sale's: it lists only the
     // forms it now numbers.
     h.replace("recpno", "");
     h.replace("rem", "");
-    if (const core::Reply numbered = invoiceStep(*path.path); !numbered) return stopped(numbered);
-    // Paid and numbered: from here a save that does not get through leaves the sale for 存檔.
-    d_.savePending = true;
+    if (const core::Reply numbered = invoiceStep(*path.path); !numbered) return refused(numbered);
+    // Numbered: a save that does not get through is tried again under these numbers.
+    d_.numbersPending = false;
     if (seams_.probe) seams_.probe("numbered");
     return saveAndFinish();
 }
@@ -387,7 +405,7 @@ CheckoutResult Checkout::retrySteps() {
     db::Cursor& h = d_.outp();
     // The last save's commit went through though its answer was lost with the connection: the sale
     // is stored, once, and is finished as saved.
-    if (storedAsThisSale(d_)) {
+    if (!d_.numbersPending && storedAsThisSale(d_)) {
         r.save.tradeno = h.str("tradeno");
         h.revert(true);
         d_.items().revert(true);
@@ -404,8 +422,17 @@ CheckoutResult Checkout::retrySteps() {
     const LineSums sums = sumLines(linesOf(d_.items()), d_.dec);
     if (sums.amount != h.num("amount") || h.num("tamount") < Decimal() ||
         !paymentCovers(paymentsOf(h), h.num("tamount"))) {
-        d_.savePending = false;
+        d_.savePending = d_.numbersPending = false;
         return refuse(kPaidNoLonger);
+    }
+    // Paid before the numbers were all taken: the steps after the payment, without asking it again.
+    if (d_.numbersPending) {
+        SaleFacts f;
+        if (auto stop = checkSale(f)) {
+            d_.savePending = d_.numbersPending = false;
+            return *stop;
+        }
+        return afterPayment(f);
     }
     // Another sale stored under this number meanwhile: the sale takes the next one. Mode '1' asks
     // the cashier for another.
@@ -449,7 +476,7 @@ CheckoutResult Checkout::saveAndFinish() {
             return r;
         case SaveResult::Outcome::Stopped:
             // Refused before anything was written: the sale goes through checkout again.
-            d_.savePending = false;
+            d_.savePending = d_.numbersPending = false;
             r.end = CheckoutResult::End::Refused;
             r.said = r.save.said;
             return r;

@@ -15,6 +15,9 @@
 // A save that does not commit keeps everything: the sale stays adding with its payments and
 // numbers, the displays keep showing it, the drawer stays shut, and the save can be run again
 // (`retrySave`, the command bar's 存檔), under a new number only when another sale took this one.
+// So does an error of the data layer (the server gone) anywhere after the payment was taken: the
+// sale counts as paid, and the next 結帳 or 存檔 goes on from the payment (the numbers, then the
+// save) without asking for it again. One press says the outage once.
 //
 // Windows and printouts the sequence needs come in as seams, so it runs the same with the window
 // and in tests.
@@ -69,7 +72,7 @@ struct CheckoutResult {
         Refused,     // a check said no: the sale as it was, with what the steps before wrote
         Cancelled,   // the payment window was cancelled
         Saved,       // stored and finished
-        SaveFailed,  // paid and numbered, not stored: `retrySave` may store it
+        SaveFailed,  // paid, not stored: the next run() or `retrySave` stores it without the payment
     };
     End end = End::Refused;
     core::Outcome said;        // the refusal shown (none where a window of its own said it)
@@ -110,6 +113,7 @@ private:
     std::optional<CheckoutResult> checkSale(SaleFacts& f);                   // the sale and the settings
     std::optional<CheckoutResult> takePayment(const SaleFacts& f);           // the pole total, the payment
     std::optional<CheckoutResult> checkBeforeNumbering(const SaleFacts& f);  // what would refuse later
+    CheckoutResult afterPayment(const SaleFacts& f);                         // the steps after it
     CheckoutResult numberAndSave(const SaleFacts& f);                        // the numbers, then the save
     CheckoutResult retrySteps();
     CheckoutResult guarded(const std::function<CheckoutResult()>& steps);

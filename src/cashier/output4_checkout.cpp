@@ -13,6 +13,7 @@
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
+#include "core/press.h"
 #include "core/rights.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
@@ -40,6 +41,8 @@ void Output4::checkoutButtons() {
 }
 
 CheckoutResult Output4::runCheckout(bool retry) {
+    // The checkout and the screen drawn again after it are one press: a server gone is said once.
+    const core::PressScope press;
     SaleDesk& d = *desk_;
     CheckoutSeams seams;
     seams.payment = [this, &d]() -> std::optional<PaymentAnswer> {

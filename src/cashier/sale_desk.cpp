@@ -138,6 +138,7 @@ void SaleDesk::newSale() {
     h.replace("salesno", g._xnowuser);
     povermark = false;
     savePending = false;
+    numbersPending = false;
     releaseBilled();
     h.replace("ctmno", settings::text(settings::named::defaultMember, g.flags));
     h.replace("tradetime", hhmm);

@@ -95,7 +95,8 @@ public:
     visits::BilledLines billed;    // the lines check-outs wrote into the open sale
     bool pointScriptSaid = false;  // the points formula's trouble has been told once in this window
     bool noInvoiceSaid = false;    // that the invoice number shown is not taken has been told
-    bool savePending = false;      // paid and numbered, its save did not commit: 存檔 tries again
+    bool savePending = false;      // paid, its save did not commit: the next 結帳 or 存檔 stores it
+    bool numbersPending = false;   // paid, but its numbers are not all taken yet: that press takes them
     // Stored, but what follows the save (the print, the new sale) stopped short when the server
     // went: the stored sale takes nothing more, and the next checkout or 新增 begins a new one.
     bool newSalePending = false;

@@ -17,6 +17,7 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/numbers.h"
+#include "core/press.h"
 #include "documents/balances.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
@@ -535,6 +536,8 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
         if (core::reasonHelps(cause)) r.said.message += "\n" + core::errorReason(cause);
         core::logError("前台收銀",
                        "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
+        // The server out of reach is said once a press (core/press.h).
+        if (core::isServerUnreachable(cause) && !core::outageToSay()) return;
     }
     d.say(r.said);
 }

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "core/datacheck.h"
+#include "core/fatal.h"
 #include "core/field_decimals.h"
 #include "core/globals.h"
 #include "core/numbers.h"
+#include "core/press.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/libs/libs.h"
@@ -133,6 +135,42 @@ bool isServerUnreachable(std::exception_ptr e) {
     }
 }
 
+std::string serverTroubleText(const std::string& server, const std::string& driverWords) {
+    // Each cause in both languages, the server's name at "%1".
+    static const struct {
+        db::ServerTrouble trouble;
+        const char *zh, *en;
+    } kSaid[] = {
+        {db::ServerTrouble::Unreachable, "無法連上資料庫伺服器 %1:伺服器沒有回應,請確認伺服器已開啟、網路正常",
+         "The database server %1 cannot be reached: it does not answer. Check that it is on and the network "
+         "works"},
+        {db::ServerTrouble::Certificate,
+         "資料庫伺服器 %1 的憑證不符,本站拒絕連線:請確認連到的是本店的伺服器,且 hdserver.crt 是它的憑證",
+         "The database server %1 was refused: its certificate is not the one this station was given. Check "
+         "that this is the venue's server and that hdserver.crt is its certificate"},
+        {db::ServerTrouble::NoTls, "資料庫伺服器 %1 不提供加密連線,本站拒絕連線:請依 pg_venue.sh 設定伺服器",
+         "The database server %1 was refused: it offers no encrypted link (TLS). Set it up with "
+         "scripts/pg_venue.sh"},
+        {db::ServerTrouble::Rules,
+         "資料庫伺服器 %1 的連線規則不允許本站連線:請在伺服器上以 pg_venue.sh --network 允許本站所在的網路",
+         "The database server %1 refuses this station by its rules (pg_hba.conf). Let the station's network "
+         "in with scripts/pg_venue.sh --network"},
+        {db::ServerTrouble::Password, "資料庫伺服器 %1 不接受本站的帳號或密碼:請將伺服器最新的 hdserver.pgpass 複製到本站",
+         "The database server %1 refuses this station's account or password. Copy the server's latest "
+         "hdserver.pgpass to this station"},
+        {db::ServerTrouble::NoDatabase, "資料庫伺服器 %1 上沒有這個資料庫:請確認 hdserver.conf 的 dbname",
+         "The database server %1 has no such database. Check dbname in hdserver.conf"},
+    };
+    const db::ServerTrouble trouble = db::serverTrouble(driverWords);
+    for (const auto& s : kSaid)
+        if (s.trouble == trouble) {
+            std::string text = english() ? s.en : s.zh;
+            text.replace(text.find("%1"), 2, server);
+            return text;
+        }
+    return server;
+}
+
 std::string errorReason(std::exception_ptr e) {
     if (!e) return {};
     const bool en = english();
@@ -148,10 +186,7 @@ std::string errorReason(std::exception_ptr e) {
         switch (x.kind) {
             case db::DbError::Kind::Io: {
                 const std::string server = dataServerName();
-                if (!server.empty())
-                    return (en ? "The database server " + server + " cannot be reached"
-                               : "無法連上資料庫伺服器 " + server) +
-                           " (" + x.what() + ")";
+                if (!server.empty()) return serverTroubleText(server, x.what());
                 return (en ? "The data file could not be read or written: " : "資料檔讀寫失敗:") +
                        std::string(x.what());
             }
@@ -195,6 +230,10 @@ bool reasonHelps(std::exception_ptr e) {
 Outcome withReason(Outcome said) {
     const std::exception_ptr e = std::current_exception();
     if (reasonHelps(e)) said.message += "\n" + errorReason(e);
+    // The caller says it: a server out of reach counts as said in this press (core/press.h).
+    if (isServerUnreachable(e)) outageToSay();
+    // The layer's own words are not in the message: the error log keeps them.
+    if (e) logError("action", said.message.substr(0, said.message.find('\n')) + ": " + errorText(e));
     return said;
 }
 

@@ -39,15 +39,21 @@ bool isOutsideError(std::exception_ptr e);
 bool isServerUnreachable(std::exception_ptr e);
 // The server of the program's data as the user names it ("db1:5433 (venue)"); "" on a data file.
 std::string dataServerName();
-// The reason as the user reads it: "無法連上資料庫伺服器 db1 (venue)", "資料正由其他工作站使用中…",
-// the field and its limit, damage with the backup to restore (writes stop then, as the data check
-// stops them), the library that cannot be loaded and why, or the layer's own words.
+// The database server out of reach or refusing this station, as the user reads it: the server as
+// hdserver.conf names it ("db1:5433 (venue)") and the cause in the program's words, what to check
+// with it. `driverWords` are the client library's or the server's (db::serverTrouble reads them);
+// they are for the error log, never in the text.
+std::string serverTroubleText(const std::string& server, const std::string& driverWords);
+// The reason as the user reads it: the server's trouble as above, "資料正由其他工作站使用中…", the
+// field and its limit, damage with the backup to restore (writes stop then, as the data check stops
+// them), the library that cannot be loaded and why, or the layer's own words.
 std::string errorReason(std::exception_ptr e);
 // Whether the reason tells the user something to act on: a number too wide (which field), the
 // server out of reach, the data in use or damaged; not the layer's own words for a conflict.
 bool reasonHelps(std::exception_ptr e);
 // Inside a catch block: `said`, of the same kind, with the reason of the error being handled on
-// the next line of its message when it helps.
+// the next line of its message when it helps; the error's own words go to the error log, and a
+// server out of reach counts as said in the press (core/press.h), since the caller says `said`.
 Outcome withReason(Outcome said);
 
 }  // namespace hd::core

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/outcome.h"
+#include "core/press.h"
 
 namespace hd::core {
 
@@ -52,6 +53,7 @@ public:
     using App::App;
     Tell fatalTell;
     bool notify(QObject* receiver, QEvent* event) override {
+        const PressScope press(receiver, event);  // one press of the user: an outage said once in it
         try {
             return App::notify(receiver, event);
         } catch (...) {

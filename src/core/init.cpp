@@ -1,10 +1,14 @@
 #include "core/init.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "core/auditlog.h"
 #include "core/backup.h"
+#include "core/data_errors.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
 #include "core/free_tables.h"
@@ -22,17 +26,54 @@ namespace hd::core {
 namespace {
 StartupHooks g_hooks;
 const db::Catalogue* g_dataCatalogue = nullptr;
+namespace fs = std::filesystem;
+
+// The backups the settings name, each a tree of the system's own: bak/ of the working folder (the
+// consoles' copies and their dated folders) and the weekly rotation's root on its medium (its day
+// folders, the cloud backup's copies and the backup form's default target R/BAK); with no medium
+// set, the user's own backup folder whole.
+std::vector<fs::path> backupTrees() {
+    const RotationPlace place = rotationPlace();
+    const bool ownMedium = place.disk == defaultBackupDisk();
+    return {globals().workDir / "bak", ownMedium ? place.disk : place.root};
+}
+
+// Every folder and file of the tree at `root` that belongs to this user; links are neither
+// followed nor changed.
+std::vector<fs::path> treeOf(const fs::path& root) {
+    std::vector<fs::path> out;
+    auto ours = [](const fs::path& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && st.st_uid == ::geteuid() &&
+               (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+    };
+    if (!ours(root) || !fs::is_directory(root)) return out;
+    out.push_back(root);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec))
+        if (ours(it->path())) out.push_back(it->path());
+    return out;
+}
+
+bool within(const fs::path& p, const fs::path& root) {
+    const fs::path rel = p.lexically_normal().lexically_relative(root.lexically_normal());
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 // A folder used before this system kept its data private may still let others read it: the
-// folders and the data files lose every permission of the group and of others, and the start says
-// so once. A temporary folder outside the working folder is not the system's to change.
-void keepFolderToOwner(const std::vector<std::filesystem::path>& folders, const Tell& tell) {
-    namespace fs = std::filesystem;
+// folders, the data files and the backups lose every permission of the group and of others, and
+// the start says so once, listing what it changed (a backup folder with the count of its folders
+// and files). A temporary folder outside the working folder is not the system's to change.
+void keepFolderToOwner(const std::vector<fs::path>& folders, const Tell& tell) {
     const Globals& g = globals();
+    const std::vector<fs::path> trees = backupTrees();
+    auto inTree = [&](const fs::path& p) {
+        return std::any_of(trees.begin(), trees.end(), [&](const fs::path& t) { return within(p, t); });
+    };
     std::vector<fs::path> paths;
-    for (const fs::path& d : folders) {
-        const fs::path rel = d.lexically_normal().lexically_relative(g.workDir.lexically_normal());
-        if (!rel.empty() && *rel.begin() != ".." && d != d.root_path()) paths.push_back(d);
-    }
+    for (const fs::path& d : folders)
+        if (within(d, g.workDir) && d != d.root_path() && !inTree(d)) paths.push_back(d);
     std::error_code ec;
     for (const fs::path& dir : {g.dataDir(), g.workDir})
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
@@ -43,28 +84,55 @@ void keepFolderToOwner(const std::vector<std::filesystem::path>& folders, const 
                 name.rfind(SettingsFile::kFileName, 0) == 0)
                 paths.push_back(e.path());
         }
-    std::string now, failed;
-    int count = 0;
-    for (const fs::path& p : paths) {
+    std::vector<std::string> now, failed;
+    auto tightened = [&](const fs::path& p) {
         std::string why;
         switch (files::keepToOwner(p, &why)) {
             case files::Tightened::Now:
-                if (++count <= 8) now += "\n" + p.string();
-                break;
+                return true;
             case files::Tightened::Failed:
-                failed += "\n" + why;
-                break;
+                failed.push_back(why);
+                return false;
             case files::Tightened::Already:
-                break;
+                return false;
         }
+        return false;
+    };
+    for (const fs::path& p : paths)
+        if (tightened(p)) now.push_back(p.string());
+    for (size_t i = 0; i < trees.size(); ++i) {
+        const fs::path& root = trees[i];
+        // A backup folder inside another one is taken with it.
+        if (std::any_of(trees.begin(), trees.begin() + static_cast<long>(i),
+                        [&](const fs::path& t) { return within(root, t); }))
+            continue;
+        int changed = 0;
+        bool itself = false;
+        for (const fs::path& p : treeOf(root))
+            if (tightened(p)) {
+                ++changed;
+                itself = itself || p == root;
+            }
+        if (changed == 1 && itself)
+            now.push_back(root.string());
+        else if (changed > 0)
+            now.push_back(root.string() + " 及其中的資料夾與檔案,共 " + std::to_string(changed) + " 個");
     }
-    if (count > 8) now += "\n…(" + std::to_string(count) + ")";
+    // At most eight lines each, then how many there were.
+    auto listed = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (size_t i = 0; i < lines.size() && i < 8; ++i) out += "\n" + lines[i];
+        if (lines.size() > 8) out += "\n…(共 " + std::to_string(lines.size()) + " 項)";
+        return out;
+    };
     if (!now.empty())
-        tell(Outcome::info(
-            "下列資料夾與檔案原本電腦的其他使用者也能讀取,已改為只有執行本系統的使用者能讀寫:" + now));
+        tell(
+            Outcome::info("下列資料夾與檔案原本電腦的其他使用者也能讀取,已改為只有執行本系統的使用者能讀寫:" +
+                          listed(now)));
     if (!failed.empty())
         tell(Outcome::warning(
-            "下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" + failed));
+            "下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" +
+            listed(failed)));
 }
 
 }  // namespace
@@ -83,9 +151,13 @@ std::string folderDataLocation() {
 Outcome cannotOpenData(const std::string& location, const std::exception& e) {
     const bool en = globals().english();
     logError("data file", location + ": " + e.what());
-    if (db::isServerLocation(location))
+    if (db::isServerLocation(location)) {
+        // Out of reach or refused: the server and the cause in the user's words.
+        if (const auto* x = dynamic_cast<const db::DbError*>(&e); x && x->kind == db::DbError::Kind::Io)
+            return Outcome::warning(serverTroubleText(db::serverName(location), e.what()));
         return Outcome::warning((en ? "The database server cannot be used: " : "資料庫伺服器無法使用:") +
                                 std::string(e.what()));
+    }
     namespace fs = std::filesystem;
     const fs::path file(location);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -130,6 +202,17 @@ bool folderHasData() {
 
 namespace {
 
+// The audit table of the free tables just opened, when the log is on: made when missing, brought to
+// its structure when it is of an older one.
+void keepAuditTable() {
+    Globals& g = globals();
+    if (!g.auditOn()) return;
+    if (!auditTableExists())
+        Crtzdlog();
+    else if (!g.free->tableMatches("SYSZDLOG"))
+        g.free->rebuildTable("SYSZDLOG");
+}
+
 // The lock question, the session and the structure update of the data just opened into g.data;
 // false (with what was said in `said`) when the update says the program must end.
 bool takeData(Outcome& said, const Tell& tell) {
@@ -165,7 +248,12 @@ Reply openFolderData(const Tell& tell) {
     } catch (const std::exception& e) {
         g.session.reset();
         g.data.reset();
-        return Reply::no(Outcome::warning(e.what()));
+        std::string location;
+        try {
+            location = folderDataLocation();
+        } catch (const std::exception&) {
+        }
+        return Reply::no(cannotOpenData(location, e));
     }
 }
 
@@ -293,14 +381,6 @@ public:
         }
     }
 
-    // The audit table, when the log is on.
-    void keepAuditTable() {
-        Globals& g = globals();
-        if (!g.auditOn()) return;
-        if (!auditTableExists()) Crtzdlog();
-        else if (!g.free->tableMatches("SYSZDLOG")) g.free->rebuildTable("SYSZDLOG");
-    }
-
     // The code-page tables, and the keyboard layouts when string 0 position 129 asks for them; then
     // the session's starting values.
     void setSessionDefaults() {
@@ -351,7 +431,9 @@ private:
             // A server out of reach is no reason to end: the login says so and tries again when
             // asked. Nothing is opened in its place.
             if (!onServer_ || e.kind != db::DbError::Kind::Io) throw;
+            logError("data file", location_ + ": " + e.what());
             res.serverUnreachable = db::serverName(location_);
+            res.serverTrouble = serverTroubleText(res.serverUnreachable, e.what());
             g.session.reset();
             g.data.reset();
         }
@@ -380,9 +462,35 @@ InitResult Init1(const std::filesystem::path& workDir, Program program, const Te
     if (!start.answerLostFile()) return start.res;
     if (!start.openData()) return start.res;
     start.sayUnreadSettings();
-    start.keepAuditTable();
+    keepAuditTable();
     start.setSessionDefaults();
     return start.res;
+}
+
+StationTables::StationTables() {
+    Globals& g = globals();
+    if (g.free || g.workDir.empty()) return;
+    try {
+        g.free = db::Database::open((g.workDir / "hdfree.db").string(), freeCatalogue());
+        g.freeSession = std::make_unique<db::DataSession>(*g.free);
+        opened_ = true;
+        keepAuditTable();
+    } catch (const std::exception& e) {
+        logError("free tables", e.what());
+        if (!opened_) {
+            g.freeSession.reset();
+            g.free.reset();
+        }
+    }
+}
+
+StationTables::~StationTables() {
+    if (!opened_) return;
+    Globals& g = globals();
+    flushAuditLog();
+    if (g.freeSession) g.freeSession->closeAll();
+    g.freeSession.reset();
+    g.free.reset();
 }
 
 void Init2() { globals()._xtoday = Date::today(); }

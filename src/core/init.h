@@ -22,10 +22,11 @@ struct InitResult {
     // Why the program must end, as it was told through `tell`; nothing when the end was the user's
     // own answer (the console, leaving at a question).
     Outcome said;
-    // The database server of the folder's hdserver.conf could not be reached: the data is not open
-    // (and nothing else is opened in its place); its name as the user reads it. openFolderData()
-    // tries again.
+    // The database server of the folder's hdserver.conf could not be reached or refused the station:
+    // the data is not open (and nothing else is opened in its place); its name as the user reads it,
+    // and why in the user's words (core::serverTroubleText). openFolderData() tries again.
     std::string serverUnreachable;
+    std::string serverTrouble;
 };
 
 // Load type 1. `workDir` is the working folder (created with its subfolders when missing). It
@@ -37,8 +38,9 @@ struct InitResult {
 InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell);
 // After Init1 found the folder's server out of reach: opens its data now (the structure update
 // with it). Yes when it is open; no when nothing was opened, with why when the server is still out
-// of reach (the reason alone: the login names the server before it), and with nothing more to say
-// when the structure update stopped, since it said why itself through `tell`.
+// of reach or refuses the station (naming the server and the cause, core::serverTroubleText; the
+// layer's words go to the error log), and with nothing more to say when the structure update
+// stopped, since it said why itself through `tell`.
 Reply openFolderData(const Tell& tell);
 // The catalogue of the four databases (the program hands it over before load type 1).
 void setDataCatalogue(const db::Catalogue* c);
@@ -52,6 +54,22 @@ bool folderHasData();
 // and why, in the program's own words (a missing folder, no right to it, a full disk, not a data
 // file, in use); the engine's own text goes to the error log.
 Outcome cannotOpenData(const std::string& location, const std::exception& e);
+
+// The station's free tables (hdfree.db of the working folder) for the life of this object, when the
+// start has not opened them yet: the console of the marker runs before it does, and its sign-in keeps
+// the sign-in guard's count and writes the audit rows there, as the login's does. Tables already
+// open stay as they are; a file that will not open leaves none open (the guard then counts in this
+// process alone, as before).
+class StationTables {
+public:
+    StationTables();
+    ~StationTables();
+    StationTables(const StationTables&) = delete;
+    StationTables& operator=(const StationTables&) = delete;
+
+private:
+    bool opened_ = false;
+};
 
 // Load type 2: the business date afresh.
 void Init2();

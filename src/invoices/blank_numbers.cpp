@@ -11,17 +11,19 @@
 #include "settings/setting_place.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
+#include "platform/text/csv_cell.h"
 #include "platform/text/trimmed.h"
 
 namespace hd::invoices {
 
 namespace {
 
-// A value as the file holds it: without trailing blanks and without double quotes.
+// A value as the file holds it: without trailing blanks and without double quotes, through the one
+// cell writer.
 std::string csvValue(std::string_view s) {
     std::string out(cp950::rtrim(s));
     out.erase(std::remove(out.begin(), out.end(), '"'), out.end());
-    return out;
+    return csv::cell(out);
 }
 
 std::string fiveDigits(long long n) {
@@ -129,8 +131,9 @@ core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const 
     std::string text = "line_no,bridno,monthno,rphead,bno,eno,rtype\r\n";
     long long line = 0;
     for (const BlankRun& r : runs)
-        text += fiveDigits(++line) + "," + bridno + "," + monthno + "," + csvValue(r.head) + "," + r.bno +
-                "," + r.eno + ",07\r\n";
+        text += csv::row({fiveDigits(++line), bridno, monthno, csvValue(r.head), csvValue(r.bno),
+                          csvValue(r.eno), "07"}) +
+                "\r\n";
     const QString path = QString::fromStdString(blankFilePath(folder, titleno, month));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return failed;

@@ -11,6 +11,7 @@
 #include "invoices/recpseq.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
+#include "platform/text/csv_cell.h"
 #include "platform/text/import_file.h"
 #include "platform/text/trimmed.h"
 
@@ -190,9 +191,14 @@ std::string writeTrackSample(const std::string& folder) {
     const std::string path = (std::filesystem::path(folder) / "taxrecp.csv").string();
     QSaveFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::WriteOnly)) return {};
-    const std::string text = cp950::toCp950(
-        "營業人統編,發票類別號,發票類別,發票期別,發票字軌,發票起號,發票迄號\r\n"
-        "\"11223344\",\"2\",\"一般稅額計算\",\"101/01 ~ 101/02\",\"SA\",\"21861400\",\"21867899\"\r\n");
+    std::vector<std::string> head, sample;
+    for (const char* h :
+         {"營業人統編", "發票類別號", "發票類別", "發票期別", "發票字軌", "發票起號", "發票迄號"})
+        head.push_back(csv::cell(h));
+    // The sample row quoted as the platform's own download quotes it.
+    for (const char* v : {"11223344", "2", "一般稅額計算", "101/01 ~ 101/02", "SA", "21861400", "21867899"})
+        sample.push_back(csv::cell(v, true, csv::Quoting::Always));
+    const std::string text = cp950::toCp950(csv::row(head) + "\r\n" + csv::row(sample) + "\r\n");
     f.write(text.data(), static_cast<qint64>(text.size()));
     return f.commit() ? path : std::string();
 }

@@ -24,6 +24,7 @@
 #include "platform/files/private_files.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
+#include "platform/text/csv_cell.h"
 #include "platform/text/trimmed.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
@@ -282,14 +283,12 @@ void runSatoProgram(const std::vector<LabelRow>& rows, bool members, const Label
         core::msgbox("W條碼列印程式HTCLE無法執行!");
 }
 
-// A CSV file for another program.
+// A CSV file for another program: every text in double quotes, through the one cell writer, so a
+// name that begins like a formula stays text when a spreadsheet opens the file.
 void writeLabelCsv(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set,
                    const std::filesystem::path& temp, LabelOutput& out) {
     auto q = [](const std::string& t) {
-        std::string v(cp950::rtrim(t));
-        std::string o = "\"";
-        for (char ch : v) o += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-        return o + "\"";
+        return csv::cell(std::string(cp950::rtrim(t)), true, csv::Quoting::Always);
     };
     std::string text = members
                            ? "ctmname,gbarcode," + std::string(set.source == '0' ? "ctmno" : "vipno") + ",pnw"
@@ -297,9 +296,9 @@ void writeLabelCsv(const std::vector<LabelRow>& rows, bool members, const LabelS
     text += "\r\n";
     for (const LabelRow& r : rows) {
         if (members)
-            text += q(r.name) + "," + q(r.barcode) + "," + q(r.number) + "," + q(r.pnw);
+            text += csv::row({q(r.name), q(r.barcode), q(r.number), q(r.pnw)});
         else
-            text += q(r.barcode) + "," + q(r.name) + "," + r.price.toString(4) + "," + q(r.pnw);
+            text += csv::row({q(r.barcode), q(r.name), csv::cell(r.price.toString(4), false), q(r.pnw)});
         text += "\r\n";
     }
     out.file = (temp / "barcode.CSV").string();

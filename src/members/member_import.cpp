@@ -14,6 +14,7 @@
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/csv_cell.h"
 #include "platform/text/import_file.h"
 #include "platform/text/trimmed.h"
 #include "ui/controls/dialog_kit.h"
@@ -329,8 +330,9 @@ bool writeImportSample(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::string line;
-    for (const auto& h : importHeadings()) line += (line.empty() ? "" : ",") + h;
+    std::vector<std::string> cells;
+    for (const auto& h : importHeadings()) cells.push_back(csv::cell(h));
+    const std::string line = csv::row(cells);
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f << cp950::toCp950(line) << "\r\n";
     f.close();

@@ -163,14 +163,16 @@ void Getpass::showServer() {
     serverDown_->setVisible(down);
     retry_->setVisible(down);
     login_->setEnabled(!down);
-    if (down)
+    const bool en = core::globals().english();
+    if (down && !hooks_.serverWhy.empty())
+        serverDown_->setText(QString::fromStdString(hooks_.serverWhy));  // the button beside it tries again
+    else if (down)
         serverDown_->setText(QString::fromStdString(
-            (core::globals().english()
-                 ? "The database server " + hooks_.serverDown +
-                       " (hdserver.conf) cannot be reached. Check that it runs and the "
-                       "network, then press 重試連線."
-                 : "無法連上資料庫伺服器 " + hooks_.serverDown +
-                       " (hdserver.conf),請確認伺服器已開啟、網路正常後按「重試連線」。")));
+            (en ? "The database server " + hooks_.serverDown +
+                      " (hdserver.conf) cannot be reached. Check that it runs and the "
+                      "network, then press 重試連線."
+                : "無法連上資料庫伺服器 " + hooks_.serverDown +
+                      " (hdserver.conf),請確認伺服器已開啟、網路正常後按「重試連線」。")));
 }
 
 void Getpass::retryClick() {
@@ -184,7 +186,11 @@ void Getpass::retryClick() {
         account_->setFocus();
         return;
     }
-    if (opened.said) core::msgbox("W無法連上資料庫伺服器 " + hooks_.serverDown + ":" + opened.said.message);
+    if (opened.said) {
+        // Said as the reconnect words it (the server and the cause); the label follows it.
+        core::msgbox(opened.said);
+        hooks_.serverWhy = opened.said.message;
+    }
     showServer();
 }
 

@@ -24,10 +24,12 @@ struct LoginHooks {
     std::function<void(int mode)> updsys;                   // the cloud upload
     std::function<bool()> backup7;                          // the exit's backup: true when made; false: said why
     std::function<bool()> firstAccount;                     // makes the first account after a bootstrap login
-    // The database server the station could not reach at the start (its name), and the attempt to
-    // reach it again: yes when the data is open now; no with why the server is still out of reach,
-    // or with nothing when what stopped it (a structure update, a version upgrade) said so itself.
+    // The database server the station could not reach at the start (its name, and why in the
+    // user's words when known), and the attempt to reach it again: yes when the data is open now; no
+    // with why the server is still out of reach (said as it stands), or with nothing when what
+    // stopped it (a structure update, a version upgrade) said so itself.
     std::string serverDown;
+    std::string serverWhy;
     std::function<core::Reply()> reconnect;
 };
 

@@ -13,6 +13,7 @@
 #include "cashier/checkout.h"
 #include "cashier/payment.h"
 #include "cashier/sale_number.h"
+#include "core/data_errors.h"
 #include "shop.h"
 #include "support/child_processes.h"
 #include "support/pg_cluster.h"
@@ -283,10 +284,12 @@ std::unique_ptr<hdtest::PgCluster> ownCluster() {
 struct Counter {
     InvoiceShop& shop;
     std::function<void(std::string_view)> probe;
+    int payments = 0;  // how often the payment window was asked
     CheckoutResult press(bool retry = false) {
         SaleDesk& d = *shop.desk;
         CheckoutSeams seams;
-        seams.payment = [&d]() -> std::optional<PaymentAnswer> {
+        seams.payment = [this, &d]() -> std::optional<PaymentAnswer> {
+            ++payments;
             PaymentDesk p(d.outp(), d.db(), d.dec);
             p.open();
             p.setAmount(PayBox::Cash, p.due());
@@ -316,8 +319,9 @@ void eInvoices(InvoiceShop& s) {
 
 // The server stopped before a checkout, inside one, right after its commit, and restarted between
 // two: a press that meets it out of reach says so (the checkout's failed save with the reason) and
-// keeps the sale as it was rung up; the press once the server is back stores it, once, with its
-// stock, points and e-invoice number; a server back before the press costs nothing.
+// keeps the sale as it was rung up and paid; the press once the server is back stores it, once, with
+// its stock, points and e-invoice number, without asking for the payment again; a server back
+// before the press costs nothing.
 TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOnce) {
     auto cluster = ownCluster();
     if (!cluster) GTEST_SKIP() << "no PostgreSQL server programs";
@@ -327,24 +331,27 @@ TEST(ServerRestart, ACheckoutMeetsTheServerStoppedAndTheNextPressStoresTheSaleOn
     Counter counter{s, {}};
     auto stored = [&] { return s.value("SELECT COUNT(*) FROM OUTP"); };
 
-    // Stopped before the checkout: nothing is taken, the sale stays, the next press stores it.
+    // Stopped before the checkout: paid, no number taken, the sale stays; the next press stores it
+    // without the payment window.
     counter.ringUp();
     ASSERT_TRUE(cluster->stopServer());
     s.drawer.asked.clear();
     CheckoutResult r = counter.press();
-    EXPECT_EQ(r.end, CheckoutResult::End::Refused);
-    ASSERT_FALSE(s.drawer.asked.empty());
+    EXPECT_EQ(r.end, CheckoutResult::End::SaveFailed);
+    ASSERT_EQ(s.drawer.asked.size(), 1u);
     const std::string said = s.drawer.asked.back().text;
-    EXPECT_NE(said.find("存檔不成功!請重存!"), std::string::npos) << said;
-    EXPECT_NE(said.find("無法連上資料庫伺服器"), std::string::npos) << said;
+    EXPECT_EQ(said, "存檔不成功!請重存!\n無法連上資料庫伺服器 " + hd::core::dataServerName() +
+                        ":伺服器沒有回應,請確認伺服器已開啟、網路正常");
     EXPECT_EQ(hdtest::said(r.said), "S " + said);  // the result says what the box said
     EXPECT_EQ(s.lines().size(), 1u);  // the sale as it was rung up
     EXPECT_EQ(s.data().depth(), 0);
+    EXPECT_TRUE(s.desk->savePending);
     ASSERT_TRUE(cluster->startServer());
     r = counter.press();
     ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
     EXPECT_EQ(r.save.tradeno, "A00001");
     EXPECT_EQ(stored(), "1");
+    EXPECT_EQ(counter.payments, 1);
 
     // A sale rung up and checked out, the server stopped when the save comes to `point`.
     auto pressStoppedAt = [&](std::string_view point) {

@@ -11,6 +11,7 @@
 
 #include "core/auditlog.h"
 #include "core/backup.h"
+#include "core/settings_file.h"
 #include "core/structure.h"
 #include "site.h"
 #include "ui/forms/show_outcome.h"
@@ -30,6 +31,18 @@ struct OpenUmask {
     mode_t before = ::umask(022);
     ~OpenUmask() { ::umask(before); }
 };
+
+// A start of the cashier program on `w`: what it said of permissions it changed or could not.
+std::vector<std::string> startOn(const fs::path& w) {
+    hdtest::ScriptedDrawer drawer;
+    setDataCatalogue(&hd::schema::catalogue());
+    EXPECT_TRUE(Init1(w, Program::Hourdesk, &hd::ui::showOutcome).ok);
+    Init0();
+    std::vector<std::string> said;
+    for (const auto& a : drawer.asked)
+        if (a.text.find("電腦的其他使用者") != std::string::npos) said.push_back(a.text);
+    return said;
+}
 
 }  // namespace
 
@@ -123,16 +136,7 @@ TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
     hdtest::TempDir elsewhere;
     fs::permissions(elsewhere.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
 
-    auto start = [&] {
-        hdtest::ScriptedDrawer drawer;
-        setDataCatalogue(&hd::schema::catalogue());
-        EXPECT_TRUE(Init1(w, Program::Hourdesk, &hd::ui::showOutcome).ok);
-        Init0();
-        std::vector<std::string> said;
-        for (const auto& a : drawer.asked)
-            if (a.text.find("電腦的其他使用者") != std::string::npos) said.push_back(a.text);
-        return said;
-    };
+    auto start = [&] { return startOn(w); };
     const std::vector<std::string> said = start();
     ASSERT_EQ(said.size(), 1u);
     std::vector<std::string> lines;
@@ -150,6 +154,86 @@ TEST(FileModes, AFolderOthersCouldReadIsTightenedAndSaidOnce) {
         EXPECT_EQ(modeOf(p), 0600u) << p;
     EXPECT_EQ(modeOf(elsewhere.path()), 0705u);
     EXPECT_TRUE(start().empty());  // said once: the next start finds nothing to tighten
+}
+
+// Copies an earlier version made: the consoles' copies in bak/, the weekly and cloud rotation's day
+// folders and the backup form's default target on the medium the settings name, all 0644 in 0755
+// folders. The start tightens every folder and file of them and lists each backup folder with how
+// many it changed; a link planted among them is neither followed nor changed. With no medium set,
+// the user's own backup folder is tightened whole.
+TEST(FileModes, OldBackupCopiesAreTightenedAndListed) {
+    OpenUmask open;
+    hdtest::TempDir dir, medium, home, elsewhere;
+    const fs::path w = dir / "site";
+    auto start = [&] { return startOn(w); };
+    start();
+    {  // the medium as the settings name it
+        SettingsValues edited = globals();
+        edited._xbkdisk = medium.path().string();
+        std::string err;
+        ASSERT_TRUE(SettingsFile::update(globals().settingsPath(), globals(), edited,
+                                         {{}, {&SettingsValues::_xbkdisk}, {}}, &err))
+            << err;
+    }
+    const fs::path root = medium / "ZD_BACK" / globals().programCode();
+    const fs::perms folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms file =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    std::vector<fs::path> folders, files;
+    auto copyAt = [&](const fs::path& d, const char* name) {
+        fs::create_directories(d);
+        std::ofstream(d / name) << "members and sales";
+        files.push_back(d / name);
+    };
+    copyAt(w / "bak" / "20240101_120000", "hourdesk.db");
+    copyAt(w / "bak", "hourdesk.db");
+    copyAt(root / "3" / "data", "hourdesk.db");
+    copyAt(root / "3", "sysinit.ovl");
+    copyAt(root / "BAK", "hourdesk.db");
+    std::ofstream(elsewhere / "theirs.txt") << "not the system's";
+    fs::permissions(elsewhere / "theirs.txt", file);
+    fs::create_symlink(elsewhere / "theirs.txt", root / "3" / "link.txt");
+    for (const fs::path& d :
+         {w / "bak", w / "bak" / "20240101_120000", root, root / "3", root / "3" / "data", root / "BAK"})
+        folders.push_back(d);
+    for (const fs::path& d : folders) fs::permissions(d, folder);
+    for (const fs::path& f : files) fs::permissions(f, file);
+
+    const std::vector<std::string> said = start();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("\n" + (w / "bak").string() + " 及其中的資料夾與檔案,共 4 個"), std::string::npos)
+        << said[0];
+    EXPECT_NE(said[0].find("\n" + root.string() + " 及其中的資料夾與檔案,共 7 個"), std::string::npos)
+        << said[0];
+    for (const fs::path& d : folders) EXPECT_EQ(modeOf(d), 0700u) << d;
+    for (const fs::path& f : files) EXPECT_EQ(modeOf(f), 0600u) << f;
+    EXPECT_EQ(modeOf(elsewhere / "theirs.txt"), 0644u);
+    EXPECT_TRUE(start().empty());  // said once
+
+    // No medium set: the user's own backup folder, whole.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string keptXdg = xdg ? xdg : "";
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    {
+        SettingsValues edited = globals();
+        edited._xbkdisk.clear();
+        ASSERT_TRUE(SettingsFile::update(globals().settingsPath(), globals(), edited,
+                                         {{}, {&SettingsValues::_xbkdisk}, {}}));
+    }
+    copyAt(home / "hourdesk" / "OTHER" / "QW_HKV80" / "1", "hdfree.db");
+    // The folders of the copy were made under the open umask: 0755.
+    fs::permissions(files.back(), file);
+    const std::vector<std::string> own = start();
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_NE(own[0].find("\n" + (home / "hourdesk").string() + " 及其中的資料夾與檔案,共 5 個"),
+              std::string::npos)
+        << own[0];
+    EXPECT_EQ(modeOf(files.back()), 0600u);
 }
 
 // Both programs begin with the umask 077: what they make without a mode of their own is private too.

@@ -169,6 +169,44 @@ TEST(Labels, MemberLabelsThroughTheFiles) {
         << ::testing::PrintToString(site.said());
 }
 
+// A member or goods whose name, card or barcode begins like a formula is text in the CSV a
+// spreadsheet opens: a ' before it, inside its quotes; the price stays a number.
+TEST(Labels, TheCsvKeepsWhatBeginsLikeAFormulaAsText) {
+    Site site;
+    site.exec("DELETE FROM CTM");
+    site.exec("DELETE FROM GOODS");
+    site.member({{"ctmno", "A1"},
+                 {"ctmname", "=1+2"},
+                 {"vipno", "@SUM(A1)"},
+                 {"salesno", "S01"},
+                 {"datadate", "2024-01-01"}});
+    site.member({{"ctmno", "A2"},
+                 {"ctmname", "-王\"二"},
+                 {"vipno", "+886"},
+                 {"salesno", "S01"},
+                 {"datadate", "2024-01-01"}});
+    site.exec(
+        "INSERT INTO GOODS (goodno, goodname, gbarcode, listprice) VALUES ('G1', '=HYPERLINK(\"x\")', "
+        "'-4710001', -12.5)");
+    site.driver('5');
+    core::globals().flags.setNmark("3", 27, 1, "1");  // the card number and the goods' own barcode
+    members::LabelWindow m(members::LabelKind::Members, *core::globals().session);
+    m.show();
+    m.copiesWindow = [] { return true; };
+    m.sales->xendno->setText("S99");
+    m.print();
+    EXPECT_EQ(Site::read(m.last.file),
+              "ctmname,gbarcode,vipno,pnw\r\n\"'=1+2\",\"'@SUM(A1)\",\"'@SUM(A1)\",\"0001\"\r\n"
+              "\"'-王\"\"二\",\"'+886\",\"'+886\",\"0001\"\r\n");
+    members::LabelWindow g(members::LabelKind::Goods, *core::globals().session);
+    g.show();
+    g.copiesWindow = [] { return true; };
+    g.print();
+    EXPECT_EQ(
+        Site::read(g.last.file),
+        "gbarcode,goodname,listprice,pnw\r\n\"'-4710001\",\"'=HYPERLINK(\"\"x\"\")\",-12.5000,\"0001\"\r\n");
+}
+
 TEST(Labels, GoodsLabelsThroughLayoutAndGodex) {
     Site site;
     members::LabelWindow w(members::LabelKind::Goods, *core::globals().session);
@@ -266,6 +304,7 @@ TEST(Labels, LibraryDriversCallInOrder) {
     device::setLabelLibrary("b-PAC", &bpac);
     members::LabelWindow m(members::LabelKind::Members, *core::globals().session);
     m.show();  // the range presets
+    m.show();
     m.copiesWindow = [] { return true; };
     // TSC with the card number: the number goes trimmed, unlike the other drivers.
     core::globals().flags.setNmark("3", 27, 1, "1");
@@ -288,6 +327,7 @@ TEST(Labels, LibraryDriversCallInOrder) {
     EXPECT_EQ(bpac.calls.back(), "Release");
     // Argox over goods; a copies window that removes every row opens and closes without printing.
     members::LabelWindow g(members::LabelKind::Goods, *core::globals().session);
+    g.show();
     g.show();
     g.copiesWindow = [] { return true; };
     site.driver('3');

@@ -2,19 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <tuple>
 
 #include "../core/site.h"
 #include "../ui/window_env.h"
 #include "core/accounts.h"
 #include "core/backup.h"
+#include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/init.h"
@@ -206,9 +207,10 @@ TEST(Login, AServerOutOfReachIsSaidInTheLoginWindowAndTriedAgainWhenAsked) {
     LoginHooks hooks;
     hooks.serverDown = "db1:5433 (venue)";
     int tries = 0;
+    const std::string refused = core::serverTroubleText("db1:5433 (venue)", "certificate verify failed");
     hooks.reconnect = [&] {
         ++tries;
-        if (tries == 1) return core::Reply::no(core::Outcome::warning("Connection refused"));
+        if (tries == 1) return core::Reply::no(core::Outcome::warning(refused));
         if (tries == 2) return core::Reply::no({});
         return core::Reply::yes();
     };
@@ -225,7 +227,11 @@ TEST(Login, AServerOutOfReachIsSaidInTheLoginWindowAndTriedAgainWhenAsked) {
     EXPECT_FALSE(login->isEnabled());
     retry->click();
     EXPECT_EQ(tries, 1);
-    EXPECT_EQ(s.lastText(), "無法連上資料庫伺服器 db1:5433 (venue):Connection refused");
+    // Said as the reconnect words it, and the label says the same cause from then on.
+    EXPECT_EQ(s.lastText(),
+              "資料庫伺服器 db1:5433 (venue) 的憑證不符,本站拒絕連線:請確認連到的是本店的伺服器,且 "
+              "hdserver.crt 是它的憑證");
+    EXPECT_EQ(down->text().toStdString(), refused);
     EXPECT_TRUE(down->isVisible());
     const size_t boxes = s.drawer.asked.size();
     retry->click();

@@ -17,16 +17,19 @@
 #include <QTest>
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "../core/site.h"
 #include "console_keys.h"
 #include "core/accounts.h"
+#include "core/free_tables.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/settings_file.h"
 #include "core/signin_guard.h"
 #include "platform/db/server.h"
+#include "support/pg_cluster.h"
 #include "ui/dialogs/console_login.h"
 #include "window_env.h"
 
@@ -129,6 +132,53 @@ TEST(ConsoleSignIn, GuessingIsSlowed) {
     now += 1000;
     w.password()->setText("boss");
     EXPECT_TRUE(w.okClick());
+}
+
+// At the marker the console signs in before the start has opened anything: its failures are kept
+// in the station's free tables all the same, so a restart after every two guesses does not clear
+// the count, and each failure is a row of the audit log.
+TEST(ConsoleSignIn, AtTheMarkerTheCountAndTheAuditRowsOutliveARestart) {
+    Marker m;
+    hdtest::SignInClock clock;
+    core::globals().flags.setNmark("", 104, 1, "1");  // the audit log on
+    core::Init0();                                    // as the marker finds the folder: nothing open
+    const std::filesystem::path free = core::globals().workDir / "hdfree.db";
+    auto guess = [](const char* pw) {
+        std::string p = pw;
+        return consoleSignIn("M01", p);
+    };
+    auto restart = [] {
+        core::Init0();
+        EXPECT_FALSE(core::globals().free);  // opened for the sign-in alone
+    };
+    EXPECT_EQ(guess("guess1"), ConsoleSignIn::NoMatch);
+    EXPECT_EQ(guess("guess2"), ConsoleSignIn::NoMatch);
+    restart();
+    EXPECT_EQ(guess("guess3"), ConsoleSignIn::NoMatch);
+    restart();
+    EXPECT_EQ(guess("boss"), ConsoleSignIn::Slowed);  // the right password waits too
+    // Read back from the file, as the next start finds it.
+    db::Catalogue none;
+    auto file = db::Database::open(free.string(), core::freeCatalogue());
+    long long failures = -1;
+    file->query(R"(SELECT failures FROM SYSLOGIN WHERE TRIM(logno) = 'M01')", {},
+                [&](const db::RowReader& r) {
+                    failures = r.int64(0);
+                    return false;
+                });
+    EXPECT_EQ(failures, 3);
+    std::vector<std::string> rows;
+    file->query(R"(SELECT sysname, tradeno, cmdname, okmark FROM SYSZDLOG ORDER BY "_recno")", {},
+                [&](const db::RowReader& r) {
+                    rows.push_back(r.text(0) + "|" + r.text(1) + "|" + r.text(2) + "|" + r.text(3));
+                    return true;
+                });
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].substr(0, rows[2].find_last_not_of(' ') + 1),
+              "後台帳號確認|M01|登入失敗|密碼不符,連續第 3 次");
+    clock.now += 1000;
+    file.reset();
+    EXPECT_EQ(guess("boss"), ConsoleSignIn::Ok);
 }
 
 TEST(Zdtool, RunsOnlyAfterTheSignIn) {
@@ -459,8 +509,16 @@ int closedPort() {
     return ntohs(a.sin_port);
 }
 
+// The folder's setting, as a station's: the server, and how its link is checked.
+void writeSetting(const std::string& lines) {
+    std::ofstream(core::globals().workDir / db::kServerSettingFile, std::ios::trunc)
+        << "host = 127.0.0.1\ndbname = shop\n"
+        << lines;
+}
+
 TEST(Zdtool, ConnectionTestClosesItsConnectionAndShowsNoPassword) {
     Marker m;
+    writeSetting("sslmode = disable\n");  // this folder's stations talk to the server in the clear
     const std::string secret = "Pw-9f3k!x";
     auto test = [&](Zdtool& z, int port) {
         type(z, "j", "choice");
@@ -486,7 +544,10 @@ TEST(Zdtool, ConnectionTestClosesItsConnectionAndShowsNoPassword) {
         test(z, server.port);
         EXPECT_EQ(m.drawer.asked.back().text.rfind("通道無法建立,測試失敗", 0), 0u)
             << m.drawer.asked.back().text;
-        EXPECT_NE(m.drawer.asked.back().text.find("password authentication failed"), std::string::npos);
+        // The cause in words, not the client library's.
+        EXPECT_EQ(m.drawer.asked.back().text,
+                  "通道無法建立,測試失敗\n資料庫伺服器 127.0.0.1:" + std::to_string(server.port) +
+                      " 不接受本站的帳號或密碼:請將伺服器最新的 hdserver.pgpass 複製到本站");
         for (int i = 0; i < 200 && !server.closed; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(server.closed);
@@ -512,7 +573,7 @@ TEST(Zdtool, ConnectionTestClosesItsConnectionAndShowsNoPassword) {
 
 TEST(ServerConnection, SuccessClosesTheConnection) {
     FakeServer server(true);
-    db::ServerLogin login{"127.0.0.1:" + std::to_string(server.port), "shop", "u1", "pw1"};
+    db::ServerLogin login{"127.0.0.1:" + std::to_string(server.port), "shop", "u1", "pw1", "disable", ""};
     EXPECT_EQ(db::testServerConnection(login), "");
     EXPECT_TRUE(login.password.empty());
     for (int i = 0; i < 200 && !server.closed; ++i)
@@ -520,6 +581,59 @@ TEST(ServerConnection, SuccessClosesTheConnection) {
     EXPECT_TRUE(server.terminated);
     EXPECT_TRUE(server.closed);
     EXPECT_EQ(server.password, "pw1");
+}
+
+// The typed test checks the link as the stations of the folder do: without a setting a server on the
+// network is reached over TLS only, so a server offering none never gets the typed password; with
+// hdserver.conf's verify-full and hdserver.crt, only the server of that certificate passes.
+TEST(Zdtool, TheConnectionTestChecksTheLinkAsTheStationsDo) {
+    Marker m;
+    const std::filesystem::path folder = core::globals().workDir;
+    auto certificate = [&](const char* name) {
+        const std::string cmd =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 -subj "
+            "/CN=127.0.0.1 "
+            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            (folder / (std::string(name) + ".key")).string() + "' -out '" +
+            (folder / (std::string(name) + ".crt")).string() + "' 2>/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    };
+    ASSERT_TRUE(certificate("server"));
+    ASSERT_TRUE(certificate("other"));
+    Zdtool z;
+    z.show();
+    z.start();
+    auto test = [&](int port, const char* password) {
+        type(z, "j", "choice");
+        type(z, "127.0.0.1:" + QString::number(port), "server");
+        type(z, "venue", "dbc");
+        type(z, "venue", "uid");
+        type(z, password, "pwd");
+        return m.drawer.asked.back().text;
+    };
+    const std::string failed = "通道無法建立,測試失敗\n";
+    for (const char* setting : {"", "sslmode = verify-full\nsslrootcert = server.crt\n"}) {
+        if (*setting) writeSetting(setting);
+        FakeServer plain(true);
+        EXPECT_EQ(test(plain.port, "Pw-typed"),
+                  failed + "資料庫伺服器 127.0.0.1:" + std::to_string(plain.port) +
+                      " 不提供加密連線,本站拒絕連線:請依 pg_venue.sh 設定伺服器")
+            << setting;
+        EXPECT_EQ(plain.password, "") << setting;  // never sent
+    }
+    std::string why;
+    auto cluster = hdtest::PgCluster::startTls(
+        (folder / "server.crt").string(), (folder / "server.key").string(),
+        "local all all trust\nhostssl all venue 127.0.0.1/32 scram-sha-256\n", why);
+    if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << why;
+    ASSERT_TRUE(cluster) << why;
+    ASSERT_EQ(cluster->admin("CREATE ROLE venue LOGIN PASSWORD 'Pw-venue'"), "");
+    ASSERT_EQ(cluster->admin("CREATE DATABASE venue OWNER venue"), "");
+    EXPECT_EQ(test(cluster->port(), "Pw-venue"), "通道測試成功");
+    writeSetting("sslmode = verify-full\nsslrootcert = other.crt\n");  // another server's certificate
+    EXPECT_EQ(test(cluster->port(), "Pw-venue"),
+              failed + "資料庫伺服器 127.0.0.1:" + std::to_string(cluster->port()) +
+                  " 的憑證不符,本站拒絕連線:請確認連到的是本店的伺服器,且 hdserver.crt 是它的憑證");
 }
 
 }  // namespace

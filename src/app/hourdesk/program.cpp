@@ -188,6 +188,7 @@ hd::settings::LoginHooks loginHooks(QWidget*& loginWindow, const hd::core::InitR
         return hd::staff::seekpossch(*hd::core::globals().session, loginWindow);
     };
     hooks.serverDown = init.serverUnreachable;
+    hooks.serverWhy = init.serverTrouble;
     hooks.reconnect = [&app] {
         if (hd::core::Reply opened = hd::core::openFolderData(&hd::ui::showOutcome); !opened) return opened;
         if (!hd::core::versionUpgrade(&hd::ui::showOutcome)) {

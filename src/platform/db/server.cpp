@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -172,6 +173,26 @@ std::string dataLocation(const std::filesystem::path& workDir) {
     return (workDir / "data" / "hourdesk.db").string();
 }
 
+ServerTrouble serverTrouble(std::string_view said) {
+    std::string s(said);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto has = [&](const char* part) { return s.find(part) != std::string::npos; };
+    // The server's refusals first: they come after a link was made.
+    if (has("no pg_hba.conf entry") || has("pg_hba.conf rejects") || has("not permitted to log in") ||
+        has("permission denied for database"))
+        return ServerTrouble::Rules;
+    if (has("password authentication failed") || has("no password supplied") ||
+        has("authentication failed for user") || (has("role \"") && has("\" does not exist")))
+        return ServerTrouble::Password;
+    if (has("database \"") && has("\" does not exist")) return ServerTrouble::NoDatabase;
+    if (has("does not support ssl") || has("ssl was required") || has("ssl is not enabled"))
+        return ServerTrouble::NoTls;
+    if (has("certificate") || has("does not match host name") || has("tlsv1 alert") ||
+        (has("ssl error") && !has("ssl syscall")))
+        return ServerTrouble::Certificate;
+    return ServerTrouble::Unreachable;
+}
+
 std::string testServerConnection(ServerLogin& login, int timeoutSeconds) {
     // "host:port", "[v6 address]:port"; a bare v6 address has colons of its own and no port.
     std::string host = login.server, port;
@@ -194,6 +215,17 @@ std::string testServerConnection(ServerLogin& login, int timeoutSeconds) {
     if (!port.empty()) {
         keys.push_back("port");
         values.push_back(port.c_str());
+    }
+    // A socket folder is this machine: TLS has no part there.
+    const bool network = !host.empty() && host.front() != '/' && host.front() != '@';
+    const std::string sslmode = !login.sslmode.empty() ? login.sslmode : network ? "require" : "";
+    if (!sslmode.empty()) {
+        keys.push_back("sslmode");
+        values.push_back(sslmode.c_str());
+    }
+    if (!login.sslrootcert.empty()) {
+        keys.push_back("sslrootcert");
+        values.push_back(login.sslrootcert.c_str());
     }
     // No password file fills in a password that was not typed.
     keys.push_back("passfile");

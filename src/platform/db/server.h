@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,12 +45,25 @@ struct ServerLogin {
     std::string database;
     std::string user;
     std::string password;  // wiped by testServerConnection
+    // How the link is checked, as hdserver.conf gives it (sslmode, sslrootcert); empty: see
+    // testServerConnection.
+    std::string sslmode;
+    std::string sslrootcert;
 };
 
 // Opens a connection with `login` and closes it again. Returns "" when the server took it, else
 // why not (the client library's reason, with the password never in it). The login goes to the
 // client library as separate values, never as one connection text, so the password is in no
-// string the program shows, logs or keeps.
+// string the program shows, logs or keeps. Without an sslmode of its own, a server on the network
+// is reached over TLS only (require), so a typed password never crosses a plain link.
 std::string testServerConnection(ServerLogin& login, int timeoutSeconds = 5);
+
+// Why the database server could not be used, from the words of the client library and of the
+// server (they are English; a server set to speak another language reads as out of reach):
+// out of reach (off, the network, restarting), its certificate refused by the station, no TLS
+// offered where the station requires it, refused by the server's rules (pg_hba.conf), the account
+// or password refused, or no database of that name.
+enum class ServerTrouble { Unreachable, Certificate, NoTls, Rules, Password, NoDatabase };
+ServerTrouble serverTrouble(std::string_view said);
 
 }  // namespace hd::db

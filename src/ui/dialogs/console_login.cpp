@@ -36,6 +36,9 @@ constexpr const char* kCaption = "後台帳號確認";
 }
 
 ConsoleSignIn consoleSignIn(const std::string& account, std::string& password, core::Outcome* said) {
+    // Before the start has opened them (the console of the marker), the station's free tables are
+    // opened for the check: the failures are counted across restarts and written to the audit log.
+    const core::StationTables tables;
     core::Globals& g = core::globals();
     const SignedInValues before;  // put back when this account may not use the console
     ConsoleSignIn out = ConsoleSignIn::Unreadable;

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/accounts.h"
+#include "core/data_errors.h"
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -373,6 +375,26 @@ void Zdtool::setTempPath() {
         });
 }
 
+namespace {
+
+// The link checked as the stations of this folder check theirs: hdserver.conf's sslmode and
+// sslrootcert (a certificate named without a folder lies beside it). Without them the test itself
+// reaches a server on the network over TLS only.
+void checkedAsTheStations(db::ServerLogin& login) {
+    try {
+        const std::optional<std::string> setting = db::folderServer(core::globals().workDir);
+        if (!setting) return;
+        for (const auto& [k, v] : db::serverValues(*setting)) {
+            if (k == "sslmode") login.sslmode = v;
+            if (k == "sslrootcert") login.sslrootcert = v;
+        }
+    } catch (const std::exception& e) {
+        core::logError("connection test", std::string("hdserver.conf not taken: ") + e.what());
+    }
+}
+
+}  // namespace
+
 void Zdtool::connectionTest() {
     // Four fields of 40 characters, 15 shown; the captions are English in either language.
     struct Field {
@@ -402,21 +424,26 @@ void Zdtool::connectionTest() {
         edits[3]->clear();
         db::ServerLogin login{edits[0]->text().trimmed().toStdString(),
                               edits[1]->text().trimmed().toStdString(),
-                              edits[2]->text().trimmed().toStdString(), pwd.trimmed().toStdString()};
+                              edits[2]->text().trimmed().toStdString(), pwd.trimmed().toStdString(), "", ""};
         core::wipe(pwd);
+        checkedAsTheStations(login);
         if (login.server.empty()) {
             core::wipe(login.password);
             return end();  // as '0' does
         }
         core::msgbox(
             tr2("C連結登入SQL SERVER 中...........", "CConnect SQL SERVER............").toStdString());
+        const std::string server = login.server;
         const std::string why = db::testServerConnection(login);
-        if (why.empty())
+        if (why.empty()) {
             say("S通道測試成功", "SConnection test is successful");
-        else
+        } else {
+            // The cause in words; the client library's own go to the error log.
+            core::logError("connection test", server + ": " + why);
             core::msgbox(
                 tr2("S通道無法建立,測試失敗", "Sconnection can not be established,Test fails").toStdString() +
-                "\n" + why);
+                "\n" + core::serverTroubleText(server, why));
+        }
         menu();
     };
     wait(edits[0]);

@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/press.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/db/value.h"
@@ -58,6 +59,9 @@ void sayActionFailed(const core::Outcome& message, std::exception_ptr e, bool un
     ++g_taken;
     g_last = core::errorReason(e);
     core::logError("action", message.message + ": " + core::errorText(e));
+    // The server out of reach is said once a press: the press's own action says it, not a repaint
+    // or a timer meeting it on the way, nor the steps after the one that said it.
+    if (core::isServerUnreachable(e) && ((unasked && core::inPress()) || !core::outageToSay())) return;
     const std::string text = said.boxText();
     // One box at a time: an error met while one is open (the window behind it repainting from a
     // server that is gone) is logged only; one that no press brought is not said twice at once.
@@ -116,19 +120,11 @@ std::string actionName(QObject* receiver) {
 
 namespace {
 
-// Whether the event is the user's own: a press, a key, a touch, a wheel, a shortcut.
+// Whether the event is the user's own: a press, a key, a touch, a wheel, a shortcut, typing, the
+// focus moved.
 bool userEvent(const QEvent* e) {
-    if (!e) return true;
+    if (!e || core::isPressEvent(e)) return true;
     switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::TouchBegin:
-        case QEvent::TouchEnd:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
         case QEvent::InputMethod:
         case QEvent::FocusIn:
         case QEvent::FocusOut:

@@ -237,20 +237,81 @@ TEST(VenueScript, AStationReachesTheServerOverTlsToItsCertificateOnly) {
         c.replace(c.find(from), from.size(), to);
         std::ofstream(station / "hdserver.conf", std::ios::trunc) << c;
     };
+    // Each refusal is read as its cause, which the station says in its own words.
+    std::string said;
     // Another server's certificate: the server is not the one the station was given.
     std::ofstream(station / "hdserver.crt", std::ios::trunc) << read(wrong / "hdserver.crt");
-    EXPECT_NE(refusal().find("certificate verify failed"), std::string::npos);
+    EXPECT_NE((said = refusal()).find("certificate verify failed"), std::string::npos);
+    EXPECT_EQ(serverTrouble(said), ServerTrouble::Certificate) << said;
     std::ofstream(station / "hdserver.crt", std::ios::trunc) << crt;
     // The right certificate under a name it was not made for.
     setConf("host = 127.0.0.1", "host = localhost");
-    EXPECT_NE(refusal().find("does not match host name"), std::string::npos);
+    EXPECT_NE((said = refusal()).find("does not match host name"), std::string::npos);
+    EXPECT_EQ(serverTrouble(said), ServerTrouble::Certificate) << said;
     // Without TLS the server lets no one in from the network.
     setConf("sslmode = verify-full", "sslmode = disable");
-    EXPECT_NE(refusal().find("no encryption"), std::string::npos);
+    EXPECT_NE((said = refusal()).find("no encryption"), std::string::npos);
+    EXPECT_EQ(serverTrouble(said), ServerTrouble::Rules) << said;
+    // Another password.
+    std::ofstream(station / "hdserver.pgpass", std::ios::trunc) << "*:*:venue:venue:Pw-other\n";
+    std::ofstream(station / "hdserver.conf", std::ios::trunc) << conf;
+    EXPECT_EQ(serverTrouble(said = refusal()), ServerTrouble::Password) << said;
+    std::ofstream(station / "hdserver.pgpass", std::ios::trunc) << "*:*:venue:venue:Pw-venue\n";
+    // Another database: the venue's rules let the user into its own alone.
+    setConf("dbname = venue", "dbname = other");
+    EXPECT_EQ(serverTrouble(said = refusal()), ServerTrouble::Rules) << said;
     std::ofstream(station / "hdserver.conf", std::ios::trunc) << conf;
     EXPECT_EQ(refusal(), "");
+    // The server stopped.
+    ASSERT_TRUE(cluster->stopServer());
+    EXPECT_EQ(serverTrouble(said = refusal()), ServerTrouble::Unreachable) << said;
     if (oldHome)
         ::setenv("HOME", keptHome.c_str(), 1);
     else
         ::unsetenv("HOME");
+}
+
+// The venue's password set by the script on a server that logs every statement: neither the
+// password nor its verifier is in the server's log, and the password signs in by SCRAM afterwards
+// (a rerun's new password replaces it).
+TEST(VenueScript, ThePasswordNeverReachesTheServersLog) {
+    hdtest::TempDir dir;
+    ASSERT_EQ(venue("make_server_cert " + q(dir.path()) + " 127.0.0.1"), 0);
+    std::string why;
+    auto cluster =
+        hdtest::PgCluster::startTls((dir / "hdserver.crt").string(), (dir / "hdserver.key").string(),
+                                    "local all all trust\n"
+                                    "hostssl all venue 127.0.0.1/32 scram-sha-256\n",
+                                    why);
+    if (!cluster && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << why;
+    ASSERT_TRUE(cluster) << why;
+    ASSERT_EQ(cluster->admin("ALTER SYSTEM SET log_statement = 'all'"), "");
+    ASSERT_EQ(cluster->admin("ALTER SYSTEM SET log_min_error_statement = 'info'"), "");
+    ASSERT_EQ(cluster->admin("SELECT pg_reload_conf()"), "");
+    const fs::path log = fs::path(cluster->socketDir()) / "server.log";
+    // The reload is taken once a new session logs its statement.
+    for (int i = 0; i < 100 && read(log).find("logging-on") == std::string::npos; ++i) {
+        cluster->admin("SELECT 'logging-on'");
+        ::usleep(50000);
+    }
+    ASSERT_NE(read(log).find("logging-on"), std::string::npos);
+    const std::string admin = "psql_admin() { \"" + cluster->bin() +
+                              "/psql\" -X -q -v ON_ERROR_STOP=1 -h \"" + cluster->socketDir() + "\" -p " +
+                              std::to_string(cluster->port()) + " -U " + cluster->user() + " \"$@\"; }; ";
+    auto signIn = [&](const std::string& password) {
+        ServerLogin login{"127.0.0.1:" + std::to_string(cluster->port()), "postgres", "venue", password, "", ""};
+        return testServerConnection(login);
+    };
+    std::string said;
+    for (const char* password : {"Pw-first-1x9Q", "Pw-second-7kR2"}) {
+        ASSERT_EQ(venue(admin + "set_venue_password venue", std::string(password) + "\n", &said), 0) << said;
+        EXPECT_EQ(signIn(password), "") << password;
+    }
+    EXPECT_NE(signIn("Pw-first-1x9Q").find("password authentication failed"), std::string::npos);
+    const std::string logged = read(log);
+    for (const char* secret : {"Pw-first", "Pw-second", "SCRAM-SHA-256$"})
+        EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+    // Statements were logged all along: those of the sessions that set no password.
+    cluster->admin("SELECT 'still-logging'");
+    EXPECT_NE(read(log).find("still-logging"), std::string::npos);
 }
