@@ -139,6 +139,7 @@ void SaleDesk::newSale() {
     povermark = false;
     savePending = false;
     releaseBilled();
+    dropReopened();
     h.replace("ctmno", settings::text(settings::named::defaultMember, g.flags));
     h.replace("tradetime", hhmm);
     // The preview never advances a counter: two new sales in a row show one number.
