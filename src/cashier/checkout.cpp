@@ -33,7 +33,8 @@ namespace {
 Decimal ticketUnits(SaleDesk& d) {
     std::vector<std::pair<std::string, Decimal>> lines;
     d.items().scan([&](db::Cursor& c) {
-        lines.emplace_back(c.str("goodno"), c.num("tradeqty"));
+        // What billing wrote for a stay sells no ticket.
+        if (!d.billedLine(c)) lines.emplace_back(c.str("goodno"), c.num("tradeqty"));
         return true;
     });
     Decimal units;

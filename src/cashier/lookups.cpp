@@ -2,6 +2,7 @@
 
 #include "cashier/reads.h"
 #include "core/globals.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
@@ -103,6 +104,18 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
             items.replace(static_cast<int>(i), r.value(fields[i].name));
     }
     h.replace("imaxno", db::Value(static_cast<int64_t>(imaxno)));
+    // What the return withdrew of the sale goes with its lines: the save takes it over. Tickets
+    // handed over by hand are listed again, as the sale had them.
+    d.holdReopened(sale ? no : std::string());
+    db::Cursor* tickets = d.session().cursor("opitemt_v");
+    if (sale && tickets && settings::ticketWizard() && !settings::ticketsMadeAtCheckout()) {
+        for (const auto& [ticketno, goodno] : withdrawnTickets(db, no)) {
+            tickets->appendBlank();
+            tickets->replace("ticketno", db::Value(ticketno));
+            tickets->replace("goodno", db::Value(goodno));
+        }
+        tickets->goTop();
+    }
     d.recount();
     items.goTop();
 }
@@ -146,7 +159,8 @@ core::Outcome ticketGoodsRefusal(db::Database& db, const std::map<std::string, D
 core::Outcome ticketGoodsRefusal(SaleDesk& d, bool exact) {
     std::vector<std::pair<std::string, Decimal>> lines;
     d.items().scan([&](db::Cursor& c) {
-        lines.emplace_back(trimmedText(c.str("goodno")), c.num("tradeqty"));
+        // What billing wrote for a stay sells no ticket.
+        if (!d.billedLine(c)) lines.emplace_back(trimmedText(c.str("goodno")), c.num("tradeqty"));
         return true;
     });
     std::map<std::string, Decimal> units;

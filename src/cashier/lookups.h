@@ -43,7 +43,8 @@ std::string returnsWorkTable(db::DataSession& s, const core::Tell& tell);
 
 // After a return-and-reopen: the open sale's lines become copies of the stored lines of `tradeno`
 // (every column as stored), its imaxno that sale's (0 when it is not found), so lines added later get
-// keys above the copied ones; then the totals.
+// keys above the copied ones; then the totals. The open sale takes over at its save what the return
+// withdrew (SaleDesk::reopened); with tickets handed over by hand, the tickets it stopped are listed.
 void reopenSaleLines(SaleDesk& d, const std::string& tradeno);
 
 // A ticket number scanned or typed for the open sale's ticket list OPITEMT_V, checked against TICKET

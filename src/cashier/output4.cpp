@@ -679,6 +679,7 @@ void Output4::exitButton() {
     input_->clear();
     // Nothing of the open sale is kept; the main frame stays as the program set it up.
     desk_->releaseBilled();
+    desk_->dropReopened();
     cmd_->undoAction();
     cmd_->closeAction();
 }

@@ -140,6 +140,7 @@ void SaleDesk::newSale() {
     savePending = false;
     numbersPending = false;
     releaseBilled();
+    dropReopened();
     h.replace("ctmno", settings::text(settings::named::defaultMember, g.flags));
     h.replace("tradetime", hhmm);
     // The preview never advances a counter: two new sales in a row show one number.

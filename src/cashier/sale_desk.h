@@ -93,6 +93,10 @@ public:
     std::string ptradeno;    // the last sale saved
     int pfrontmk = 0;
     visits::BilledLines billed;    // the lines check-outs wrote into the open sale
+    // The sale a 退貨重開 reopened into the open sale (its lines copied); blank otherwise. Held for
+    // as long as the open sale lasts (cashier::holdReopened): its save takes over what the return
+    // withdrew of it.
+    std::string reopened;
     bool pointScriptSaid = false;  // the points formula's trouble has been told once in this window
     bool noInvoiceSaid = false;    // that the invoice number shown is not taken has been told
     bool savePending = false;      // paid, its save did not commit: the next 結帳 or 存檔 stores it
@@ -213,6 +217,13 @@ public:
     void afterCheckIn(const visits::DeskVars& back);
     // Whether lines check-outs billed are still on the sale.
     bool holdsBilledLines();
+    // Whether the current line of `lines` is one billing wrote for a stay: billed into this sale by
+    // a check-out, or an overtime line (copied from a reopened sale). It never makes an entry or a
+    // ticket.
+    bool billedLine(db::Cursor& lines) const;
+    // The open sale takes over what a return withdrew of `tradeno` (its 退貨重開), or no longer does.
+    void holdReopened(const std::string& tradeno);
+    void dropReopened();
     // The open sale is dropped (a new sale over it, the window left): the visits its check-outs
     // billed stay closed and wait for no save any more (visits::releaseBillings).
     void releaseBilled();

@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/press.h"
 #include "documents/balances.h"
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
 
@@ -196,6 +197,7 @@ struct StockLine {
     Decimal qty;
     bool found = false;
     int tickmark = 0;
+    bool billed = false;  // written by billing for a stay: it sells nothing but that time
 };
 struct Plan {
     std::string tradeno, ctmno, stno;
@@ -211,6 +213,13 @@ struct Plan {
     Decimal usepoint;
     Date today;                       // the business date the tickets' rule runs on
     std::vector<std::string> billed;  // the visits billed into the sale, waiting for this save
+    // A 退貨重開's sale: the sale it reopened, and what it sells that may take over what the
+    // return withdrew, by goods: the minutes its lines pay for and its ticket units.
+    std::string reopened;
+    std::map<std::string, Decimal> minutes;
+    std::map<std::string, long long> ticketUnits;
+    std::vector<visits::SaleEntryLine> entryLines;  // the lines an entry at the save is made of
+    visits::OpenSale entrySale;
 };
 
 Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
@@ -229,19 +238,28 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
     d.items().scan([&](db::Cursor& c) {
         const Record* r = goods.find(c.str("goodno"));
         StockLine s{c.str("goodno"), c.num("tradeqty"), r != nullptr,
-                    r ? static_cast<int>(r->integer("tickmark")) : 0};
+                    r ? static_cast<int>(r->integer("tickmark")) : 0, d.billedLine(c)};
         p.lines.push_back(s);
-        if (r && r->integer("tmark") == 1) timed = true;
         if (r && s.tickmark == 1)
             p.ticketGoods[trimmedText(s.goodno)] = {static_cast<int>(r->integer("ticktimes")),
                                                     r->num("effdays")};
+        // A line billing wrote for a stay (overtime) enters nobody, sells no ticket and adds no
+        // validity: the stay it pays for was used.
+        if (s.billed) return true;
+        if (r && r->integer("tmark") == 1) timed = true;
         if (r) p.validityDays += s.qty * r->num("effdays");
         entry.push_back({c.str("goodno"), c.num("tradeqty"), c.num("tunitqty")});
+        const std::string goodno = trimmedText(s.goodno);
+        p.minutes[goodno] += (s.qty * c.num("tunitqty")).round(0);
+        if (s.tickmark == 1) p.ticketUnits[goodno] += s.qty.trunc(0).toInt();
         return true;
     });
-    if (in.pcustinmark && timed)
-        p.entry = visits::prepareSaleEntry(d.db(), in.at, p.date,
-                                           {p.tradeno, p.ctmno, h.str("salesno"), h.str("schno")}, entry);
+    p.entrySale = {p.tradeno, p.ctmno, h.str("salesno"), h.str("schno")};
+    if (in.pcustinmark && timed) {
+        p.entryLines = entry;
+        p.entry = visits::prepareSaleEntry(d.db(), in.at, p.date, p.entrySale, entry);
+    }
+    p.reopened = d.reopened;
     if (db::Cursor* t = d.session().cursor("opitemt_v"))
         t->scan([&](db::Cursor& r) {
             p.handedOver.push_back(r.str("ticketno"));
@@ -285,21 +303,31 @@ void writeWarehouse(db::Database& db, const Plan& p) {
     throw std::runtime_error(refusal.message);
 }
 
-std::vector<std::string> writeTickets(db::Database& db, const Plan& p, core::Outcome& refusal,
-                                      core::Outcome& counterSaid) {
+// The tickets a reopened sale took over: how many of each goods, and their numbers.
+struct TakenTickets {
+    std::map<std::string, long long> of;
+    std::vector<std::string> numbers;
+    bool has(const std::string& ticketno) const {
+        return std::find(numbers.begin(), numbers.end(), trimmedText(ticketno)) != numbers.end();
+    }
+};
+
+std::vector<std::string> writeTickets(db::Database& db, const Plan& p, const TakenTickets& taken,
+                                      core::Outcome& refusal, core::Outcome& counterSaid) {
     std::vector<std::string> made;
     if (!p.ticketsOn) return made;
     if (!p.ticketsMade) {
         // Tickets handed over by hand: each of goods the sale sells, no more of a goods than its
         // units, as TICKET holds them now; then each read again under the lock, where another
         // station's sale of it counts (two open sales may list one ticket), and the sale stamped on
-        // it. Numbers not on file are passed over.
+        // it. Numbers not on file are passed over. A ticket a reopened sale took over is its own.
         std::map<std::string, Decimal> units;
         for (const StockLine& l : p.lines)
-            if (l.tickmark == 1) units[trimmedText(l.goodno)] += l.qty;
+            if (l.tickmark == 1 && !l.billed) units[trimmedText(l.goodno)] += l.qty;
         if (core::Outcome no = ticketGoodsRefusal(db, units, p.handedOver, false))
             refuseUnderLock(refusal, std::move(no));
         for (const std::string& no : p.handedOver) {
+            if (taken.has(no)) continue;
             if (const auto t =
                     readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))
                 if (const core::Outcome why = ticketSaleRefusal(*t, p.today)) {
@@ -315,10 +343,16 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, core::Out
         }
         return made;
     }
+    std::map<std::string, long long> takenLeft = taken.of;
     for (const StockLine& l : p.lines) {
-        if (l.tickmark != 1) continue;
+        if (l.tickmark != 1 || l.billed) continue;
         const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmedText(l.goodno));
-        const long long units = l.qty.trunc(0).toInt();  // 2.5 units make 2 tickets
+        long long units = l.qty.trunc(0).toInt();  // 2.5 units make 2 tickets
+        // The tickets a reopened sale took over stand for as many of its units.
+        long long& takenOver = takenLeft[trimmedText(l.goodno)];
+        const long long already = std::min(units, takenOver);
+        takenOver -= already;
+        units -= already;
         for (long long i = 0; i < units; ++i) {
             core::Counted taken = core::getbotno("HKSEQNO", "tickseqno", p.ticketHead, '1');
             const std::string& no = taken.number;
@@ -445,6 +479,25 @@ core::Outcome completeBuffers(SaleDesk& d, GoodsRows& goods) {
     return {};
 }
 
+// The lines of an entry at the save less the minutes the stays a reopened sale took over were
+// given of their goods (`taken`, by goods): those minutes are paid for a guest inside already.
+std::vector<visits::SaleEntryLine> entryLinesLeft(std::vector<visits::SaleEntryLine> lines,
+                                                  std::map<std::string, Decimal> taken) {
+    std::vector<visits::SaleEntryLine> left;
+    for (visits::SaleEntryLine& l : lines) {
+        const auto t = taken.find(trimmedText(l.goodno));
+        if (t != taken.end()) {
+            const Decimal minutes = (l.tradeqty * l.tunitqty).round(0);
+            if (minutes <= Decimal()) continue;  // no unit minutes: the stay taken over is its entry
+            const Decimal spent = std::min(minutes, t->second);
+            t->second -= spent;
+            l.tradeqty = l.tradeqty * (minutes - spent) / minutes;
+        }
+        if (l.tradeqty > Decimal()) left.push_back(l);
+    }
+    return left;
+}
+
 // How the save's transaction went: the commits, the write under way when it stopped, whether the
 // writes of `also` began, and a refusal met under the lock.
 struct Written {
@@ -482,13 +535,27 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
         writeWarehouse(db, plan);
         at("stock");
         stage = 5;
-        if (plan.entry && !plan.entry->save.rows.empty()) {
-            if (core::Outcome no = visits::writeCheckin(db, plan.entry->save, &r.midkey))
+        // A 退貨重開's sale pays first for what the return withdrew of the sale it reopened: the
+        // stays still inside and the tickets; an entry of its own takes only what is left.
+        std::optional<visits::Prepared> entry = plan.entry;
+        TakenTickets taken;
+        if (!plan.reopened.empty()) {
+            const TakenOver t = takeOverWithdrawn(db, plan.reopened, plan.tradeno, plan.ctmno, plan.date,
+                                                  plan.minutes, plan.ticketUnits, plan.entry.has_value(),
+                                                  plan.ticketsMade ? nullptr : &plan.handedOver);
+            r.takenOver = t.notice();
+            taken = {t.ticketsOf, t.tickets};
+            if (entry && !t.minutes.empty())
+                entry = visits::prepareSaleEntry(db, in.at, plan.date, plan.entrySale,
+                                                 entryLinesLeft(plan.entryLines, t.minutes));
+        }
+        if (entry && !entry->save.rows.empty()) {
+            if (core::Outcome no = visits::writeCheckin(db, entry->save, &r.midkey))
                 refuseUnderLock(refusal, std::move(no));
         }
         at("visits");
         stage = 6;
-        r.tickets = writeTickets(db, plan, refusal, counterSaid);
+        r.tickets = writeTickets(db, plan, taken, refusal, counterSaid);
         at("tickets");
         stage = 7;
         writeMember(db, plan, refusal);
@@ -520,6 +587,7 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
     db::Database& db = d.db();
     r.midkey.clear();
     r.tickets.clear();
+    r.takenOver.clear();
     if (w.refusal) {
         // A check that failed under the lock: nothing was written. A full counter's word goes first.
         r.outcome = SaveResult::Outcome::Stopped;
@@ -571,6 +639,8 @@ SaveResult saveSale(SaleDesk& d, const SaveInput& in, const SaveProbe& probe) {
         r.outcome = SaveResult::Outcome::Saved;
         d.ptradeno = r.tradeno;
         d.billed.clear();  // stored with the sale: nothing of them waits any more
+        if (!r.takenOver.empty()) d.say(core::Outcome::info(r.takenOver));
+        d.dropReopened();  // taken over: nothing of the returned sale waits for this one
         return r;
     }
     sayFailure(d, r, w, cause);

@@ -69,6 +69,9 @@ struct SaveResult {
     std::string tradeno;
     std::string midkey;                // the visit batch written ("" for none)
     std::vector<std::string> tickets;  // the tickets made at the save
+    // A 退貨重開's sale: what it took over of what the return withdrew (cashier::TakenOver::notice),
+    // said to the cashier once stored.
+    std::string takenOver;
     bool saved() const { return outcome == Outcome::Saved; }
 };
 

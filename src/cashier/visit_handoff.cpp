@@ -1,8 +1,12 @@
 // The cashier's side of the visit windows: what it hands them and what it does with their answers.
+#include <algorithm>
+
 #include "cashier/cashier_rules.h"
+#include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "core/globals.h"
 #include "core/handover.h"
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 
 namespace hd::cashier {
@@ -27,6 +31,27 @@ bool SaleDesk::holdsBilledLines() {
     });
     goLine(keep);
     return any;
+}
+
+bool SaleDesk::billedLine(db::Cursor& lines) const {
+    if (overtimeLine(lines.str("rem"))) return true;
+    const long long pk = lines.integer("pkno");
+    for (const auto& [midkey, keys] : billed)
+        if (std::find(keys.begin(), keys.end(), pk) != keys.end()) return true;
+    return false;
+}
+
+void SaleDesk::holdReopened(const std::string& tradeno) {
+    dropReopened();
+    reopened = trimmedText(tradeno);
+    // Another station holding it (a second reopening of a sale whose return was voided meanwhile):
+    // this sale still takes over at its save, but exits elsewhere are not held for it.
+    if (!reopened.empty()) cashier::holdReopened(db(), reopened);
+}
+
+void SaleDesk::dropReopened() {
+    if (!reopened.empty()) cashier::dropReopened(db(), reopened);
+    reopened.clear();
 }
 
 void SaleDesk::releaseBilled() {

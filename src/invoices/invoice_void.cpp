@@ -37,6 +37,7 @@ struct SaleRow {
     int outmark = 0, stmark = 0;
     std::string stno, ctmno;
     Decimal addpoint, usepoint, othpay2;
+    bool isReturn = false;  // a return document: `mtradeno` names the sale it returned
 };
 
 // What a void writes on the document, bound as its fields hold it.
@@ -62,7 +63,7 @@ VoidWrite voidWrite(db::Database& db, VoidKind kind, const std::string& key, con
 std::optional<SaleRow> saleOf(db::Database& db, const std::string& key) {
     std::optional<SaleRow> sale;
     db.query(
-        R"(SELECT "outmark", "stmark", "stno", "ctmno", "addpoint", "usepoint", "othpay2"
+        R"(SELECT "outmark", "stmark", "stno", "ctmno", "addpoint", "usepoint", "othpay2", "mtradeno"
            FROM "OUTP"
            WHERE "_del" = 0 AND "tradeno" = ?
            ORDER BY "_recno" LIMIT 1)",
@@ -73,7 +74,8 @@ std::optional<SaleRow> saleOf(db::Database& db, const std::string& key) {
                            row.text(3),
                            numAt(row, 4, 3),
                            numAt(row, 5, 3),
-                           numAt(row, 6, 4)};
+                           numAt(row, 6, 4),
+                           !cp950::trim(row.text(7)).empty()};
             return false;
         });
     return sale;
@@ -127,6 +129,11 @@ std::optional<VoidOutcome> voidSale(const VoidWrite& w, const Date& today, const
     // Returns in force of the sale, read under the same lock as the void.
     r.returns = returnsOf(db, w.key);
     if (!r.returns.empty()) return VoidOutcome::Returned;
+    // A return whose withdrawals a 退貨重開's sale took over: that sale is voided first.
+    if (sale->isReturn) {
+        r.returns = cashier::takenOverBy(db, w.key);
+        if (!r.returns.empty()) return VoidOutcome::TakenOver;
+    }
     db.execute(
         R"(UPDATE "OUTP"
            SET "outmark" = 1, "stmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?,
@@ -140,8 +147,10 @@ std::optional<VoidOutcome> voidSale(const VoidWrite& w, const Date& today, const
         giveBack(w, *sale);
         r.gaveBack = true;
     }
-    // Off the books, the sale leaves in force nothing it sold: tickets and visits inside with it.
-    r.withdrawn = cashier::withdrawSold(db, w.key).notice();
+    // Off the books, the sale leaves in force nothing it sold: tickets and visits inside with it. A
+    // return voided puts its sale back in force: what the return withdrew comes back, and only that.
+    r.withdrawn = sale->isReturn ? cashier::giveBackWithdrawn(db, w.key).notice()
+                                 : cashier::withdrawSold(db, w.key).notice();
     return std::nullopt;
 }
 
@@ -228,6 +237,9 @@ core::Outcome voidMessage(const VoidResult& r) {
             return core::Outcome::info("查無此單據!");
         case VoidOutcome::Returned:
             return core::Outcome::info("此銷貨單已有退貨單(" + r.returns + "),請先作廢退貨單後再作廢!");
+        case VoidOutcome::TakenOver:
+            return core::Outcome::info("此退貨單已由退貨重開之銷售單(" + r.returns +
+                                       ")接續,請先作廢該銷售單後再作廢!");
         case VoidOutcome::Failed:
             break;
     }

@@ -41,13 +41,16 @@ struct VoidRemark {
 // The remark window's test: none of the three may be empty.
 bool voidRemarkComplete(const VoidRemark& r);
 
-enum class VoidOutcome { Voided, AlreadyVoid, NotFound, Returned, Failed };
+enum class VoidOutcome { Voided, AlreadyVoid, NotFound, Returned, TakenOver, Failed };
 struct VoidResult {
     VoidOutcome outcome = VoidOutcome::Failed;
     bool gaveBack = false;  // stock, prepayment and points were given back
     std::string error;
-    std::string returns;  // Returned: the return documents in force that name the sale
-    std::string withdrawn;  // Voided: what the sale sold that stopped with it (cashier::Withdrawn::notice)
+    std::string returns;  // Returned: the return documents in force that name the sale; TakenOver:
+                          // the reopened sales in force that took over what the return withdrew
+    // Voided: what the sale sold that stopped with it (cashier::Withdrawn::notice), or what a return
+    // withdrew that came back with its void (cashier::GivenBack::notice)
+    std::string withdrawn;
 };
 // The message the window shows for an outcome.
 core::Outcome voidMessage(const VoidResult& r);
@@ -58,7 +61,9 @@ core::Outcome voidMessage(const VoidResult& r);
 // in force names is refused (Returned): its void would restock what the return restocked already
 // and leave the return's refund standing; the returns are voided first. In the same transaction a
 // voided sale's tickets with entries left stop admitting and its visits still inside owe their
-// time (cashier::withdrawSold), which the message says.
+// time (cashier::withdrawSold); a voided return gives back exactly what it withdrew of its sale
+// (cashier::giveBackWithdrawn), and is refused while a 退貨重開's sale in force took that over
+// (TakenOver, naming it). The message says which.
 VoidResult voidDocument(db::Database& db, VoidKind kind, const std::string& number, const VoidRemark& remark,
                         const VoidModules& m, const Date& today, const std::string& now);
 

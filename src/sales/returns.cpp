@@ -458,7 +458,8 @@ struct SaveRun {
 
 // The documents saved in one transaction with what they move: the sales checked again, the
 // prepaid refund, and the goods back in stock.
-SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line>& lines, bool whole) {
+SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line>& lines, bool whole,
+                    const std::vector<std::string>& numbers) {
     const ReturnRequest& r = docs.r;
     db::Database& db = docs.db;
     SaveRun run;
@@ -501,12 +502,19 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
                      {{"quantity", l.qty2}});
             dgoodsOk = true;
         }
-        // What the sales sold beyond what they keep now stops with the return: tickets, visits inside.
-        std::set<std::string> sales;
-        for (const Line& l : lines)
-            if (sales.insert(l.tradeno).second)
-                if (const std::string n = cashier::withdrawSold(db, l.tradeno).notice(); !n.empty())
-                    run.withdrawn += (run.withdrawn.empty() ? "" : "\n") + n;
+        // What the sales sold beyond what they keep now stops with the return: tickets, visits inside,
+        // each kept under the return document of its goods, so that document's void gives it back.
+        std::vector<std::string> sales;
+        std::map<std::string, std::vector<cashier::WithdrawBy>> by;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            if (!by.count(l.tradeno)) sales.push_back(l.tradeno);
+            by[l.tradeno].push_back(
+                {numbers[whole ? 0 : i], l.goodno, l.qty2, (l.qty2 * l.tunitqty).round(0)});
+        }
+        for (const std::string& sale : sales)
+            if (const std::string n = cashier::withdrawSold(db, sale, by[sale]).notice(); !n.empty())
+                run.withdrawn += (run.withdrawn.empty() ? "" : "\n") + n;
     });
     return run;
 }
@@ -575,7 +583,7 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
         docs.eachLineAlone(lines, numbers);
     else
         docs.wholeSale(lines, numbers[0]);
-    return outcomeOf(saveAndPost(w, docs, lines, whole), numbers, head, item);
+    return outcomeOf(saveAndPost(w, docs, lines, whole, numbers), numbers, head, item);
 }
 
 }  // namespace hd::sales

@@ -244,6 +244,22 @@ void addTablesHK(db::Catalogue& c) {
         {"echgmemo", M()},    // the record after, same form
         {"chgmemo", C(100)},  // outcome: "存檔成功", "存檔失敗!", "刪除成功" or "放棄刪除/刪除失敗"
     }, {Tag("msearchd", "DTOS(datadate) + ttime")}});
+
+    // What a void or a return withdrew of the sale it takes off the books: a ticket stopped, or the
+    // pay a visit inside lost. One row each, under the document whose save withdrew it, so the void
+    // of a return gives back exactly that, and the sale a 退貨重開 reopens takes it over.
+    c.addTable({"WITHDRAWN", Dbc::HK, {
+        {"tradeno", C(10)},   // the document whose save withdrew it: a return, or the voided sale
+        {"mtradeno", C(10)},  // the sale it was withdrawn from (OUTP.tradeno)
+        {"goodno", C(20)},    // the goods (GOODS.goodno)
+        {"ticketno", C(20)},  // the ticket stopped (TICKET.ticketno); blank for a visit
+        {"midkey", C(20)},    // the visit's batch (MINDATA.midkey); blank for a ticket
+        {"mrecno", I()},      // the visit row (MINDATA record number)
+        {"muqty", N(10)},     // allowed minutes the visit lost
+        {"fullqty", N(10)},   // allowed minutes the visit had from that sale before anything was withdrawn
+        {"backmk", I()},      // 1 once the void of `tradeno` gave it back (or found it used meanwhile)
+        {"takeno", C(10)},    // the reopened sale that took it over; blank while withdrawn
+    }, {Tag("withdrawnt", "tradeno"), Tag("withdrawnm", "mtradeno"), Tag("withdrawnk", "midkey")}});
     // clang-format on
 }
 

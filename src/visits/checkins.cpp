@@ -210,7 +210,8 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
                                 const OpenSale& sale, std::string_view tradeno) {
     const std::string no = trimmed(tradeno);
     if (no.empty()) return refused(core::Outcome::info("銷售單號未輸入,請檢查"));
-    if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(tradeno)}))
+    if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(tradeno)}) ||
+        cashier::visitsWithdrawn(db, no))
         return refused(core::Outcome::info("此張銷售單號已入場,請檢查!"));
     // A sale voided, or its timed goods returned, admits nothing of what it no longer sells.
     const cashier::SaleStanding standing = cashier::saleStanding(db, no);
@@ -218,8 +219,10 @@ Prepared preparePaidSaleCheckin(db::Database& db, const CheckinStart& start, con
     std::map<std::string, Decimal> left = standing.left;
     bool returned = false;
     Prepared p = begun(start, confirm, sale, confirm.date);
-    for (const auto& line : store::select(db, "OPITEM", {"goodno", "tradeqty", "tunitqty"},
+    for (const auto& line : store::select(db, "OPITEM", {"goodno", "tradeqty", "tunitqty", "rem"},
                                           R"(AND "tradeno" = ? ORDER BY "_recno")", {store::key(tradeno)})) {
+        // Overtime paid for a stay that was used enters nobody.
+        if (cashier::overtimeLine(line[3].text())) continue;
         const GoodsFacts g = goodsOrBlank(db, line[0].text());
         if (g.tmark != 1) continue;
         // What returns took back of the goods comes off its lines in their order.

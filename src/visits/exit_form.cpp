@@ -7,6 +7,7 @@
 #include "core/handover.h"
 #include "core/named/advanced.h"
 #include "core/tables.h"
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 #include "visits/store.h"
 
@@ -77,6 +78,12 @@ long long findCardVisits(db::DataSession& s, std::string_view text, const DateSp
 
 void exitBatch(db::DataSession& s, std::string_view midkey, DeskVars& vars, const core::Tell& tell) {
     db::Database& db = s.db();
+    // A stay whose pay a 退貨重開's new sale, open on some station, takes over leaves once that sale
+    // is stored: billed now it would be paid twice.
+    if (const std::string held = cashier::reopenedHolding(db, std::string(midkey)); !held.empty()) {
+        tell(core::Outcome::info("此批次之銷售單" + held + "已退貨重開,請先將重開之銷售單結帳後再出場!"));
+        return;
+    }
     // A member's visit is closed for good without charge; any other waits for the open sale's save.
     const bool member = memberVisit(db, midkey);
     const std::string holder = member ? std::string() : billingOwner(db);

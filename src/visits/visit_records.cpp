@@ -347,7 +347,9 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
     if (!c.openVisitMember.empty())
         if (core::Outcome no = openVisitRefusal(db, c.openVisitMember, c.today)) return no;
     if (!trimmed(c.paidSale).empty()) {
-        if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}))
+        // A sale whose visits a void or a return took entered then, whoever pays for them now.
+        if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}) ||
+            cashier::visitsWithdrawn(db, c.paidSale))
             return core::Outcome::info("此張銷售單號已入場,請檢查!");
         // Voided by another station since the window looked.
         if (core::Outcome off = withdrawnSaleRefusal(cashier::saleStanding(db, c.paidSale))) return off;

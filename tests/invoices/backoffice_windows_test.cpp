@@ -138,6 +138,39 @@ TEST(Badrecp, AVoidSaysWhatStoppedWithTheSale) {
     EXPECT_EQ(s.text("SELECT tradeno FROM MINDATA"), "");
 }
 
+// A voided return says what came back with its sale: the ticket the return stopped admits again,
+// and the guest it left unpaid is paid by the sale again.
+TEST(Badrecp, AVoidedReturnSaysWhatCameBackWithItsSale) {
+    Site s;
+    s.exec("INSERT INTO GOODS (goodno, ticktimes) VALUES ('K1', 10), ('R1', 0)");
+    s.exec(
+        "INSERT INTO OUTP (tradeno, tradedate, mtradeno, taxamount) VALUES ('R2', '2024-05-20', 'T2', -80)");
+    s.exec(
+        "INSERT INTO OPITEM (tradeno, pkno, goodno, tradeqty) VALUES ('T2', '1', 'K1', 1), ('T2', '2', 'R1', "
+        "1), ('R2', '1', 'K1', -1), ('R2', '2', 'R1', -1)");
+    s.exec(
+        "INSERT INTO TICKET (ticketno, goodno, tradeno, tradedate, remains, stopmk) VALUES ('TK1', 'K1', "
+        "'T2', "
+        "'2024-05-20', 10, 1)");
+    s.exec(
+        "INSERT INTO MINDATA (midkey, indate, mtime, tradeno, goodno, muqty, tradeqty) VALUES "
+        "('20240520101500', '2024-05-20', '10:15:00', '', 'R1', 60, 1)");
+    // What the return withdrew, as its save kept it.
+    s.exec("INSERT INTO WITHDRAWN (tradeno, mtradeno, goodno, ticketno) VALUES ('R2', 'T2', 'K1', 'TK1')");
+    s.exec(
+        "INSERT INTO WITHDRAWN (tradeno, mtradeno, goodno, midkey, mrecno, muqty, fullqty) "
+        "SELECT 'R2', 'T2', 'R1', midkey, _recno, 60, 60 FROM MINDATA");
+    Badrecp w;
+    w.show();
+    w.picture("querybtn")->click();
+    hdtest::tapAt(w.list, 2, 0);
+    ASSERT_EQ(w.chosenBox->text(), "R2");
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S作廢成功!\n票券TK1恢復入場\n入場中之批次20240520101500恢復由銷售單T2付款");
+    EXPECT_EQ(s.text("SELECT stopmk FROM TICKET"), "0");
+    EXPECT_EQ(s.text("SELECT tradeno FROM MINDATA"), "T2");
+}
+
 TEST(Badrecprem, ConfirmRefusesAnEmptyFieldAndHandsTheThreeBack) {
     Site s;
     Badrecprem w;

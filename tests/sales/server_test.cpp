@@ -1,4 +1,5 @@
 // The sales selections and saves on the database server: the same results as on the data file.
+#include "cashier/lookups.h"
 #include "core/tables.h"
 #include "invoices/carriers.h"
 #include "members/leave.h"
@@ -8,6 +9,7 @@
 #include "sales_site.h"
 #include "support/pg_cluster.h"
 #include "support/test_access.h"
+#include "ticket_shop.h"
 #include "ui/forms/show_outcome.h"
 
 using namespace hd;
@@ -88,6 +90,35 @@ TEST(OnTheServer, ReturnsStatisticsAndTheAdjustment) {
 }
 
 // Searches and date moves of other windows, in SQL that the server reads as the data file does.
+// What a return withdraws, the void of the return gives back and a reopened sale takes over, on
+// the server as on the data file.
+TEST(OnTheServer, WhatAReturnWithdrewComesBackWithItsVoidOrGoesToTheReopenedSale) {
+    const std::string server = serverDatabase();
+    if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_FALSE(server.empty()) << hdtest::PgCluster::why();
+    hdtest::TicketShop s(server);
+    const std::string key = s.midkey();
+    const ReturnOutcome first = s.giveBack("A00001", true);
+    ASSERT_EQ(first.kind, ReturnOutcome::Saved) << first.said.message;
+    EXPECT_EQ(s.voided(first.numbers.at(0)),
+              "作廢成功!\n票券T00002、T00001恢復入場\n入場中之批次" + key + "恢復由銷售單A00001付款");
+    ASSERT_EQ(s.giveBack("A00001", true).kind, ReturnOutcome::Saved);
+    cashier::reopenSaleLines(*s.desk, "A00001");
+    db::DataSession other(s.data());
+    visits::DeskVars v;
+    visits::exitBatch(other, key, v, &hd::ui::showOutcome);
+    EXPECT_EQ(s.last(), "此批次之銷售單A00001已退貨重開,請先將重開之銷售單結帳後再出場!");
+    s.pay("cashpay", "2300");
+    s.setNumber("A00009");
+    ASSERT_TRUE(s.save(false).saved()) << s.last();
+    EXPECT_EQ(s.last(),
+              "票券T00001、T00002改由銷售單A00009銷售,恢復入場\n入場中之批次" + key + "改由銷售單A00009付款");
+    s.desk->startSale();
+    EXPECT_EQ(s.exitAtHalfPast(), std::vector<std::string>{});
+    EXPECT_EQ(s.rows("SELECT tradeno, stopmk FROM TICKET ORDER BY ticketno"),
+              (std::vector<std::string>{"A00009 0", "A00009 0"}));
+}
+
 TEST(OnTheServer, LeaveMovesTheEndDateAndTheDonationCodesAreSearched) {
     const std::string server = serverDatabase();
     if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
