@@ -44,7 +44,7 @@ const std::vector<ui::DbTables>& autondxTables() {
         {"YF", {"COMPANY"}},
         {"HK",
          {"GOODSQVIEW", "MINDATA", "HKSEQNO", "HKTIME", "RSALC", "TICKET", "USERMARK", "WORDSET", "WORDSET8",
-          "LOVECODE", "HKTIME1", "RSALC1", "holiday", "holitem", "hktable", "hkitem", "msearchlog"}},
+          "LOVECODE", "HKTIME1", "RSALC1", "holiday", "holitem", "hktable", "hkitem", "msearchlog", "WITHDRAWN"}},
         {"OI", {"CASH", "CASHI", "COSTI", "COSTI3"}},
     };
     return list;

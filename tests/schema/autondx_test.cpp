@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "../core/site.h"
 #include "../ui/window_env.h"
@@ -127,6 +128,12 @@ void press(Autondx& w, const QString& box, QPushButton* Autondx::*button = nullp
     (button ? w.*button : w.maintainPicture())->click();
 }
 
+int consoleTableCount() {
+    int n = 0;
+    for (const auto& d : schema::autondxTables()) n += static_cast<int>(d.tables.size());
+    return n;
+}
+
 void update(Autondx& w, const QString& box) {
     w.panel()->Getkey1->text1->setText(box);
     w.updatePicture()->click();
@@ -135,9 +142,14 @@ void update(Autondx& w, const QString& box) {
 TEST(Autondx, PacksTheFourDatabasesWithProgressAcrossThem) {
     Folder f;
     EXPECT_EQ(schema::autondxTables().size(), 4u);
-    int tables = 0;
-    for (const auto& d : schema::autondxTables()) tables += static_cast<int>(d.tables.size());
-    EXPECT_EQ(tables, 56);
+    // Every table of the schema is the console's to pack, rebuild and restore, in its database.
+    std::set<std::string> listed;
+    for (const auto& d : schema::autondxTables())
+        for (const QString& t : d.tables) listed.insert(d.dbc.toStdString() + ":" + t.toUpper().toStdString());
+    std::set<std::string> declared;
+    for (const db::TableDef& t : schema::catalogue().tables())
+        declared.insert(std::string(db::dbcName(t.dbc)) + ":" + QString::fromStdString(t.name).toUpper().toStdString());
+    EXPECT_EQ(listed, declared);
     // The caller's own cursor: the console closes only its own.
     db::DataSession caller(f.data());
     db::Cursor& mine = caller.use("CTM");
@@ -148,10 +160,10 @@ TEST(Autondx, PacksTheFourDatabasesWithProgressAcrossThem) {
     QStringList shown;
     QObject::connect(w.panel()->Stextbox1, &QLineEdit::textChanged, [&](const QString& t) { shown << t; });
     w.maintainPicture()->click();
-    ASSERT_EQ(shown.size(), 57);  // 0, then after each table
+    const int n = static_cast<int>(listed.size());
+    ASSERT_EQ(shown.size(), n + 1);  // 0, then after each table
     EXPECT_EQ(shown[1], "   1%");
-    EXPECT_EQ(shown[28], "  50%");
-    EXPECT_EQ(shown[56], " 100%");
+    EXPECT_EQ(shown[n], " 100%");
     EXPECT_EQ(w.panel()->Shape2->width(), w.panel()->Stextbox1->width());
     EXPECT_EQ(f.last(), "資料索引完成");
     EXPECT_FALSE(w.isVisible());
@@ -199,7 +211,7 @@ TEST(Autondx, TypedCodes) {
         press(w, "DEMO");
         int asked = 0;
         for (const auto& a : f.drawer.asked) asked += a.text == "範例資料產生";
-        EXPECT_EQ(asked, 56);
+        EXPECT_EQ(asked, consoleTableCount());
         EXPECT_EQ(f.live(), 8);
     }
 }
