@@ -111,8 +111,10 @@ TEST(Advmark, AFreshFolderSavedUnchangedKeepsEveryCharacter) {
     const core::SettingsValues before = s.g();
     Advmark w;
     EXPECT_EQ(w.values(), w.loaded());
-    EXPECT_EQ(text(w, "text5_28")->text(), QString(40, '0'));  // the string's default, as it stands
-    EXPECT_EQ(text(w, "text7_182")->text(), QString(10, '0'));
+    // A new site's fill shows as not set, and stays as it stands; a number shows its zeros.
+    EXPECT_EQ(text(w, "text5_28")->text(), QString());
+    EXPECT_EQ(text(w, "text7_182")->text(), QString());
+    EXPECT_EQ(text(w, "text5_175")->text(), "000");
     press(w, "okbtn");
     EXPECT_EQ(s.said(), "進階參數更新完成,請關閉本系統,重新進入");
     EXPECT_EQ(w.result(), QDialog::Accepted);

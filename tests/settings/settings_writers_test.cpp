@@ -19,6 +19,7 @@
 #include "invoices/backoffice_windows.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
+#include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "settings_site.h"
 #include "ui/controls/keyfields.h"
@@ -166,7 +167,7 @@ std::string fileOfEveryKind(Site& s) {
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::string two = "_xsysmark2 text \"";
     const size_t at = crlf.find(two);
-    crlf.replace(at + two.size() + 219, 16, "\\xB2{\\xaa\\xF7");  // 2/220 and on: 換金 in code page 950
+    crlf.replace(at + two.size() + 219, 8, "\\xB2{\\xaa\\xF7    ");  // 2/220-227: 現金 in code page 950
     crlf +=
         "# kept by hand\r\n_xfuture text \"a newer program's entry\"\r\n_xtitle text "
         "\"\\xa5\\xdc\\xbdd\"\r\n";
@@ -207,6 +208,38 @@ TEST(SettingsWriters, TwoStationsSavingAtOnceKeepEachOthersPlacesAndEveryOtherLi
         if (was[i].starts_with("_xsysmark7 ") || was[i].starts_with("_xsysmark8 ")) continue;
         EXPECT_EQ(now[i], was[i]) << "line " << i + 1;
     }
+}
+
+// Both settings windows opened on such a file and saved untouched write nothing at all: the file
+// stays byte for byte and memory as it was. A box shows code page 950 bytes as their characters
+// and a new site's fill as not set; a name typed over them is stored in that box's places alone.
+TEST(SettingsWriters, AnUntouchedSaveKeepsEveryByteAndATypedNameOnlyItsPlaces) {
+    Site s;
+    const std::string before = fileOfEveryKind(s);
+    const core::SettingsValues memory = s.g();
+    {
+        settings::Setmark w;
+        EXPECT_EQ(hdtest::text(w, "text2_220")->text(), "現金    ");  // as stored, blanks included
+        EXPECT_EQ(hdtest::text(w, "text4_102")->text(), "");          // forty '0' of a new site
+        ASSERT_TRUE(w.okClick());
+    }
+    {
+        settings::Advmark w;
+        EXPECT_EQ(hdtest::text(w, "text5_240")->text(), "");
+        ASSERT_TRUE(w.okClick());
+    }
+    EXPECT_EQ(readFile(s.g().settingsPath()), before);
+    EXPECT_TRUE(s.g() == memory);
+
+    settings::Setmark w;
+    hdtest::type(hdtest::text(w, "text2_228"), "禮券卡");
+    ASSERT_TRUE(w.okClick());
+    EXPECT_EQ(s.g().flags.get2mark(220, 16), "\xB2{\xAA\xF7    禮券卡  ");
+    EXPECT_EQ(s.onFile().flags.get2mark(220, 16), "\xB2{\xAA\xF7    禮券卡  ");
+    const std::vector<std::string> was = lines(before), now = lines(readFile(s.g().settingsPath()));
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t i = 0; i < was.size(); ++i)
+        if (!was[i].starts_with("_xsysmark2 ")) EXPECT_EQ(now[i], was[i]) << "line " << i + 1;
 }
 
 // The general settings window left untouched writes nothing, so an allocation switched at another
