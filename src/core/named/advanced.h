@@ -1029,8 +1029,9 @@ inline std::string overnightCutoff(const core::Flags& f = flagsInForce()) {
 inline bool cameraWizard(const core::Flags& f = flagsInForce()) {
     return on(named::cameraWizard, f);
 }
+// The folder of member photos: empty while not set (a new site's fill is no folder).
 inline std::string photoFolder(const core::Flags& f = flagsInForce()) {
-    return raw(named::photoFolder, f);
+    return text(named::photoFolder, f);
 }
 inline std::string screenSize(const core::Flags& f = flagsInForce()) {
     return raw(named::screenSize, f);
