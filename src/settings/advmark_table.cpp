@@ -385,7 +385,7 @@ std::vector<SettingDef> download() {
 
 core::Outcome checkAdvmark(const core::SettingsValues& edited) {
     const bool desks = on(named::deskWizard, edited.flags);
-    const std::string seats(cp950::trim(raw(named::seatsPerDesk, edited.flags)));
+    const std::string seats(cp950::trim(named::stretchOf(named::seatsPerDesk, edited.flags)));
     const bool number = !seats.empty() && seats.find_first_not_of("0123456789") == std::string::npos;
     if (!desks || (number && std::stoi(seats) >= 1)) return {};
     return core::Outcome::info(core::globals().english()

@@ -17,7 +17,7 @@ using K = Kind;
 core::Outcome checkSetmark(const core::SettingsValues& v) {
     const bool printer = on(named::serialInvoicePrinter, v.flags) || on(named::triplicateInvoicePrinter, v.flags);
     if (!printer) return {};
-    const std::string lines(cp950::trim(raw(named::invoiceLinesPerPage, v.flags)));
+    const std::string lines(cp950::trim(named::stretchOf(named::invoiceLinesPerPage, v.flags)));
     const bool number = !lines.empty() && lines.find_first_not_of("0123456789") == std::string::npos;
     if (number && std::stoi(lines) >= 1) return {};
     return core::Outcome::warning(

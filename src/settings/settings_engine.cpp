@@ -92,8 +92,8 @@ ControlValue loadSetting(const SettingDef& d, const core::Flags& flags) {
 }
 
 std::string shownText(const SettingDef& d, std::string_view stored) {
-    const bool number =
-        d.setting && (d.setting->kind == named::Kind::Number || d.setting->kind == named::Kind::Digit);
+    const named::Kind k = d.setting ? d.setting->kind : named::Kind::Text;
+    const bool number = k == named::Kind::Number || k == named::Kind::Digit || k == named::Kind::Decimal;
     if (d.kind == Kind::Text && !number && settingText(stored).empty() && !cp950::trim(stored).empty())
         return {};
     return cp950::fromStored(stored);

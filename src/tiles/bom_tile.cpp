@@ -32,7 +32,7 @@ TaxRule processTax() {
 PressOutputs processOutputs() {
     PressOutputs out;
     if (settings::on(settings::named::processTilePole))
-        out.pole = typeLayout(settings::on(settings::named::processTilePoleText) ? "0" : "1");
+        out.pole = typeLayout(settings::on(settings::named::processTilePoleText) ? 0 : 1);
     return out;
 }
 

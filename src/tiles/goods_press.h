@@ -125,8 +125,6 @@ inline constexpr TileRules kPeopleTile{.price = kPlainTilePrice,
                                        .display = TileDisplay::PlainTile};
 
 // A number setting of `len` places of flag string `suffix` (digits with blanks around); 0 otherwise.
-int settingNumber(std::string_view suffix, int pos, int len);
-int settingNumber(const settings::named::Number& n);
 
 // The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
 std::string componentWord();

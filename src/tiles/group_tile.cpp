@@ -195,8 +195,8 @@ long long groupLines(TileHost& host, const cashier::Record& group) {
 // goes on the eight-digit display's port, which the host keeps open.
 void groupPole(TileHost& host) {
     cashier::SaleDesk& d = host.desk();
-    const PoleLayout layout =
-        typeLayout(settings::raw(settings::named::poleKind), settings::on(settings::named::poleShowsTotal));
+    const PoleLayout layout = typeLayout(settings::choice(settings::named::poleKind),
+                                         settings::on(settings::named::poleShowsTotal));
     const std::string rem =
         d.hasCurrentLine() ? std::string(cp950::trim(d.items().str("rem"))) : std::string();
     const bool remark = settings::on(settings::named::poleRemark) && !rem.empty();

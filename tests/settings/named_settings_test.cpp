@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/named/all.h"
+#include "core/named/devices.h"
 #include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "support/settings_access.h"
@@ -43,7 +44,7 @@ struct Case {
     int (*digit)(const Entry&);
     int (*number)(const Entry&);
     std::string (*text)(const Entry&);
-    int choice;
+    int (*choice)(const Entry&);
 };
 
 // A switch is on for its own character; one with an off character for everything else.
@@ -61,13 +62,15 @@ int nines(const Entry& e) {
 
 const Case kCases[] = {
     {"blanks", ' ', [](const Entry& e) { return held(e.fallback, e); },
-     [](const Entry& e) { return e.fallback; }, [](const Entry&) { return std::string(); }, 0},
+     [](const Entry& e) { return e.fallback; }, [](const Entry&) { return std::string(); },
+     [](const Entry& e) { return e.fallback; }},
     {"zeros", '0', [](const Entry& e) { return held(0, e); }, [](const Entry& e) { return held(0, e); },
      // a stretch of '0's is the fill of a new site; a single '0' is a value
-     [](const Entry& e) { return e.len >= 2 ? std::string() : std::string("0"); }, 0},
+     [](const Entry& e) { return e.len >= 2 ? std::string() : std::string("0"); },
+     [](const Entry&) { return 0; }},
     {"nines", '9', [](const Entry& e) { return held(9, e); },
      [](const Entry& e) { return held(nines(e), e); },
-     [](const Entry& e) { return std::string(size_t(e.len), '9'); }, 9},
+     [](const Entry& e) { return std::string(size_t(e.len), '9'); }, [](const Entry&) { return 9; }},
 };
 
 TEST(NamedSettings, EveryEntryReadsByTheRuleOfItsKind) {
@@ -90,8 +93,14 @@ TEST(NamedSettings, EveryEntryReadsByTheRuleOfItsKind) {
                         EXPECT_EQ(text(named::Text{e}, flags), c.text(e));
                         break;
                     case NK::Choice:
-                        EXPECT_EQ(choice(named::Choice{e}, flags), c.choice);
+                        EXPECT_EQ(choice(named::Choice{e}, flags), c.choice(e));
                         break;
+                    case NK::Decimal: {
+                        // as many of the digit as the entry has places
+                        const std::string digits = c.fill == ' ' ? "0" : std::string(size_t(e.len), c.fill);
+                        EXPECT_EQ(decimalNumber(named::DecimalNumber{e}, flags), *Decimal::parse(digits));
+                        break;
+                    }
                 }
             }
         }
@@ -166,6 +175,7 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
                     }
                     break;
                 case NK::Text:
+                case NK::Decimal:
                     EXPECT_EQ(d.kind, settings::Kind::Text);
                     break;
             }
@@ -190,6 +200,60 @@ TEST(NamedSettings, NoWindowControlRepeatsTheStringAndPlaceOfAnEntry) {
                     << " by its place; write it forEntry(named::" << e->name << ", ...)";
         }
     }
+}
+
+// The station's devices from their places: the pole display, the invoice printer and the cash
+// drawer, each read by its entry's rule (a blank check code stands for 22).
+TEST(NamedSettings, TheStationsDevicesReadTheirPlaces) {
+    core::Flags f;
+    f.applyDefaults();
+    const struct {
+        const char* string;
+        int position;
+        std::string value;
+    } placed[] = {
+        {"4", 67, "1"},
+        {"4", 68, " 3"},
+        {"4", 70, "1"},
+        {"4", 71, "  WELCOME" + std::string(21, ' ')},
+        {"4", 2, "12"},
+        {"4", 4, "1"},
+        {"4", 5, "  "},
+        {"4", 7, "1"},
+        {"4", 62, "1"},
+        {"4", 63, " 2"},
+        {"4", 65, "1"},
+        {"4", 101, "1"},
+        {"4", 102, "RP1" + std::string(37, ' ')},
+        {"6", 95, "1"},
+        {"", 397, "0"},
+    };
+    for (const auto& v : placed) f.setNmark(v.string, v.position, int(v.value.size()), v.value);
+    const device::DeviceSettings d = stationDevices(f);
+    EXPECT_TRUE(d.pole.connected);
+    EXPECT_EQ(d.pole.port, 3);
+    EXPECT_EQ(d.pole.model, device::PoleModel::WD2030);
+    EXPECT_EQ(d.pole.welcome, "  WELCOME" + std::string(21, ' '));
+    EXPECT_EQ(d.invoice.port, 12);
+    EXPECT_EQ(d.invoice.model, device::InvoiceModel::WP520);
+    EXPECT_EQ(d.invoice.checkCode, 22);
+    EXPECT_TRUE(d.invoice.probeAtCheckout);
+    EXPECT_TRUE(d.drawer.connected);
+    EXPECT_EQ(d.drawer.port, 2);
+    EXPECT_TRUE(d.drawer.viaReceiptPrinter);
+    EXPECT_EQ(d.drawer.receiptPrinter1, "RP1");
+    EXPECT_TRUE(d.drawer.einvoiceCustomPulse);
+    EXPECT_TRUE(d.drawer.oldKeySerial);
+    EXPECT_FALSE(d.drawer.oldKeyOn);
+    EXPECT_EQ(d.drawer.einvoicePrinter, "");  // a new site's fill names no printer
+
+    f.setNmark("4", 5, 2, "18");
+    f.setNmark("4", 70, 1, "0");
+    f.setNmark("6", 95, 1, "0");
+    const device::DeviceSettings e = stationDevices(f);
+    EXPECT_EQ(e.invoice.checkCode, 18);
+    EXPECT_EQ(e.pole.model, device::PoleModel::WD304);
+    EXPECT_FALSE(e.drawer.einvoiceCustomPulse);
 }
 
 // The other payments' names have one reader for the payment window, the sale adjustment and the
