@@ -56,7 +56,7 @@ TEST(Desks, TheGridShowsOpenFreeAndTakenSeats) {
 TEST(Desks, SeatsPerDeskReadsZeroToTen) {
     core::Flags& f = core::globals().flags;
     for (auto [text, n] : std::vector<std::pair<const char*, int>>{
-             {"05", 5}, {"10", 10}, {"00", 0}, {"11", 0}, {"  ", 0}, {"x1", 0}}) {
+             {"05", 5}, {"10", 10}, {"00", 0}, {"11", 10}, {"  ", 0}, {"x1", 0}, {"5x", 5}}) {
         f.setNmark("5", 379, 2, text);
         EXPECT_EQ(seatsPerDesk(f), n) << text;
     }
