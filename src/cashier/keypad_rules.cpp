@@ -157,7 +157,7 @@ namespace {
 
 QuickKeys keysOf(const std::array<settings::named::Text, 6>& keys) {
     std::array<std::string, 6> s;
-    for (size_t i = 0; i < s.size(); ++i) s[i] = settings::raw(keys[i]);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = settings::storedText(keys[i]);
     return quickKeys(s);
 }
 
