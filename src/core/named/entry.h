@@ -106,11 +106,6 @@ inline std::string stretchOf(const Entry& e, const core::Flags& f) {
 }
 }  // namespace named
 
-// The stretch as stored, for the readers that still take it so until they read by their kinds.
-inline std::string raw(const named::Entry& e, const core::Flags& f = flagsInForce()) {
-    return named::stretchOf(e, f);
-}
-
 // A text setting as it is stored, blanks and a new site's fill included: for a text whose every
 // place counts (a one-place head character, the pole display's welcome text, a print group).
 inline std::string storedText(const named::Text& t, const core::Flags& f = flagsInForce()) {
