@@ -238,8 +238,11 @@ TEST(SettingsWriters, AnUntouchedSaveKeepsEveryByteAndATypedNameOnlyItsPlaces) {
     EXPECT_EQ(s.onFile().flags.get2mark(220, 16), "\xB2{\xAA\xF7    禮券卡  ");
     const std::vector<std::string> was = lines(before), now = lines(readFile(s.g().settingsPath()));
     ASSERT_EQ(now.size(), was.size());
-    for (size_t i = 0; i < was.size(); ++i)
-        if (!was[i].starts_with("_xsysmark2 ")) EXPECT_EQ(now[i], was[i]) << "line " << i + 1;
+    for (size_t i = 0; i < was.size(); ++i) {
+        if (!was[i].starts_with("_xsysmark2 ")) {
+            EXPECT_EQ(now[i], was[i]) << "line " << i + 1;
+        }
+    }
 }
 
 // The general settings window left untouched writes nothing, so an allocation switched at another
