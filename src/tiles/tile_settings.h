@@ -37,23 +37,23 @@ struct PriceRule {
     bool discountGoodsAtList = false;
 };
 
-// The goods tile: 3/133 (modes '0' to '5'), dealer levels 1 to 9, 1/274 '0' no dealer prices, the
-// standard cost with 1/328 '0'.
+// The goods tile: 3/354 (modes '0' to '5'), dealer levels 1 to 9, 1/274 '0' no dealer prices, the
+// standard cost with 1/115 '0'.
 inline constexpr PriceRule kGoodsTilePrice{.mode = settings::named::goodsTilePriceMode,
                                            .lastMode = '5',
                                            .maxLevel = 9,
                                            .dealerOff = settings::named::noDealerPrices,
                                            .cost = settings::named::tileStandardCost,
                                            .discountGoodsAtList = true};
-// The SQL-aware tile: 4/79 (modes '0' to '5'), levels 1 to 5, 1/274, the standard cost with 1/328 '0'.
+// The SQL-aware tile: 4/401 (modes '0' to '5'), levels 1 to 5, 1/274, the standard cost with 1/115 '0'.
 inline constexpr PriceRule kSqlTilePrice{.mode = settings::named::sqlTilePriceMode,
                                          .lastMode = '5',
                                          .dealerOff = settings::named::noDealerPrices,
                                          .cost = settings::named::tileStandardCost};
-// The process tile: 6/352, the standard cost with 1/328 '1'.
+// The process tile: 6/352, the standard cost with 1/118 '1'.
 inline constexpr PriceRule kProcessTilePrice{.mode = settings::named::processTilePriceMode,
                                              .cost = settings::named::processTileStandardCost};
-// The plain, people-count and goods-group tiles: 6/32, the standard cost with 6/40 '1'.
+// The plain, people-count and goods-group tiles: 6/336, the standard cost with 6/339 '1'.
 inline constexpr PriceRule kPlainTilePrice{.mode = settings::named::plainTilePriceMode,
                                            .cost = settings::named::plainTileStandardCost};
 // The tax tile: the list price, no cost.
@@ -62,9 +62,9 @@ inline constexpr PriceRule kTaxTilePrice{};
 inline constexpr PriceRule kPointsTilePrice{.cost = settings::named::standardCost};
 
 // Which customer display a tile writes when its press ends (the hand-over tables, which the
-// station writes only while its second screen is in use): none; the goods tile's (6/208 not '0',
-// with 6/208 '1' and 6/308 '1' its lines too); the plain, people-count and goods-group tiles'
-// (6/84 '1' and 6/85 '0'); the station's own customer display setting.
+// station writes only while its second screen is in use): none; the goods tile's (6/334 not '0',
+// with 6/334 '1' and 6/335 '1' its lines too); the plain, people-count and goods-group tiles'
+// (6/341 '1' and 6/342 '0'); the station's own customer display setting.
 enum class TileDisplay { None, GoodsTile, PlainTile, Station };
 
 }  // namespace hd::tiles

@@ -160,7 +160,7 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
                 case NK::Switch:
                     EXPECT_TRUE(d.kind == settings::Kind::Check ||
                                 (d.kind == settings::Kind::Option && d.options.size() == 2) ||
-                                (d.kind == settings::Kind::Text && e.len == 1 && e.on != '1'));
+                                (d.kind == settings::Kind::Text && e.len == 1 && (e.on != '1' || e.off)));
                     break;
                 case NK::Choice:
                     EXPECT_EQ(d.kind, settings::Kind::Option);
@@ -200,6 +200,49 @@ TEST(NamedSettings, NoWindowControlRepeatsTheStringAndPlaceOfAnEntry) {
                     << " by its place; write it forEntry(named::" << e->name << ", ...)";
         }
     }
+}
+
+// No decision is read from a place another setting holds: two entries whose places meet in one
+// string are one setting read by two rules (one names the other as the setting it reads, or both
+// name a third), and no control of a settings window over a place no entry names lies over an
+// entry's place. A reading lies exactly over the entry it reads.
+TEST(NamedSettings, NoTwoSettingsShareAPlace) {
+    std::vector<const Entry*> all;
+    for (const auto& table : kNamedTables)
+        for (const Entry& e : table) all.push_back(&e);
+    const auto byName = [&](std::string_view name) -> const Entry* {
+        for (const Entry* e : all)
+            if (name == e->name) return e;
+        return nullptr;
+    };
+    const auto settingOf = [](const Entry& e) { return std::string(e.reading[0] ? e.reading : e.name); };
+    const auto meet = [](std::string_view s1, int p1, int l1, std::string_view s2, int p2, int l2) {
+        return core::Flags::indexOf(s1) == core::Flags::indexOf(s2) && p1 < p2 + l2 && p2 < p1 + l1;
+    };
+    const auto place = [](const Entry& e) {
+        return std::string(e.string[0] ? e.string : "1") + "/" + std::to_string(e.pos);
+    };
+    for (const Entry* e : all) {
+        if (!e->reading[0]) continue;
+        const Entry* read = byName(e->reading);
+        ASSERT_NE(read, nullptr) << e->name << " reads " << e->reading;
+        EXPECT_TRUE(std::string(read->string) == e->string && read->pos == e->pos && read->len == e->len)
+            << e->name << " lies elsewhere than " << read->name;
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            const Entry &a = *all[i], &b = *all[j];
+            if (meet(a.string, a.pos, a.len, b.string, b.pos, b.len))
+                EXPECT_EQ(settingOf(a), settingOf(b)) << a.name << " (" << place(a) << ") and " << b.name
+                                                      << " (" << place(b) << ") share a place";
+        }
+    for (const SettingsWindowDef* w : {&setmarkTable(), &advmarkTable()})
+        for (const SettingDef& d : w->defs) {
+            if (d.setting || d.len == 0) continue;
+            for (const Entry* e : all)
+                EXPECT_FALSE(meet(d.string, d.pos, d.len, e->string, e->pos, e->len))
+                    << w->name << " " << objectName(d) << " (" << d.caption << ") lies over " << e->name;
+        }
 }
 
 // The station's devices from their places: the pole display, the invoice printer and the cash

@@ -48,12 +48,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "pointsTilePoleType", .string = "4", .pos = 70, .kind = Kind::Choice, .fallback = -1, .reading = "poleModel"},
     // the pole display's welcome text (its blanks place it on the display)
     {.name = "poleWelcome", .string = "4", .pos = 71, .len = 30, .kind = Kind::Text},
-    // the SQL-aware goods tile prices a new line by: '0' to '5' (list, dealer, goods discount, member discount, the member's price list, the last price)
-    {.name = "sqlTilePriceMode", .string = "4", .pos = 79, .kind = Kind::Choice},
-    // SQL-aware goods tile: writes the pole display (a place inside the welcome text)
-    {.name = "sqlTilePole", .string = "4", .pos = 80},
-    // SQL-aware goods tile: opens the line's quantity and price edit after a press (a place inside the welcome text)
-    {.name = "sqlTileLineEdit", .string = "4", .pos = 81},
     // receipt printer 1 prints
     {.name = "receiptPrinter1InUse", .string = "4", .pos = 101},
     // receipt printer 1's name
@@ -86,16 +80,12 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "receiptPrinter4Port", .string = "4", .pos = 277, .len = 2, .kind = Kind::Number, .max = 99},
     // copies it prints
     {.name = "receiptPrinter4Copies", .string = "4", .pos = 279, .len = 2, .kind = Kind::Number, .max = 0},
-    // ordering: '!' takes the tax rate from the sale's own rate, else 5 per cent
-    {.name = "orderTaxFromHeader", .string = "4", .pos = 235, .on = '!'},
     // labels are printed
     {.name = "labelPrinterInUse", .string = "4", .pos = 281},
     // the label printer's name
     {.name = "labelPrinterName", .string = "4", .pos = 282, .len = 40, .kind = Kind::Text},
     // check-ins print an entry slip
     {.name = "entrySlips", .string = "4", .pos = 322},
-    // the points tile's eight-digit display: '0' the line amount, otherwise the total
-    {.name = "pointsTilePoleTotal", .string = "4", .pos = 322, .off = '0'},
     // the entry-slip printer's name
     {.name = "entrySlipPrinter", .string = "4", .pos = 323, .len = 40, .kind = Kind::Text},
     // receipt printers 1 to 4 print the small layout
@@ -184,10 +174,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "ticketsPrintedAtCheckout", .string = "5", .pos = 27},
     // the ticket printer's name
     {.name = "ticketPrinter", .string = "5", .pos = 28, .len = 40, .kind = Kind::Text},
-    // the sales reports hide their member box ('0')
-    {.name = "memberBoxHidden", .string = "5", .pos = 52, .on = '0'},
-    // the scale tile: ...
-    {.name = "scaleTileInvoice", .string = "5", .pos = 60},
     // the purchasing wizard
     {.name = "purchaseWizard", .string = "5", .pos = 68},
     // purchases: the tax may be typed
@@ -260,8 +246,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "prepayOffInvoice", .string = "5", .pos = 121},
     // the write-off box starts with: '0' nothing, '1' the member's balance, '2' the total due
     {.name = "prepayPrefill", .string = "5", .pos = 122, .kind = Kind::Choice},
-    // in server mode the tax tile asks the head count of goods flagged for it (the first place of prepayInvoiceItem)
-    {.name = "serverHeadCount", .string = "5", .pos = 123},
     // the item name of prepayment invoices
     {.name = "prepayInvoiceItem", .string = "5", .pos = 123, .len = 24, .kind = Kind::Text},
     // the top-up bonus: '0' typed, '1' a share of the amount
@@ -317,20 +301,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "secondScreenLeft", .string = "5", .pos = 195, .len = 5, .kind = Kind::Number, .max = 0},
     // the picture file the customer display shows
     {.name = "secondScreenPicture", .string = "5", .pos = 200, .len = 30, .kind = Kind::Text},
-    // goods tiles: combined barcodes are cut into goods code, price and remark (a place inside the picture file's name)
-    {.name = "combinedBarcodes", .string = "5", .pos = 206},
-    // combined barcode: where the goods code starts
-    {.name = "combinedGoodsFrom", .string = "5", .pos = 207, .len = 2, .kind = Kind::Number, .max = 0},
-    // its length
-    {.name = "combinedGoodsLength", .string = "5", .pos = 209, .len = 2, .kind = Kind::Number, .max = 0},
-    // where the price starts
-    {.name = "combinedPriceFrom", .string = "5", .pos = 211, .len = 2, .kind = Kind::Number, .max = 0},
-    // its length
-    {.name = "combinedPriceLength", .string = "5", .pos = 213, .len = 2, .kind = Kind::Number, .max = 0},
-    // where the remark starts
-    {.name = "combinedRemarkFrom", .string = "5", .pos = 215, .len = 2, .kind = Kind::Number, .max = 0},
-    // its length
-    {.name = "combinedRemarkLength", .string = "5", .pos = 217, .len = 2, .kind = Kind::Number, .max = 0},
     // how the customer display fits a photo: '0' cropped, '1' in proportion, '2' filled
     {.name = "secondScreenPhotoFit", .string = "5", .pos = 230, .kind = Kind::Choice},
     // seconds between the customer display's refreshes
@@ -343,8 +313,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "cameraWizard", .string = "5", .pos = 239},
     // the folder member photos are stored in
     {.name = "photoFolder", .string = "5", .pos = 240, .len = 60, .kind = Kind::Text},
-    // goods tiles copy the goods' commission shares onto a line (local mode, with localSharesToo)
-    {.name = "localShares", .string = "5", .pos = 293},
     // photo file names: '0' the member number, '1' with the date taken
     {.name = "photoNameDated", .string = "5", .pos = 300, .off = '0'},
     // the member photo on the customer display: '0' the standard size, '1' its own
@@ -373,10 +341,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "windowed", .string = "5", .pos = 322},
     // the picture of the cashier's screen
     {.name = "screenPicture", .string = "5", .pos = 323, .len = 50, .kind = Kind::Text},
-    // goods tiles copy commission shares in server mode (with serverSharesToo)
-    {.name = "serverShares", .string = "5", .pos = 324},
-    // the second switch of serverShares
-    {.name = "serverSharesToo", .string = "5", .pos = 325},
     // the booking wizard
     {.name = "bookingWizard", .string = "5", .pos = 373},
     // member booking numbers: '0' serial numbers, '1' own
@@ -395,8 +359,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "einvoiceSellerId", .string = "5", .pos = 381, .len = 10, .kind = Kind::Text},
     // the provider link: POS id
     {.name = "einvoicePosId", .string = "5", .pos = 391, .len = 10, .kind = Kind::Text},
-    // the second switch of localShares
-    {.name = "localSharesToo", .string = "5", .pos = 400},
     // ---- string 6
     // the e-invoice wizard
     {.name = "einvoiceWizard", .string = "6", .pos = 1},
@@ -404,32 +366,8 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "einvoiceFormat", .string = "6", .pos = 2},
     // the AES key of the e-invoice QR codes
     {.name = "einvoiceQrKey", .string = "6", .pos = 3, .len = 50, .kind = Kind::Text},
-    // the group tile: the goods of the promotion's discount line (a place inside the QR key)
-    {.name = "groupTileDiscountItem", .string = "6", .pos = 12, .len = 20, .kind = Kind::Text},
-    // plain, people-count and group tiles price a new line by: '0' to '3'
-    {.name = "plainTilePriceMode", .string = "6", .pos = 32, .kind = Kind::Choice},
-    // plain tiles open the line's edit after a press
-    {.name = "plainTileLineEdit", .string = "6", .pos = 33},
-    // plain tiles raise the goods' existing line
-    {.name = "plainTileMerge", .string = "6", .pos = 34},
-    // their lines cost: '1' the standard cost, others the average cost
-    {.name = "plainTileStandardCost", .string = "6", .pos = 40},
-    // plain tiles sum the taxable amount line by line
-    {.name = "plainTileTaxByLine", .string = "6", .pos = 41},
     // the e-invoice printer's name
     {.name = "einvoicePrinter", .string = "6", .pos = 53, .len = 40, .kind = Kind::Text},
-    // the process tile writes the pole display
-    {.name = "processTilePole", .string = "6", .pos = 64},
-    // its text: '0' 30 full-width places, other values price and total lines
-    {.name = "processTilePoleText", .string = "6", .pos = 67, .on = '0'},
-    // the rental tile writes the pole display
-    {.name = "rentalTilePole", .string = "6", .pos = 80},
-    // its text: '0' 30 places, '1' price and total lines, '2' the eight-digit display
-    {.name = "rentalTilePoleKind", .string = "6", .pos = 83, .kind = Kind::Choice, .fallback = -1},
-    // plain tiles write the customer display (with plainTileDisplayKind '0')
-    {.name = "plainTileDisplay", .string = "6", .pos = 84},
-    // '0': the customer display's hand-over
-    {.name = "plainTileHandover", .string = "6", .pos = 85, .on = '0'},
     // e-invoices print their lines
     {.name = "einvoiceLines", .string = "6", .pos = 93},
     // the drawer hangs on the e-invoice printer (USB)
@@ -448,21 +386,14 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "einvoiceIssueFolder", .string = "6", .pos = 149, .len = 40, .kind = Kind::Text},
     // export folder: voided invoices (C0501)
     {.name = "einvoiceVoidFolder", .string = "6", .pos = 189, .len = 40, .kind = Kind::Text},
-    // the goods tile: '0' the pole display, other values the second screen ('1' with its lines by
-    // goodsTileScreenLines; a blank or other character reads 2, the second screen without them)
-    {.name = "goodsTileSecondScreen", .string = "6", .pos = 208, .kind = Kind::Choice, .fallback = 2},
     // the provider link: the production environment
     {.name = "einvoiceProduction", .string = "6", .pos = 229},
     // the provider link: POS serial
     {.name = "einvoicePosSn", .string = "6", .pos = 230, .len = 30, .kind = Kind::Text},
     // through a provider the invoice numbers may be typed
     {.name = "einvoiceNumbersTyped", .string = "6", .pos = 260},
-    // the rental tile opens the line's edit after a press
-    {.name = "rentalTileLineEdit", .string = "6", .pos = 264},
     // export folder: blank tracks (E0402)
     {.name = "einvoiceBlankFolder", .string = "6", .pos = 271, .len = 60, .kind = Kind::Text},
-    // with goodsTileSecondScreen '1', the second screen lists the lines
-    {.name = "goodsTileScreenLines", .string = "6", .pos = 308},
     // the short code of sale numbers
     {.name = "einvoiceShortCode", .string = "6", .pos = 331, .len = 2, .kind = Kind::Text},
     // the process tile raises the goods' existing line
@@ -475,7 +406,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "processTileTaxByLine", .string = "6", .pos = 351},
     // the SQL-aware goods tile's pole display: its kind '0', '1' or '2' (another writes nothing)
     {.name = "sqlTilePoleKind", .string = "6", .pos = 376, .kind = Kind::Choice, .fallback = -1},
-    // its text: '0' name and amounts, '2' the eight-digit display, others price and total lines (the process tile reads the same place as processTileLineEdit)
+    // its text: '0' name and amounts, '2' the eight-digit display, others price and total lines
     {.name = "sqlTilePoleText", .string = "6", .pos = 377, .kind = Kind::Choice, .fallback = 1},
     // its width in bytes (0: 30)
     {.name = "sqlTilePoleWidth", .string = "6", .pos = 378, .len = 2, .kind = Kind::Number, .max = 99},
@@ -485,19 +416,11 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "goodsTilePoleText", .string = "6", .pos = 381, .kind = Kind::Choice, .fallback = 1},
     // its width in bytes (0: 30)
     {.name = "goodsTilePoleWidth", .string = "6", .pos = 382, .len = 2, .kind = Kind::Number, .max = 99},
-    // the process tile opens the line's edit after a press
-    {.name = "processTileLineEdit", .string = "6", .pos = 377},
     // ---- string 7
     // the upload wizard
     {.name = "uploadWizard", .string = "7", .pos = 1},
     // the upload API key
     {.name = "uploadApiKey", .string = "7", .pos = 2, .len = 90, .kind = Kind::Text},
-    // the process tile's form: '0' prbom1, other values prbom1k
-    {.name = "processTilePlainForm", .string = "7", .pos = 26, .on = '0'},
-    // goods tiles offer the pack choice
-    {.name = "localTilePacks", .string = "7", .pos = 66},
-    // assembled goods expand into components
-    {.name = "assembledGoods", .string = "7", .pos = 84},
     // the upload encryption key
     {.name = "uploadCryptKey", .string = "7", .pos = 92, .len = 90, .kind = Kind::Text},
     // the upload's department code
@@ -559,12 +482,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "downloadApiKey", .string = "8", .pos = 2, .len = 90, .kind = Kind::Text},
     // the download encryption key
     {.name = "downloadCryptKey", .string = "8", .pos = 92, .len = 90, .kind = Kind::Text},
-    // picture buttons keep their colours ('0' drops them)
-    {.name = "pictureColours", .string = "8", .pos = 136, .off = '0'},
-    // picture buttons keep their back colour ('0' drops it)
-    {.name = "pictureBackColour", .string = "8", .pos = 137, .off = '0'},
-    // picture buttons keep their text colour and font ('0' drops them)
-    {.name = "pictureFont", .string = "8", .pos = 138, .off = '0'},
     // the download's department code
     {.name = "downloadDept", .string = "8", .pos = 182, .len = 10, .kind = Kind::Text},
     // the download's company code
@@ -616,8 +533,79 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "orderPoleModel", .string = "8", .pos = 396, .kind = Kind::Choice, .fallback = 2},
     // its width (0: 30)
     {.name = "orderPoleWidth", .string = "8", .pos = 397, .len = 2, .kind = Kind::Number, .max = 0},
+    // ---- places of the goods tiles and the ordering screens' own (the advanced settings' pages
+    // 商品按鈕 and 製程點餐 show them)
+    // the SQL-aware goods tile prices a new line by: '0' to '5' (list, dealer, goods discount,
+    // member discount, the member's price list, the last price)
+    {.name = "sqlTilePriceMode", .string = "4", .pos = 401, .kind = Kind::Choice},
+    // the SQL-aware goods tile writes the pole display
+    {.name = "sqlTilePole", .string = "4", .pos = 402},
+    // the SQL-aware goods tile opens the line's quantity and price edit after a press
+    {.name = "sqlTileLineEdit", .string = "4", .pos = 403},
+    // the points tile's eight-digit display: '1' the total, otherwise the line amount
+    {.name = "pointsTilePoleTotal", .string = "4", .pos = 404},
+    // ordering: '!' takes the tax rate from the sale's own rate, else 5 per cent
+    {.name = "orderTaxFromHeader", .string = "4", .pos = 405, .on = '!'},
+    // goods tiles cut combined barcodes into goods code, price and remark, where and how long each
+    {.name = "combinedBarcodes", .string = "5", .pos = 401},
+    {.name = "combinedGoodsFrom", .string = "5", .pos = 402, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedGoodsLength", .string = "5", .pos = 404, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedPriceFrom", .string = "5", .pos = 406, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedPriceLength", .string = "5", .pos = 408, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedRemarkFrom", .string = "5", .pos = 410, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedRemarkLength", .string = "5", .pos = 412, .len = 2, .kind = Kind::Number, .max = 0},
+    // goods tiles copy the goods' commission shares onto a line: local mode with both switches,
+    // server mode with its two
+    {.name = "localShares", .string = "5", .pos = 414},
+    {.name = "localSharesToo", .string = "5", .pos = 415},
+    {.name = "serverShares", .string = "5", .pos = 416},
+    {.name = "serverSharesToo", .string = "5", .pos = 417},
+    // the tare tile shows on the eight-digit display while the invoice module is on
+    {.name = "scaleTileInvoice", .string = "5", .pos = 418},
+    // in server mode the tax tile asks the head count of goods flagged for it
+    {.name = "serverHeadCount", .string = "5", .pos = 419},
+    // the transaction detail query shows its member box ('1'; hidden otherwise, as on a new site)
+    {.name = "memberBoxShown", .string = "5", .pos = 420},
+    // the goods tile: '0' the pole display, other values the second screen ('1' with its lines by
+    // goodsTileScreenLines; a blank or other character reads 2, the second screen without them)
+    {.name = "goodsTileSecondScreen", .string = "6", .pos = 334, .kind = Kind::Choice, .fallback = 2},
+    // with goodsTileSecondScreen '1', the second screen lists the lines
+    {.name = "goodsTileScreenLines", .string = "6", .pos = 335},
+    // plain, people-count and group tiles price a new line by: '0' to '3'; open the line's edit
+    // after a press; raise the goods' existing line; cost '1' the standard cost, else the average;
+    // sum the taxable amount line by line; write the customer display (with plainTileHandover '0')
+    {.name = "plainTilePriceMode", .string = "6", .pos = 336, .kind = Kind::Choice},
+    {.name = "plainTileLineEdit", .string = "6", .pos = 337},
+    {.name = "plainTileMerge", .string = "6", .pos = 338},
+    {.name = "plainTileStandardCost", .string = "6", .pos = 339},
+    {.name = "plainTileTaxByLine", .string = "6", .pos = 340},
+    {.name = "plainTileDisplay", .string = "6", .pos = 341},
+    {.name = "plainTileHandover", .string = "6", .pos = 342, .on = '0'},
+    // the process tile writes the pole display, its text '0' 30 full-width places, other values
+    // price and total lines; it opens the line's edit after a press
+    {.name = "processTilePole", .string = "6", .pos = 343},
+    {.name = "processTilePoleText", .string = "6", .pos = 344, .on = '0'},
+    {.name = "processTileLineEdit", .string = "6", .pos = 345},
+    // the rental tile writes the pole display: '0' 30 places, '1' price and total lines, '2' the
+    // eight-digit display
+    {.name = "rentalTilePole", .string = "6", .pos = 346},
+    {.name = "rentalTilePoleKind", .string = "6", .pos = 347, .kind = Kind::Choice, .fallback = -1},
+    // the rental tile opens the line's edit after a press
+    {.name = "rentalTileLineEdit", .string = "6", .pos = 349},
+    // the group tile: the goods of the promotion's discount line
+    {.name = "groupTileDiscountItem", .string = "6", .pos = 353, .len = 20, .kind = Kind::Text},
+    // the process tile's form: '0' prbom1, other values prbom1k
+    {.name = "processTilePlainForm", .string = "7", .pos = 228, .on = '0'},
+    // goods tiles offer the pack choice
+    {.name = "localTilePacks", .string = "7", .pos = 229},
+    // assembled goods expand into components
+    {.name = "assembledGoods", .string = "7", .pos = 230},
+    // picture buttons keep their colours, back colour, text colour and font ('0' drops them)
+    {.name = "pictureColours", .string = "8", .pos = 227, .off = '0'},
+    {.name = "pictureBackColour", .string = "8", .pos = 228, .off = '0'},
+    {.name = "pictureFont", .string = "8", .pos = 229, .off = '0'},
     // '!': orders price by the delivery price
-    {.name = "deliveryPrice", .string = "8", .pos = 398, .on = '!'},
+    {.name = "deliveryPrice", .string = "8", .pos = 399, .on = '!'},
     // ---- the main menu's readings of the module switches: a module's tiles open unless its switch
     // holds '0' (a blank too), where the module's own windows take it as on only at '1'
     {.name = "menuTicket", .string = "5", .pos = 3, .off = '0', .reading = "ticketWizard"},
@@ -739,7 +727,7 @@ inline constexpr Text cashVoucherNumberHead = pick<Kind::Text>(kAdvanced, "cashV
 inline constexpr Switch ticketsMadeAtCheckout = pick<Kind::Switch>(kAdvanced, "ticketsMadeAtCheckout");
 inline constexpr Switch ticketsPrintedAtCheckout = pick<Kind::Switch>(kAdvanced, "ticketsPrintedAtCheckout");
 inline constexpr Text ticketPrinter = pick<Kind::Text>(kAdvanced, "ticketPrinter");
-inline constexpr Switch memberBoxHidden = pick<Kind::Switch>(kAdvanced, "memberBoxHidden");
+inline constexpr Switch memberBoxShown = pick<Kind::Switch>(kAdvanced, "memberBoxShown");
 inline constexpr Switch scaleTileInvoice = pick<Kind::Switch>(kAdvanced, "scaleTileInvoice");
 inline constexpr Switch purchaseWizard = pick<Kind::Switch>(kAdvanced, "purchaseWizard");
 inline constexpr Switch purchaseTaxTyped = pick<Kind::Switch>(kAdvanced, "purchaseTaxTyped");

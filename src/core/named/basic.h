@@ -67,21 +67,11 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "statementMark", .string = "", .pos = 273, .kind = Kind::Text},
     // The goods and SQL tiles: '0' prices every member as dealer level 0 (no dealer prices).
     {.name = "noDealerPrices", .string = "", .pos = 274, .on = '0'},
-    // The goods tiles' cost ("1/328"): '0' the standard cost `scost`, otherwise the average cost.
-    {.name = "tileStandardCost", .string = "", .pos = 328, .on = '0'},
-    // The process tile reads the same place the other way: '1' its standard cost.
-    {.name = "processTileStandardCost", .string = "", .pos = 328, .reading = "tileStandardCost"},
-    // The plain tiles and the ordering screens write the pole display: '1'. (The place is also the
-    // head character of member numbers, memberHead.)
-    {.name = "poleDisplay", .string = "", .pos = 300},
     // The kind of the pole display's lines (plain tiles and ordering); the tax tile's at 344, with
-    // its switch at 341 and '0' at 345 for the unit price.
+    // '0' at 345 for the unit price (its switch is at 117).
     {.name = "poleKind", .string = "", .pos = 387, .kind = Kind::Choice, .fallback = -1},
-    {.name = "taxTilePole", .string = "", .pos = 341},
     {.name = "taxTilePoleKind", .string = "", .pos = 344, .kind = Kind::Choice, .fallback = -1},
     {.name = "taxTilePoleTotal", .string = "", .pos = 345, .off = '0'},
-    // Rental tiles price by dealer level: anything but '0'.
-    {.name = "rentalDealerPrices", .string = "", .pos = 336, .off = '0'},
     // '!': the tax tile hands its lines to the kitchen.
     {.name = "taxTileToKitchen", .string = "", .pos = 399, .on = '!'},
     // The ordering screens' customer display: '1' at 199 and '0' at 200.
@@ -115,8 +105,9 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "taxRate", .string = "2", .pos = 206, .len = 4, .kind = Kind::Decimal},
     // The standard invoice allocation of the cashier (a setting number).
     {.name = "invoiceAllocation", .string = "2", .pos = 210, .len = 10, .kind = Kind::Text},
-    // Rows of a triplicate invoice page; 0 or none: 8.
-    {.name = "triplicateRows", .string = "2", .pos = 217, .len = 2, .kind = Kind::Number, .fallback = 0},
+    // Rows of a triplicate invoice page; 0 or none: 8 (a place of its own, on the general settings'
+    // peripherals page).
+    {.name = "triplicateRows", .string = "2", .pos = 11, .len = 2, .kind = Kind::Number, .fallback = 0},
     // "[01]前檯結帳其它名稱(一) (二) (三)": the names of the three other payments; not set, each
     // window keeps its own caption.
     {.name = "otherPayment1Name", .string = "2", .pos = 220, .len = 8, .kind = Kind::Text},
@@ -140,23 +131,23 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "amountKey4", .string = "2", .pos = 283, .len = 5, .kind = Kind::Text},
     {.name = "amountKey5", .string = "2", .pos = 288, .len = 5, .kind = Kind::Text},
     {.name = "amountKey6", .string = "2", .pos = 293, .len = 5, .kind = Kind::Text},
-    // The top-up keypad's quick keys, read the same way from 174 on (no window writes them; the
-    // sixth lies over the sale and invoice-setting numbering at 199 to 203).
+    // The top-up keypad's quick keys, read the same way from 174 on, the sixth at 169, and the
+    // number their amounts are multiplied by at 164 (0 or none: 1).
+    {.name = "topUpMultiplier", .string = "2", .pos = 164, .len = 5, .kind = Kind::Decimal},
     {.name = "topUpKey1", .string = "2", .pos = 174, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey2", .string = "2", .pos = 179, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey3", .string = "2", .pos = 184, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey4", .string = "2", .pos = 189, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey5", .string = "2", .pos = 194, .len = 5, .kind = Kind::Text},
-    {.name = "topUpKey6", .string = "2", .pos = 199, .len = 5, .kind = Kind::Text},
+    {.name = "topUpKey6", .string = "2", .pos = 169, .len = 5, .kind = Kind::Text},
     // '1': the punch clock is used.
     {.name = "punchClock", .string = "2", .pos = 401},
     // The scale tile's own scale: '1' on, the port at 2 (two places); its tries at 0/5.
     {.name = "scaleTileScale", .string = "2", .pos = 1},
     {.name = "scaleTilePort", .string = "2", .pos = 2, .len = 2, .kind = Kind::Number},
     // The label tile: '1' prints at once, '0' recomputes the expiry date, any other character
-    // (-1) neither; the tax tile reads '!' there as tax per line.
+    // (-1) neither.
     {.name = "labelTilePrint", .string = "2", .pos = 339, .kind = Kind::Choice, .fallback = -1},
-    {.name = "taxTileTaxPerLine", .string = "2", .pos = 339, .on = '!'},
     // The tax tile in a foreign currency ('1'), its price converted by the rate ('1' at 344).
     {.name = "taxTileForeign", .string = "2", .pos = 340},
     {.name = "taxTileForeignPrice", .string = "2", .pos = 344},
@@ -216,19 +207,14 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "receiptPrintGroup2", .string = "3", .pos = 172, .len = 60, .kind = Kind::Text},
     {.name = "receiptPrintGroup3", .string = "3", .pos = 232, .len = 60, .kind = Kind::Text},
     {.name = "receiptPrintGroup4", .string = "3", .pos = 292, .len = 60, .kind = Kind::Text},
-    // The goods tile's price mode: 0 the list price, 1 the dealer's, 2 the goods' discount, 3 the
-    // member's discount, 4 the member's price list, 5 the member's last price.
-    {.name = "goodsTilePriceMode", .string = "3", .pos = 133, .kind = Kind::Choice},
     // ---- string 9
     // '1': the goods tile adds to the line of the same goods.
     {.name = "goodsTileMerge", .string = "9", .pos = 393},
     // The attendance module: anything but '0' sends the punches up.
     {.name = "attendanceUpload", .string = "9", .pos = 130, .off = '0'},
-    // The promotions of the tiles: '1' at 130 (with f/362 '1' the hint window too); the goods
-    // tile's terms: time-limited ('1' at 299), by quantity ('1' at 300), paired ('1' at 305); the
-    // SQL tile's quantity tiers ('1' at 338), the goods tile's ('1' at 392); '1' at 397 warns of
-    // low stock after a sale.
-    {.name = "promotions", .string = "9", .pos = 130},
+    // The goods tile's promotion terms: time-limited ('1' at 299), by quantity ('1' at 300), paired
+    // ('1' at 305); the SQL tile's quantity tiers ('1' at 338), the goods tile's ('1' at 392); '1'
+    // at 397 warns of low stock after a sale.
     {.name = "promotionsTimeLimited", .string = "9", .pos = 299},
     {.name = "promotionsByQuantity", .string = "9", .pos = 300},
     {.name = "pairedPromotions", .string = "9", .pos = 305},
@@ -290,6 +276,24 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "goodsTilePresetYields", .string = "a", .pos = 241, .on = '0'},
     // '1' with the promotions on: the promotion hint window opens for a goods key.
     {.name = "promotionHint", .string = "f", .pos = 362},
+    // ---- places of the goods tiles and the ordering screens' own (the advanced settings' pages
+    // 商品按鈕 and 製程點餐 show them)
+    // The plain tiles and the ordering screens write the pole display: '1'.
+    {.name = "poleDisplay", .string = "", .pos = 114},
+    // The goods tiles' cost: '0' the standard cost `scost`, otherwise the average cost; the rental
+    // tiles price by dealer level, anything but '0'; the tax tile writes the pole display ('1'); the
+    // process tile's cost, '1' the standard cost.
+    {.name = "tileStandardCost", .string = "", .pos = 115, .on = '0'},
+    {.name = "rentalDealerPrices", .string = "", .pos = 116, .off = '0'},
+    {.name = "taxTilePole", .string = "", .pos = 117},
+    {.name = "processTileStandardCost", .string = "", .pos = 118},
+    // '!': the tax tile sums the taxable amount line by line.
+    {.name = "taxTileTaxPerLine", .string = "2", .pos = 304, .on = '!'},
+    // The goods tile's price mode: 0 the list price, 1 the dealer's, 2 the goods' discount, 3 the
+    // member's discount, 4 the member's price list, 5 the member's last price.
+    {.name = "goodsTilePriceMode", .string = "3", .pos = 354, .kind = Kind::Choice},
+    // '1': the group tile's promotions (with f/362 '1' the hint window too).
+    {.name = "promotions", .string = "9", .pos = 131},
 });
 // clang-format on
 
@@ -355,6 +359,7 @@ inline constexpr std::array<Text, 6> amountKeys = {
     pick<Kind::Text>(kBasic, "amountKey1"), pick<Kind::Text>(kBasic, "amountKey2"),
     pick<Kind::Text>(kBasic, "amountKey3"), pick<Kind::Text>(kBasic, "amountKey4"),
     pick<Kind::Text>(kBasic, "amountKey5"), pick<Kind::Text>(kBasic, "amountKey6")};
+inline constexpr DecimalNumber topUpMultiplier = pick<Kind::Decimal>(kBasic, "topUpMultiplier");
 inline constexpr std::array<Text, 6> topUpKeys = {
     pick<Kind::Text>(kBasic, "topUpKey1"), pick<Kind::Text>(kBasic, "topUpKey2"),
     pick<Kind::Text>(kBasic, "topUpKey3"), pick<Kind::Text>(kBasic, "topUpKey4"),
