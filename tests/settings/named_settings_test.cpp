@@ -245,6 +245,49 @@ TEST(NamedSettings, NoTwoSettingsShareAPlace) {
         }
 }
 
+// One place that its readers take by different rules: each rule is an entry of its own, and a
+// blank or another character reads as each rule's Part says (the tax kind is the first option for
+// the cashier, the top-up and the exit alike, and no kind for purchases).
+TEST(NamedSettings, APlaceReadByTwoRulesReadsByEach) {
+    using C = named::Choice;
+    using S = named::Switch;
+    constexpr S menuTicket = named::pick<NK::Switch>(named::kAdvanced, "menuTicket");
+    const struct {
+        const char* string;
+        int pos;
+        const char* stored;
+        std::vector<std::pair<C, int>> choices;
+        std::vector<std::pair<S, bool>> switches;
+    } cases[] = {
+        {"2", 205, " ", {{named::taxKind, 0}, {named::purchaseTaxKind, -1}}, {}},
+        {"2", 205, "x", {{named::taxKind, 0}, {named::purchaseTaxKind, -1}}, {}},
+        {"2", 205, "2", {{named::taxKind, 2}, {named::purchaseTaxKind, 2}}, {}},
+        {"3", 104, " ", {{named::overtimeMethod, 0}, {named::exitOvertimeMethod, 1}}, {}},
+        {"3", 104, "0", {{named::overtimeMethod, 0}, {named::exitOvertimeMethod, 0}}, {}},
+        {"", 106, " ", {{named::phraseSource, 1}}, {}},
+        {"", 106, "0", {{named::phraseSource, 0}}, {}},
+        {"4", 368, " ", {{named::memberValidityCheck, 2}}, {}},
+        {"4", 381, " ", {{named::memberLookupDefault, -1}}, {}},
+        {"5", 167, " ", {{named::overnightNextDay, -1}}, {}},
+        {"8", 396, " ", {{named::orderPoleModel, 2}}, {}},
+        {"4", 70, " ", {{named::poleModel, 0}, {named::pointsTilePoleType, -1}}, {}},
+        {"", 387, " ", {{named::poleKind, -1}}, {}},
+        {"0", 171, " ", {{named::poleShows, -1}}, {{named::poleShowsTotal, true}}},
+        {"0", 171, "0", {{named::poleShows, 0}}, {{named::poleShowsTotal, false}}},
+        {"5", 3, " ", {}, {{named::ticketWizard, false}, {menuTicket, true}}},
+        {"5", 3, "0", {}, {{named::ticketWizard, false}, {menuTicket, false}}},
+        {"", 40, " ", {}, {{named::rightsCheck, false}, {named::pickTileRightsCheck, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.string) + "/" + std::to_string(c.pos) + " '" + c.stored + "'");
+        core::Flags f;
+        f.applyDefaults();
+        f.setNmark(c.string, c.pos, 1, c.stored);
+        for (const auto& [entry, reads] : c.choices) EXPECT_EQ(choice(entry, f), reads) << entry.e.name;
+        for (const auto& [entry, reads] : c.switches) EXPECT_EQ(on(entry, f), reads) << entry.e.name;
+    }
+}
+
 // The station's devices from their places: the pole display, the invoice printer and the cash
 // drawer, each read by its entry's rule (a blank check code stands for 22).
 TEST(NamedSettings, TheStationsDevicesReadTheirPlaces) {
