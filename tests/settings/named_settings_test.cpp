@@ -232,9 +232,9 @@ TEST(NamedSettings, NoTwoSettingsShareAPlace) {
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j) {
             const Entry &a = *all[i], &b = *all[j];
-            if (meet(a.string, a.pos, a.len, b.string, b.pos, b.len))
-                EXPECT_EQ(settingOf(a), settingOf(b)) << a.name << " (" << place(a) << ") and " << b.name
-                                                      << " (" << place(b) << ") share a place";
+            if (!meet(a.string, a.pos, a.len, b.string, b.pos, b.len)) continue;
+            EXPECT_EQ(settingOf(a), settingOf(b))
+                << a.name << " (" << place(a) << ") and " << b.name << " (" << place(b) << ") share a place";
         }
     for (const SettingsWindowDef* w : {&setmarkTable(), &advmarkTable()})
         for (const SettingDef& d : w->defs) {
