@@ -22,7 +22,7 @@ bool serialNumbers(Family f) {
 }
 
 std::string numberHead(Family f) {
-    return settings::raw(familyDef(f).numberHead);
+    return settings::storedText(familyDef(f).numberHead);
 }
 
 core::Counted previewNumber(Family f) {

@@ -115,7 +115,7 @@ std::vector<PrintColumn> readPrintColumns(const std::filesystem::path& file) {
     all << in.rdbuf();
     std::string text = all.str();
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    if (!cp950::isValidUtf8(text)) text = cp950::fromCp950(text);
+    text = cp950::fromStored(text);
     std::istringstream lines(text);
     std::string line;
     std::vector<std::string> heading;

@@ -77,7 +77,7 @@ bool serialNumbering() {
 }
 
 std::string voucherHead() {
-    return settings::raw(settings::named::cashVoucherNumberHead);
+    return settings::storedText(settings::named::cashVoucherNumberHead);
 }
 
 int amountDecimals() {

@@ -55,8 +55,8 @@ SearchMode modeOfWord(std::string_view w) {
 }
 
 SearchMode defaultSearchMode() {
-    const std::string c = settings::raw(settings::named::memberLookupDefault);
-    if (c.size() == 1 && c[0] >= '0' && c[0] <= '5') return static_cast<SearchMode>(c[0] - '0');
+    const int c = settings::choice(settings::named::memberLookupDefault);
+    if (c >= 0 && c <= 5) return static_cast<SearchMode>(c);
     return SearchMode::None;
 }
 
@@ -79,11 +79,11 @@ core::Counted previewNumber(const Date& today) {
 }
 
 Date cutoffDate(const Date& today, std::string_view hhmm) {
-    const std::string cutoff = trimmed(settings::overnightCutoff());
+    const std::string cutoff = settings::overnightCutoff();
     if (!settings::overnightWizard() || !settings::overnightHours() || cutoff.size() != 5) return today;
-    const std::string way = settings::overnightNextDay();
-    if (way == "1" && hhmm <= cutoff) return today.addDays(-1);
-    if (way == "0" && hhmm >= cutoff) return today.addDays(1);
+    const int way = settings::overnightNextDay();
+    if (way == 1 && hhmm <= cutoff) return today.addDays(-1);
+    if (way == 0 && hhmm >= cutoff) return today.addDays(1);
     return today;
 }
 

@@ -404,7 +404,7 @@ Printgroup::Printgroup(int printer, db::DataSession& caller, QWidget* parent)
     box->setMaxLength(60);
     box->setMinimumHeight(48);
     box_ = box;
-    box_->setText(q(std::string(settings::raw(printGroupSetting(printer_)))));
+    box_->setText(q(cp950::fromStored(settings::storedText(printGroupSetting(printer_)))));
     row->addWidget(box_, 1);
     ui::trackKeyboardInput(*this, box_, "收據" + n + "列印組別");
     QPushButton* kb = ui::touchPicture(Form1(), "keyboardbtn", "鍵盤", "keyboard.jpg", 80, 56);

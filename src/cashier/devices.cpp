@@ -3,6 +3,7 @@
 #include "cashier/sale_desk.h"
 #include "core/fatal.h"
 #include "core/globals.h"
+#include "core/named/devices.h"
 #include "platform/device/invoice_printer.h"
 
 namespace hd::cashier {
@@ -19,8 +20,7 @@ device::PortMap stationPorts() {
 }
 
 device::DeviceSettings stationDevices() {
-    return device::DeviceSettings::read(
-        [](std::string_view suffix, int p, int l) { return core::globals().getNmark(suffix, p, l); });
+    return settings::stationDevices();
 }
 
 device::RawPrinter& rawPrinter() {

@@ -164,10 +164,10 @@ QuickKeys quickKeys(const std::array<std::string, 6>& settings, const Decimal& m
 
 namespace {
 
-QuickKeys keysOf(const std::array<settings::named::Text, 6>& keys) {
+QuickKeys keysOf(const std::array<settings::named::Text, 6>& keys, const Decimal& multiplier = 1) {
     std::array<std::string, 6> s;
-    for (size_t i = 0; i < s.size(); ++i) s[i] = settings::raw(keys[i]);
-    return quickKeys(s);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = settings::storedText(keys[i]);
+    return quickKeys(s, multiplier);
 }
 
 }  // namespace
@@ -177,10 +177,8 @@ QuickKeys amountQuickKeys() {
 }
 
 QuickKeys topUpQuickKeys() {
-    // 2/204(5) is the document head, the tax type and the tax rate: a multiplier read there would
-    // multiply the keys by a digit head. The keys add their amounts unmultiplied until the top-up
-    // keypad has settings of its own.
-    return keysOf(settings::named::topUpKeys);
+    const Decimal m = settings::decimalNumber(settings::named::topUpMultiplier);
+    return keysOf(settings::named::topUpKeys, m.isZero() ? Decimal(1) : m);
 }
 
 }  // namespace hd::cashier

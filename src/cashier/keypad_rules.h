@@ -76,7 +76,8 @@ struct QuickKey {
 };
 using QuickKeys = std::array<QuickKey, 6>;
 QuickKeys quickKeys(const std::array<std::string, 6>& settings, const Decimal& multiplier = 1);
-// The slots of `priceadd` and `priceadd2`: 2/268, 2/273 … 2/293; of `priceadd3`: 2/174 … 2/199.
+// The slots of `priceadd` and `priceadd2`: 2/268, 2/273 … 2/293; of `priceadd3`: 2/174 … 2/194
+// and 2/169, their amounts times the number in 2/164(5) (1 when 0).
 QuickKeys amountQuickKeys();
 QuickKeys topUpQuickKeys();
 

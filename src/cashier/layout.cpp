@@ -159,10 +159,10 @@ QRect tabRect(int n) {
 
 QSize windowSize() {
     core::Globals& g = core::globals();
-    const std::string mode = settings::screenSize();
-    if (mode == "1") return {1366, 768};
-    if (mode == "2") return {1280, 800};
-    if (mode == "3") return {1024, 768};
+    const int mode = settings::screenSize();
+    if (mode == 1) return {1366, 768};
+    if (mode == 2) return {1280, 800};
+    if (mode == 3) return {1024, 768};
     if (g._checkmode == 1) return {1366, 768};
     if (g._checkmode == 4) return {1280, 800};
     return {1024, 768};

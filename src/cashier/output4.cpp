@@ -500,7 +500,7 @@ void Output4::applyModules() {
 }
 
 void Output4::loadBanner() {
-    const std::filesystem::path file = siteFile(settings::raw(settings::named::screenPicture));
+    const std::filesystem::path file = siteFile(settings::text(settings::named::screenPicture));
     QPixmap p;
     if (!file.empty() && std::filesystem::exists(file) && p.load(q(file.string()))) banner_->setPixmap(p);
 }

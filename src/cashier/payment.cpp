@@ -128,8 +128,7 @@ PaymentSettings PaymentSettings::inForce() {
         s.other2Box = "沖銷預收";
         s.other2Tile = "預收";
     }
-    const std::string pre = settings::raw(settings::named::prepayPrefill);
-    s.prepayPrefill = pre.empty() ? '0' : pre[0];
+    s.prepayPrefill = settings::optionChar(settings::named::prepayPrefill);
     s.pointsOn = settings::pointsWizard();
     if (s.pointsOn) {
         s.other3Tile = "扣點";

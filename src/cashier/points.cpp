@@ -17,23 +17,19 @@ PointSettings PointSettings::inForce() {
     PointSettings s;
     s.on = settings::pointsWizard();
     s.computed = settings::pointsAdded() == 1;
-    const std::string m = settings::raw(settings::named::pointsBasis),
-                      b = settings::raw(settings::named::pointsAmount),
-                      r = settings::raw(settings::named::pointsRedeemed),
-                      sh = settings::raw(settings::named::pointsShortNotice);
-    s.method = m.empty() ? '0' : m[0];
-    s.base = b.empty() ? '0' : b[0];
+    s.method = settings::optionChar(settings::named::pointsBasis);
+    s.base = settings::optionChar(settings::named::pointsAmount);
     namespace named = settings::named;
     const named::Switch leaveOut[] = {named::pointsLeaveOutCash,   named::pointsLeaveOutVouchers,
                                       named::pointsLeaveOutCards,  named::pointsLeaveOutOther1,
                                       named::pointsLeaveOutOther2, named::pointsLeaveOutOther3};
     for (int i = 0; i < 6; ++i) s.leaveOut[i] = settings::on(leaveOut[i]);
-    s.dollars = numberAtStart(settings::raw(settings::named::pointsPerDollars));
-    s.points = numberAtStart(settings::raw(settings::named::pointsForDollars));
-    s.redeem = r.empty() ? '0' : r[0];
-    s.shortage = sh.empty() ? '0' : sh[0];
-    s.redeemPoints = numberAtStart(settings::raw(settings::named::redeemPoints));
-    s.redeemDollars = numberAtStart(settings::raw(settings::named::redeemDollars));
+    s.dollars = settings::decimalNumber(settings::named::pointsPerDollars);
+    s.points = settings::decimalNumber(settings::named::pointsForDollars);
+    s.redeem = settings::optionChar(settings::named::pointsRedeemed);
+    s.shortage = settings::optionChar(settings::named::pointsShortNotice);
+    s.redeemPoints = settings::decimalNumber(settings::named::redeemPoints);
+    s.redeemDollars = settings::decimalNumber(settings::named::redeemDollars);
     s.discountTyped = settings::pointsDiscountTyped();
     s.prefill = settings::on(settings::named::pointsPrefill);
     return s;

@@ -69,14 +69,6 @@ db::SqlValue keyText(std::string_view text, int width) {
     return std::string(cp950::rtrim(cp950::cut(text, width)));
 }
 
-std::string setting(std::string_view suffix, int pos, int len) {
-    return core::globals().getNmark(suffix, pos, len);
-}
-
-bool settingOn(std::string_view suffix, int pos) {
-    return setting(suffix, pos) == "1";
-}
-
 std::string trimmedText(std::string_view s) {
     return std::string(cp950::trim(s));
 }

@@ -39,10 +39,6 @@ std::vector<Record> readRows(db::Database& db, const char* table, const db::Sql&
 std::optional<Record> readFirst(db::Database& db, const char* table, const db::Sql& where,
                                 const db::SqlParams& params, db::SqlLiteral orderBy);
 
-// A setting as the cashier reads it: `len` places of flag string `suffix` from position `pos`; a
-// one-place switch is on when it holds '1'.
-std::string setting(std::string_view suffix, int pos, int len = 1);
-bool settingOn(std::string_view suffix, int pos);
 // The text without the blanks around it.
 std::string trimmedText(std::string_view s);
 

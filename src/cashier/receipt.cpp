@@ -133,7 +133,7 @@ ReceiptSettings ReceiptSettings::inForce() {
         p.copies = settings::number(at.copies);
         p.small = settings::on(at.small);
         // The fill is a group of its own, not a blank one.
-        p.group = settings::raw(settings::named::receiptPrintGroups[static_cast<size_t>(i)]);
+        p.group = settings::storedText(settings::named::receiptPrintGroups[static_cast<size_t>(i)]);
         if (only >= 1 && only <= 4 && only != p.number) {
             p.inUse = false;
             p.printer.clear();

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
+#include "core/named/devices.h"
 #include "core/rights.h"
 #include "core/tables.h"
 #include "invoices/recpseq.h"
@@ -25,7 +26,7 @@ const core::Outcome kStopped = core::Outcome::info("此品項目前停用狀態,
 
 // A port position: the number its two places hold, 1 for 0.
 int portAt(const settings::named::Number& port) {
-    return device::windowPort(device::portNumber(settings::raw(port)));
+    return device::windowPort(settings::number(port));
 }
 
 bool isDiscountLine(db::Cursor& items) {
@@ -39,8 +40,7 @@ SaleDesk::SaleDesk(db::DataSession& s, core::Tell tell, visits::Clock clock)
     core::Globals& g = core::globals();
     dec = Decimals::inForce();
     formats = numberFormats(dec);
-    devices = device::DeviceSettings::read(
-        [](std::string_view suffix, int p, int l) { return core::globals().getNmark(suffix, p, l); });
+    devices = settings::stationDevices();
     std::string problem;
     zdmscom.setPortMap(device::PortMap::parse(g._xcomports, &problem));
     if (!problem.empty()) noteFailure("序列埠設定", problem);
@@ -147,7 +147,7 @@ void SaleDesk::newSale() {
     h.replace("tradeno", previewNumber(g._xtoday).told(tell_));
     h.replace("tradedate", cutoffDate(now.date, hhmm));
     poleWelcome(false);
-    setTaxKind(taxKindOfSetting(settings::raw(settings::named::taxKind, g.flags)));
+    setTaxKind(taxKindOfSetting(std::string(1, settings::optionChar(settings::named::taxKind, g.flags))));
     prunrecp = "列印";
     pcashmark = pdebtmark = pcustinmark = false;
     preceipt = true;
@@ -179,10 +179,12 @@ bool SaleDesk::addLine(const std::string& goodno, const std::string& ctmno,
     }
     core::Globals& g = core::globals();
     const Decimal cost =
-        priced ? priced->cost : costFor(*goods, settings::raw(settings::named::standardCost, g.flags));
-    const Decimal price = priced ? priced->price
-                                 : priceFor(*goods, member ? &*member : nullptr,
-                                            settings::raw(settings::named::deskPriceDefault), dec.price);
+        priced ? priced->cost
+               : costFor(*goods, settings::on(settings::named::standardCost, g.flags) ? "1" : "0");
+    const Decimal price =
+        priced ? priced->price
+               : priceFor(*goods, member ? &*member : nullptr,
+                          std::string(1, settings::optionChar(settings::named::deskPriceDefault)), dec.price);
     db::Cursor& lines = items();
     if (!appendLine(outp(), lines)) {
         say(lineKeysFull());
@@ -354,10 +356,10 @@ bool SaleDesk::enterText(const std::string& text, const MemberPicker& pick) {
         }
         if (member) {
             if (outOfDate(*member, core::globals()._xtoday)) {
-                const std::string rule = settings::raw(settings::named::memberValidityCheck);
-                if (rule == "1") {
+                const int rule = settings::choice(settings::named::memberValidityCheck);
+                if (rule == 1) {
                     say(core::Outcome::info("此會員已過有效日!"));
-                } else if (rule != "0") {
+                } else if (rule != 0) {
                     say(core::Outcome::info("此會員已過有效日，請確認!"));
                     return false;
                 }
@@ -515,7 +517,7 @@ void SaleDesk::cancelLine() {
     h.replace("amount", Decimal());
     h.replace("tax", Decimal());
     h.replace("tamount", Decimal());
-    setTaxKind(taxKindOfSetting(settings::raw(settings::named::taxKind)));
+    setTaxKind(taxKindOfSetting(std::string(1, settings::optionChar(settings::named::taxKind))));
     clearLine();
     poleUpdate();
     handoverRefresh(false);

@@ -103,8 +103,8 @@ SaleNumber periodNumber(db::Database& db, const std::string& head, const std::st
 }  // namespace
 
 char numberingMode() {
-    const std::string m = settings::raw(settings::named::saleNumbering);
-    return !m.empty() && m[0] >= '0' && m[0] <= '4' ? m[0] : '1';
+    const int m = settings::choice(settings::named::saleNumbering);
+    return m >= 0 && m <= 4 ? char('0' + m) : '1';
 }
 
 SaleNumber takeSaleNumber(db::Database& db, const Date& saleDate) {

@@ -349,15 +349,13 @@ PageResult applyPage(db::DataSession& s, Master m, const std::string& xml, char 
 
 DownloadContext readDownloadContext() {
     DownloadContext c;
-    const std::string mode = settings::raw(settings::named::downloadMode);
-    c.mode = mode == "0" ? '0' : '1';
-    const std::string kind = settings::raw(settings::named::downloadBackOffice);
-    c.kind = kind.size() == 1 && kind[0] >= '0' && kind[0] <= '9' ? kind[0] - '0' : 0;
+    c.mode = settings::choice(settings::named::downloadMode) == 0 ? '0' : '1';
+    c.kind = settings::choice(settings::named::downloadBackOffice);
     c.keys = {
         settings::text(settings::named::downloadApiKey), settings::text(settings::named::downloadCryptKey),
         settings::text(settings::named::downloadCompany), settings::text(settings::named::downloadDept)};
-    const Decimal size = leadingDecimal(settings::raw(settings::named::downloadBatch));
-    c.pageSize = size > Decimal() ? static_cast<int>(size.toInt()) : 100;
+    const int size = settings::number(settings::named::downloadBatch);
+    c.pageSize = size > 0 ? size : 100;
     c.companyFilter = settings::on(settings::named::downloadCompanyFilter);
     return c;
 }

@@ -126,8 +126,8 @@ std::string prefixedKey(const std::string& company, const std::string& number) {
 RunContext readRunContext() {
     RunContext c;
     c.mark = settings::uploadMode() == 1 ? '1' : '0';
-    const std::string kind = settings::raw(settings::named::uploadBackOffice);
-    c.kind = kind.size() == 1 && kind[0] >= '0' && kind[0] <= '4' ? kind[0] - '0' : 0;
+    const int kind = settings::choice(settings::named::uploadBackOffice);
+    c.kind = kind <= 4 ? kind : 0;
     c.dept = cp950::pad(settings::uploadDept(), 10);
     c.company = settings::uploadCompanyOwn() ? cp950::pad(settings::uploadCompany(), 10) : "00";
     c.clerk = cp950::pad(settings::uploadClerk(), 10);
@@ -153,7 +153,7 @@ std::string salesHeaderMessage(db::Cursor& sale, const RunContext& ctx, const st
 
 std::string salesLinesMessage(db::DataSession& s, db::Cursor& sale, db::Cursor& lines,
                               const RunContext& ctx) {
-    const std::string costRule = settings::raw(settings::named::uploadCostRule);
+    const int costRule = settings::choice(settings::named::uploadCostRule);
     const std::string key = prefixedKey(ctx.company, sale.str("tradeno"));
     std::map<std::string, GoodsFacts> goods;
     std::vector<std::string> bodies;
@@ -165,9 +165,9 @@ std::string salesLinesMessage(db::DataSession& s, db::Cursor& sale, db::Cursor& 
         const GoodsFacts& gf = it->second;
         Record r{&l, {}};
         // A rule the settings form never writes sends the document's own cost.
-        if (costRule == "1")
+        if (costRule == 1)
             r.values["Cost"] = gf.found ? gf.cost : Decimal();
-        else if (costRule == "2")
+        else if (costRule == 2)
             r.values["Cost"] = gf.found ? gf.scost : Decimal();
         if (blank(l.str("unit"))) r.values["Unit"] = gf.found ? gf.unit : std::string();
         if (ctx.kind == 2) r.values["Goodname2"] = gf.found ? gf.goodname : std::string();
@@ -183,7 +183,7 @@ StepResult uploadSales(db::DataSession& s, WebService& ws, const RunContext& ctx
                        const Progress& progress) {
     StepResult res;
     const bool byChange = settings::on(settings::named::uploadByChangeDate);
-    const bool skipVoided = trim(settings::raw(settings::named::uploadVoided)) == "1";
+    const bool skipVoided = settings::choice(settings::named::uploadVoided) == 1;
     const db::SqlParams p = {range.from.toIso(), range.to.toIso()};
     WorkRows sales(
         s,

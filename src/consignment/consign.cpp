@@ -102,7 +102,7 @@ const DocKind& consumption() {
 Numbering Numbering::inForce(const DocKind& k) {
     Numbering n;
     n.automatic = settings::on(k.serialNumbers);
-    n.head = settings::raw(k.numberHead);
+    n.head = settings::storedText(k.numberHead);
     if (n.head.empty()) n.head = " ";
     return n;
 }

@@ -41,7 +41,7 @@ std::string DateForm::blank() const {
 }
 
 DateForm dateForm() {
-    return DateForm::of(settings::raw(settings::named::dateForm));
+    return DateForm::of(std::string(1, settings::dateFormChar()));
 }
 
 }  // namespace hd::core

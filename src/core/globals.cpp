@@ -24,7 +24,7 @@ bool Globals::english() const { return settings::on(settings::named::english, fl
 bool Globals::auditOn() const { return settings::on(settings::named::auditLog, flags); }
 
 std::string Globals::showDate(const Date& d) const {
-    return DateForm::of(settings::raw(settings::named::dateForm, flags)).show(d);
+    return DateForm::of(std::string(1, settings::dateFormChar(flags))).show(d);
 }
 
 std::string Globals::dateOrder() const {

@@ -327,19 +327,9 @@ int settingInt(const std::string& text) {
 }
 
 int displayRefreshMs() {
-    // The view must not outlive the text it is cut from.
-    const std::string stored = settings::raw(settings::named::secondScreenRefresh);
-    std::string_view s = cp950::ltrim(stored);
-    size_t end = 0;
-    if (end < s.size() && (s[end] == '-' || s[end] == '+')) ++end;
-    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-    if (end < s.size() && s[end] == '.') {
-        ++end;
-        while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-    }
-    auto seconds = Decimal::parse(s.substr(0, end));
-    if (!seconds || seconds->sign() <= 0) return 1000;
-    long long ms = (*seconds * Decimal(1000)).round(0).toInt();
+    const Decimal seconds = settings::decimalNumber(settings::named::secondScreenRefresh);
+    if (seconds.sign() <= 0) return 1000;
+    long long ms = (seconds * Decimal(1000)).round(0).toInt();
     return ms > 0 ? static_cast<int>(std::min(ms, 86400000LL)) : 1000;
 }
 

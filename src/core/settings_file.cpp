@@ -470,6 +470,122 @@ std::vector<SettingEntry> entriesOf(const SettingsValues& values) {
     return entries;
 }
 
+// Each value the file holds for a declared name replaces it (the last one of a name wins); the
+// flag strings are then padded and defaulted as at start.
+void takeEntries(const std::vector<SettingEntry>& entries, SettingsValues& values, Problems& problems) {
+    std::map<std::string, const SettingValue*> stored;  // names compare without case; the last wins
+    for (const SettingEntry& e : entries) stored[lower(e.name)] = &e.value;
+
+    const auto take = [&](const std::string& name, auto& target) {
+        const auto it = stored.find(name);
+        if (it == stored.end()) return;
+        using T = std::decay_t<decltype(target)>;
+        if (const T* v = std::get_if<T>(it->second)) {
+            target = *v;
+        } else {
+            problems.add(name + ": stored as " + typeName(*it->second) + ", not taken");
+        }
+    };
+    for (int i = 0; i < Flags::kCount; ++i) {
+        std::string s = values.flags.text(Flags::suffixOf(i));
+        take(Flags::nameOf(i), s);
+        values.flags.setText(Flags::suffixOf(i), std::move(s));
+    }
+    forEachValue(values, [&](const char* name, auto& target) { take(name, target); });
+}
+
+void appendEntry(std::string& out, const SettingEntry& e) {
+    out += e.name;
+    out += ' ';
+    out += typeName(e.value);
+    out += ' ';
+    if (const auto* s = std::get_if<std::string>(&e.value)) {
+        appendQuoted(out, *s);
+    } else if (const auto* d = std::get_if<hd::Decimal>(&e.value)) {
+        out += d->toString();
+    } else {
+        out += std::get<bool>(e.value) ? "true" : "false";
+    }
+}
+
+// The entries a change owns, with the values `values` holds for them, in file order.
+std::vector<SettingEntry> ownedEntries(const SettingsChange& change, const SettingsValues& values) {
+    std::set<std::string> owned;  // without case
+    for (const FlagStretch& s : change.stretches)
+        if (const int i = Flags::indexOf(s.suffix); i >= 0) owned.insert(lower(Flags::nameOf(i)));
+    forEachValue(values, [&](const char* name, const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
+            for (auto member : change.texts)
+                if (&(values.*member) == &v) owned.insert(lower(name));
+        }
+    });
+    for (const std::string& n : change.named) owned.insert(lower(cp950::trim(n)));
+    std::vector<SettingEntry> out;
+    for (SettingEntry& e : entriesOf(values))
+        if (owned.contains(lower(e.name))) out.push_back(std::move(e));
+    return out;
+}
+
+// `text`, a file of ours, with the lines of `entries` written anew: a line whose value differs is
+// replaced in place (keeping its line end), an entry the file lacks is added at the end, and every
+// other line (unknown names, comments, the escapes and line ends another writer chose) stays byte
+// for byte. The line of an entry is the last one of its name, the one a restore takes.
+std::string withEntries(std::string_view text, const std::vector<SettingEntry>& entries) {
+    struct Line {
+        std::string_view body, end;
+    };
+    std::vector<Line> lines;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t eol = rest.find('\n');
+        Line l{rest.substr(0, eol), eol == std::string_view::npos ? std::string_view() : rest.substr(eol, 1)};
+        rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+        if (!l.end.empty() && !l.body.empty() && l.body.back() == '\r') {
+            l.body.remove_suffix(1);
+            l.end = std::string_view(l.body.data() + l.body.size(), 2);
+        }
+        lines.push_back(l);
+    }
+    std::map<std::string, size_t> lineOf;  // name without case -> last line giving it
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string_view rest = lines[i].body;
+        const std::string_view trimmed = cp950::trim(rest);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+        lineOf[lower(nextToken(rest))] = i;
+    }
+    const std::string_view newline = !lines.empty() && lines[0].end == "\r\n" ? "\r\n" : "\n";
+    std::vector<std::string> replaced(lines.size());
+    std::vector<bool> isReplaced(lines.size(), false);
+    std::string added;
+    for (const SettingEntry& e : entries) {
+        std::string line;
+        appendEntry(line, e);
+        const auto it = lineOf.find(lower(e.name));
+        if (it == lineOf.end()) {
+            added += line;
+            added += newline;
+            continue;
+        }
+        Problems ignored;
+        const auto kept = decodeInto(
+            std::string(kMagic) + " " + std::to_string(kVersion) + "\n" + std::string(lines[it->second].body),
+            ignored);
+        if (kept && kept->size() == 1 && kept->front().value == e.value) continue;  // as it stands
+        replaced[it->second] = std::move(line);
+        isReplaced[it->second] = true;
+    }
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (isReplaced[i]) {
+            out += replaced[i];
+        } else {
+            out.append(lines[i].body);
+        }
+        out.append(lines[i].end);
+    }
+    if (!added.empty() && !out.empty() && out.back() != '\n') out += newline;
+    return out + added;
+}
+
 }  // namespace
 
 void SettingsChange::apply(const SettingsValues& from, SettingsValues& to) const {
@@ -521,25 +637,7 @@ SettingsFile::LoadResult SettingsFile::load(const std::filesystem::path& path, S
     if (readFile(path, text, problems)) entries = decodeInto(text, problems);
     if (entries) {
         result.fromFile = true;
-        std::map<std::string, const SettingValue*> stored;  // names compare without case; the last wins
-        for (const SettingEntry& e : *entries) stored[lower(e.name)] = &e.value;
-
-        const auto take = [&](const std::string& name, auto& target) {
-            const auto it = stored.find(name);
-            if (it == stored.end()) return;
-            using T = std::decay_t<decltype(target)>;
-            if (const T* v = std::get_if<T>(it->second)) {
-                target = *v;
-            } else {
-                problems.add(name + ": stored as " + typeName(*it->second) + ", not taken");
-            }
-        };
-        for (int i = 0; i < Flags::kCount; ++i) {
-            std::string s = values.flags.text(Flags::suffixOf(i));
-            take(Flags::nameOf(i), s);
-            values.flags.setText(Flags::suffixOf(i), std::move(s));
-        }
-        forEachValue(values, [&](const char* name, auto& target) { take(name, target); });
+        takeEntries(*entries, values, problems);
     }
     applyAfterRestore(values);
     result.problem = problems.text();
@@ -589,9 +687,23 @@ bool SettingsFile::update(const std::filesystem::path& path, SettingsValues& mem
     if (!lock.take(error)) return false;
     // The file as it is now; what it cannot give is taken from memory.
     SettingsValues onFile = memory;
-    load(path, onFile);
-    change.apply(edited, onFile);
-    if (!writeAtomically(path, encode(entriesOf(onFile)), error)) return false;
+    Problems problems;
+    std::string text;
+    std::optional<std::vector<SettingEntry>> entries;
+    if (readFile(path, text, problems)) entries = decodeInto(text, problems);
+    std::string out;
+    if (entries) {
+        // A file of ours: only the lines of what the change owns are written, and only where their
+        // value changes; entries of newer programs, comments and every other byte stay.
+        takeEntries(*entries, onFile, problems);
+        applyAfterRestore(onFile);
+        change.apply(edited, onFile);
+        out = withEntries(text, ownedEntries(change, onFile));
+    } else {
+        change.apply(edited, onFile);
+        out = encode(entriesOf(onFile));
+    }
+    if (out != text && !writeAtomically(path, out, error)) return false;
     change.apply(edited, memory);
     return true;
 }
@@ -609,17 +721,7 @@ bool SettingsFile::copy(const std::filesystem::path& from, const std::filesystem
 std::string SettingsFile::encode(const std::vector<SettingEntry>& entries) {
     std::string out = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
     for (const SettingEntry& e : entries) {
-        out += e.name;
-        out += ' ';
-        out += typeName(e.value);
-        out += ' ';
-        if (const auto* s = std::get_if<std::string>(&e.value)) {
-            appendQuoted(out, *s);
-        } else if (const auto* d = std::get_if<hd::Decimal>(&e.value)) {
-            out += d->toString();
-        } else {
-            out += std::get<bool>(e.value) ? "true" : "false";
-        }
+        appendEntry(out, e);
         out += '\n';
     }
     return out;

@@ -131,9 +131,11 @@ public:
     // The one save of every writer. Under the settings lock (`<path>.lock`, waited for a few
     // seconds at most) it reads the file as it is now, replaces in it only what `change` owns with
     // the values of `edited`, and writes it atomically; only once the file is written does `memory`
-    // take the same values. So what other programs and windows saved meanwhile stays in the file,
-    // and a failed save (false, the reason in `error`) leaves the file and `memory` as they were.
-    // A missing or unreadable file is read as `memory` holds it.
+    // take the same values. Only the lines of the values it owns are written, and only when their
+    // value changes; every other line (entries this program does not declare, comments, line ends,
+    // escapes) stays byte for byte. So what other programs and windows saved meanwhile stays in the
+    // file, and a failed save (false, the reason in `error`) leaves the file and `memory` as they
+    // were. A missing, unreadable or foreign file is written whole as `memory` holds it.
     //
     //   core::SettingsValues edited = g;
     //   edited.flags.setNmark("2", 210, 10, key);

@@ -38,10 +38,10 @@ std::pair<int, int> layoutMode(int width, int displayWidth) {
 }
 
 std::pair<int, int> screenSize() {
-    std::string s = settings::screenSize();
-    if (s == "1") return {1366, 768};
-    if (s == "2") return {1280, 800};
-    if (s == "3") return {1024, 768};
+    const int s = settings::screenSize();
+    if (s == 1) return {1366, 768};
+    if (s == 2) return {1280, 800};
+    if (s == 3) return {1024, 768};
     return {0, 0};
 }
 

@@ -203,7 +203,7 @@ bool serialSupplierNumbers() {
 }
 
 core::Counted supplierNumber(char type) {
-    return core::getbotno("SEQNO", "supseqno", settings::raw(settings::named::supplierHead), type);
+    return core::getbotno("SEQNO", "supseqno", settings::storedText(settings::named::supplierHead), type);
 }
 
 // ---------------------------------------------------------------- stations

@@ -123,14 +123,14 @@ PurchaseRules PurchaseRules::inForce() {
     r.byBarcode = settings::purchaseByBarcode();
     const std::string cur = settings::text(settings::named::purchaseCurrency);
     r.currency = cur.empty() ? "NTD" : cur;
-    const std::string mode = settings::raw(settings::named::purchaseNumbering);
+    const int mode = settings::choice(settings::named::purchaseNumbering);
     // A mode never set opens as the first choice of the settings page, serial numbers.
-    r.numbering = (mode == "1" || mode == "2" || mode == "3") ? mode[0] : '0';
-    r.head = settings::raw(settings::named::purchaseNumberHead);
+    r.numbering = mode >= 1 && mode <= 3 ? char('0' + mode) : '0';
+    r.head = settings::storedText(settings::named::purchaseNumberHead);
     if (r.head.empty()) r.head = " ";
-    const std::string kind = settings::raw(settings::named::taxKind, g.flags);
-    r.newTaxKind = kind == "0" ? 1 : kind == "1" ? 2 : kind == "2" ? 3 : 0;
-    const Decimal rate = settings::named::leadingDecimal(settings::raw(settings::named::taxRate, g.flags));
+    const int kind = settings::choice(settings::named::purchaseTaxKind, g.flags);
+    r.newTaxKind = kind == 0 ? 1 : kind == 1 ? 2 : kind == 2 ? 3 : 0;
+    const Decimal rate = settings::decimalNumber(settings::named::taxRate, g.flags);
     r.newTaxRate = !rate.isZero() ? rate : Decimal(5);
     r.dateFormat = settings::dateFormChar(g.flags);
     r.renumberAfterDelete = settings::on(settings::named::renumberLines, g.flags);

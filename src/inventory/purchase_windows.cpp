@@ -161,7 +161,7 @@ void PSupde3::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
             break;
         }
         if (st.rows.empty()) continue;  // nothing open in the month, nothing carried
-        const QString pmark = QString::fromStdString(settings::raw(settings::named::statementMark));
+        const QString pmark = QString::fromStdString(settings::storedText(settings::named::statementMark));
         report::Values v = {{"lcSupno", shown(st.supno)},
                             {"lcSupname", shown(st.supname)},
                             {"lcTel", shown(st.tel)},

@@ -1094,9 +1094,10 @@ void Erecpup::openPage() {
 ProviderLink ProviderLink::fromSettings() {
     // The boxes of a settings window show what is stored (the fill of a new site too).
     auto t = [](const std::string& v) { return std::string(cp950::trim(v)); };
-    return {
-        t(settings::raw(settings::named::einvoiceSellerId)), t(settings::raw(settings::named::einvoicePosId)),
-        t(settings::raw(settings::named::einvoicePosSn)), settings::on(settings::named::einvoiceProduction)};
+    return {t(settings::storedText(settings::named::einvoiceSellerId)),
+            t(settings::storedText(settings::named::einvoicePosId)),
+            t(settings::storedText(settings::named::einvoicePosSn)),
+            settings::on(settings::named::einvoiceProduction)};
 }
 
 bool saveProviderLink(const ProviderLink& link, std::string* error) {

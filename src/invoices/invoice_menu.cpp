@@ -106,7 +106,7 @@ Purchase purchaseAllocation(db::Database& db, std::string_view machno, const Tra
     // Asked first so that a refused range takes no allocation number, and again under the lock.
     if (core::Outcome overlap = overlapRefusal(db, a, "")) return {{}, std::move(overlap)};
     core::Counted no =
-        core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
+        core::getbotno("SEQNO", "recpseqno", settings::storedText(settings::named::invoiceSettingHead), '1');
     if (!no) return {{}, std::move(no.said)};
     a.tradeno = std::move(no.number);
     {

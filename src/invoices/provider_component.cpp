@@ -45,7 +45,7 @@ std::optional<std::string> post(const std::string& base, const std::string& meth
 }  // namespace
 
 ProviderIdentity ProviderIdentity::fromSettings() {
-    return {trimmed(settings::raw(settings::named::einvoiceProduction)),
+    return {settings::on(settings::named::einvoiceProduction) ? "1" : "0",
             settings::text(settings::named::einvoiceSellerId), settings::text(settings::named::einvoicePosId),
             settings::text(settings::named::einvoicePosSn)};
 }

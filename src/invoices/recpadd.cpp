@@ -133,18 +133,17 @@ void Recpadd::backspace() {
 }
 
 void Recpadd::fetchClick() {
-    const std::string route = settings::raw(settings::named::einvoiceRoute);
+    const char route = settings::optionChar(settings::named::einvoiceRoute);
     if (!fetcher()) {
         ui::notBuiltDialog(this, "取號", {"電子發票加值中心取號"});
         return;
     }
-    const std::optional<TrackEntry> got =
-        fetcher()(route.empty() ? '1' : route[0], invoicePeriodOf(core::globals()._xtoday));
+    const std::optional<TrackEntry> got = fetcher()(route, invoicePeriodOf(core::globals()._xtoday));
     if (!got) {
         core::msgbox("S 讀取號碼有誤請檢查網路是否正常或是號碼已取完!");
         return;
     }
-    const bool trim = route == "2";
+    const bool trim = route == '2';
     auto put = [trim](ui::STextBox* b, const std::string& v) {
         b->setText(QString::fromStdString(trim ? std::string(cp950::trim(v)) : v));
     };

@@ -26,7 +26,7 @@ namespace {
 const char* kCaption = "發票配號資料";
 
 std::string allocationHead() {
-    return settings::raw(settings::named::invoiceSettingHead);
+    return settings::storedText(settings::named::invoiceSettingHead);
 }
 
 void audit(const std::string& document, const char* command, const char* note) {

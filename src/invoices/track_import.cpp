@@ -132,8 +132,8 @@ TrackImport addAllocations(db::Database& db, std::vector<Allocation> kept, const
                            std::vector<std::string>* addedKeys) {
     // Numbers first, each under the counter's lock: a range refused below keeps the number it took.
     for (Allocation& a : kept) {
-        core::Counted no =
-            core::getbotno("SEQNO", "recpseqno", settings::raw(settings::named::invoiceSettingHead), '1');
+        core::Counted no = core::getbotno("SEQNO", "recpseqno",
+                                          settings::storedText(settings::named::invoiceSettingHead), '1');
         if (!no) return {-1, std::move(no.said)};
         a.tradeno = std::move(no.number);
     }

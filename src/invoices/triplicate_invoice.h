@@ -1,6 +1,6 @@
 #pragma once
 // The uniform invoice of the triplicate invoice printer: the sale's lines on forms of a fixed
-// number of rows (2/217, 8 when 0), the last form filled with blank rows, printed by the layout
+// number of rows (2/11, 8 when 0), the last form filled with blank rows, printed by the layout
 // rprecps when the printer is a system printer (4/57 '0'), or by the site script udf_recppr3 on a
 // serial port (4/57 '1'). The numbers were taken before the save, one per form.
 #include <string>

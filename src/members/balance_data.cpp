@@ -16,10 +16,6 @@ std::string stored(std::string_view s) {
     return std::string(cp950::rtrim(s));
 }
 
-Decimal settingNumber(std::string_view text) {
-    return settings::named::leadingDecimal(text);
-}
-
 db::TextCondition textRange(const db::Sql& column, std::string_view from, std::string_view to) {
     return {column + " >= ? AND " + column + " <= ?", {stored(from), stored(to)}};
 }

@@ -23,10 +23,6 @@ using hd::trimmed;
 // Texts as the tables keep them: trailing blanks carry no weight.
 std::string stored(std::string_view s);
 
-// A number a setting holds as text: the number it begins with (blanks before it skipped, a sign and
-// one point taken); 0 when there is none.
-Decimal settingNumber(std::string_view text);
-
 // column >= from AND column <= to, both ends included, texts compared as stored (a blank upper end
 // selects only blank values); dates as ISO texts, the empty date before every date.
 db::TextCondition textRange(const db::Sql& column, std::string_view from, std::string_view to);

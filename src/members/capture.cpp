@@ -83,7 +83,7 @@ void setFrameSourceFactory(std::function<std::unique_ptr<FrameSource>()> make) {
 
 PhotoPlace photoPlace(const std::string& ctmno) {
     core::Globals& g = core::globals();
-    std::string folder(cp950::trim(settings::photoFolder()));
+    std::string folder = settings::photoFolder();
     for (char& c : folder)
         if (c == '\\') c = '/';
     PhotoPlace p;
@@ -224,9 +224,12 @@ void CaptureWindow::freezeClick() {
 void CaptureWindow::captureClick() {
     const PhotoPlace place = photoPlace(ctmno_);
     std::error_code ec;
-    if (place.folder.empty() || !fs::is_directory(place.folder, ec)) {
-        std::string shown(cp950::trim(settings::photoFolder()));
-        core::msgbox("S 請先建立「" + shown + "」目錄");
+    if (place.folder.empty()) {
+        core::msgbox("S 照片存檔位置尚未設定,請先至「進階參數 → 照相精靈 → [02]照片存檔位置」設定");
+        return;
+    }
+    if (!fs::is_directory(place.folder, ec)) {
+        core::msgbox("S 請先建立「" + settings::photoFolder() + "」目錄");
         return;
     }
     if (!numberNamesAFile(ctmno_)) {

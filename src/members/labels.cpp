@@ -58,8 +58,7 @@ LabelSettings LabelSettings::read() {
     LabelSettings s;
     const core::Flags& f = core::globals().flags;
     s.source = settings::on(settings::named::labelByCard, f) ? '1' : '0';
-    const std::string d = settings::raw(settings::named::labelDriver, f);
-    s.driver = d.empty() ? '0' : d[0];
+    s.driver = settings::optionChar(settings::named::labelDriver, f);
     s.barcodeLen = lengthOf(settings::named::labelCodeLength, f, 5, 25, 10);
     s.nameLen = lengthOf(settings::named::labelNameLength, f, 10, 40, 20);
     s.thirdLen = lengthOf(settings::named::labelMemberLength, f, 10, 40, 10);

@@ -12,7 +12,7 @@ namespace hd::members {
 namespace {
 
 std::string head() {
-    return settings::raw(settings::named::leaveNumberHead);
+    return settings::storedText(settings::named::leaveNumberHead);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace hd::members {
 namespace {
 
 std::string serialHead() {
-    return bal::trimmed(settings::raw(settings::named::prepayNumberHead));
+    return bal::trimmed(settings::storedText(settings::named::prepayNumberHead));
 }
 std::string shortCode() {
     return settings::text(settings::named::prepayShortCode);
@@ -98,7 +98,7 @@ TakenNumber takePreoutNumber(db::Database& db) {
 
 void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
     if (!settings::on(settings::named::prepayValidity)) return;
-    const Decimal days = bal::settingNumber(settings::raw(settings::named::prepayValidityDays));
+    const Decimal days(settings::number(settings::named::prepayValidityDays));
     if (days.sign() <= 0 || from.isEmpty() || bal::trimmed(ctmno).empty()) return;
     const Date end = from.addDays(static_cast<int>(days.trunc(0).toDouble()));
     db.execute(
@@ -142,7 +142,7 @@ void moveForPreoutDelete(db::Database& db, long long recno) {
 }
 
 Decimal topUpBonus(const Decimal& paid, const Decimal& bonusNow) {
-    const Decimal pct = bal::settingNumber(settings::raw(settings::named::prepayBonusRate));
+    const Decimal pct = settings::decimalNumber(settings::named::prepayBonusRate);
     if (!settings::on(settings::named::prepayBonusByRate) || pct.isZero()) return bonusNow;
     return (paid * pct * Decimal::parse("0.01").value()).round(amountDecimals());
 }
@@ -205,7 +205,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
         c.replace("tax3", db::Value(buyer ? t.cashpay - unit : Decimal(0)));
         c.replace("saleamo", db::Value(buyer ? (t.cashpay / divisor).round(d.amount) : unit.round(d.amount)));
         c.replace("zeroamo", db::Value(Decimal(0)));
-        c.replace("dtype", db::Value(settings::raw(settings::named::taxKind) == "2" ? "TZ" : ""));
+        c.replace("dtype", db::Value(settings::choice(settings::named::taxKind) == 2 ? "TZ" : ""));
         c.replace("carryid", db::Value(t.carryid));
         c.replace("loveid", db::Value(t.loveid));
         c.replace("goodname2", db::Value(settings::prepayInvoiceItem()));

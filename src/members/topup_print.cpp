@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
+#include "core/named/devices.h"
 #include "core/tables.h"
 #include "invoices/einvoice_proof.h"
 #include "invoices/invoice_print.h"
@@ -108,8 +109,7 @@ void drawer() {
     device::CupsRawPrinter cups;
     device::SerialPort& port = own.get();
     device::RawPrinter& printers = devices_.printers ? *devices_.printers : cups;
-    const device::DeviceSettings d = device::DeviceSettings::read(
-        [](std::string_view s, int p, int l) { return core::globals().getNmark(s, p, l); });
+    const device::DeviceSettings d = settings::stationDevices();
     device::openDrawer(device::DrawerPlace::PrepaidTopUp, d.drawer, port4(settings::named::drawerPort), port,
                        printers);
 }
@@ -148,8 +148,8 @@ void triplicate(db::DataSession& s, const Receipt& r, const std::string& machno,
     const std::string alloc = invoices::allocationInUse(db, machno);
     const auto a = invoices::readAllocation(db, alloc);
     const int rfix = a ? a->rfixmark : 0;
-    const std::string tax = settings::raw(settings::named::taxKind);
-    const int taxmark = tax == "1" ? 2 : tax == "2" ? 3 : 1;
+    const int tax = settings::choice(settings::named::taxKind);
+    const int taxmark = tax == 1 ? 2 : tax == 2 ? 3 : 1;
     const int track = invoices::trackFor(invoices::InvoiceDevice::Triplicate, taxmark, rfix);
     std::string recpno;
     if (track != 0) {

@@ -1,5 +1,8 @@
 #include "menu/module_table.h"
 
+#include <stdexcept>
+#include <string_view>
+
 #include "settings/setting_place.h"
 
 namespace hd::menu {
@@ -125,10 +128,18 @@ core::Outcome moduleNotice(const std::string& moduleName, const settings::named:
 
 namespace {
 
-// The main menu's rule for a module switch: off only while it holds '0' (a blank or another
-// character is on), where the module's own windows read the switch as on only at '1'.
+// The main menu's reading of a module switch, the entry at its place that reads it (off only while
+// it holds '0'; a blank or another character is on), where the module's own windows read the switch
+// as on only at '1'; a switch that reads so itself is its own.
+settings::named::Switch menuReading(const settings::named::Switch& module) {
+    for (const settings::named::Entry& e : settings::named::kAdvanced)
+        if (std::string_view(e.reading) == module.e.name) return {e};
+    if (module.e.off == '0') return module;
+    throw std::logic_error(std::string("no main menu reading of ") + module.e.name);
+}
+
 bool on(const core::Flags& f, const settings::named::Switch& s) {
-    return settings::raw(s, f) != "0";
+    return settings::on(menuReading(s), f);
 }
 
 bool einvoiceOn(const core::Flags& f) {

@@ -76,7 +76,7 @@ struct Looks {
     std::string fontString;                       // lcFont_Default_String
     bool rowLooks = false;                        // lcFont_Default_mark '1'
     bool itemRowLooks = false;                    // flavour and set-meal buttons from their rows
-    // The picture-menu and taste buttons' own colours and fonts from their rows (8/136-138 in the
+    // The picture-menu and taste buttons' own colours and fonts from their rows (8/227-229 in the
     // library's own reading; the host decides where it keeps them).
     bool pictureRowFont = true, pictureRowBack = true;
     int amountDecimals = 0;  // cAmodec

@@ -319,7 +319,7 @@ bool listsOrderLines() {
 }
 
 // The sale recounted, then its tax as this button takes it: on a triplicate sale the amount × 5 %, or
-// × the header's rate with 4/235 '!'. None when the totals fit; else what refuses them, nothing written.
+// × the header's rate with 4/405 '!'. None when the totals fit; else what refuses them, nothing written.
 core::Outcome recountWithTax(cashier::SaleDesk& desk) {
     if (!desk.recount()) return desk.refusal();
     if (desk.boxes.taxKind != cashier::kTriplicate) return {};
@@ -570,7 +570,7 @@ bool writePress(cashier::SaleDesk& desk, db::Database& d, const GoodsButton& b, 
     }
 }
 
-// The list price: the goods master's (cost by 1/328), the button's price when above 0.
+// The list price: the goods master's (cost by 1/115), the button's price when above 0.
 PressPrice listPrice(cashier::SaleDesk& desk, const GoodsButton& b) {
     PressPrice p;
     if (const std::optional<cashier::Goods> goods = cashier::readGoods(desk.db(), b.pgoodno)) {

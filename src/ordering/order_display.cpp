@@ -32,13 +32,11 @@ OrderSettings OrderSettings::read() {
     o.pairedPromotions = settings::on(settings::named::pairedPromotions, g.flags);
     o.discountShowsAmount = settings::on(settings::named::discountShowsAmount, g.flags);
     o.pole = settings::on(settings::named::poleDisplay, g.flags);
-    const std::string kind = settings::raw(settings::named::poleKind, g.flags);
-    o.poleKind = kind.empty() ? '0' : kind[0];
+    o.poleKind = settings::optionChar(settings::named::poleKind, g.flags);
     o.poleUnitPrice = !settings::on(settings::named::poleShowsTotal, g.flags);
     o.customerDisplay = settings::on(settings::named::orderCustomerDisplay, g.flags) &&
-                        settings::raw(settings::named::orderCustomerDisplayOff, g.flags) == "0";
-    const std::string member = settings::raw(settings::named::orderMemberPricing, g.flags);
-    o.memberPricing = member.empty() ? '0' : member[0];
+                        settings::on(settings::named::orderCustomerDisplayToo, g.flags);
+    o.memberPricing = settings::optionChar(settings::named::orderMemberPricing, g.flags);
     return o;
 }
 

@@ -21,7 +21,7 @@ LineWords lineWords();
 struct OrderSettings {
     bool remindLeft = false;           // 0/196 and 0/197 '1': say the orderable quantity left
     bool askQtyOnPicture = false;      // 2/392 '1': a button with a picture asks the quantity
-    bool deliveryPrice = false;        // 8/398 '!': delivery orders take the delivery price
+    bool deliveryPrice = false;        // 8/399 '!': delivery orders take the delivery price
     bool tasteSets = false;            // 5/373 '1' and 5/376 '0': items of type 1 open their taste set
     bool scale = false;                // 0/172 '1' and 0/173 '0'
     int scalePort = 0;                 // 0/174 (2)
@@ -30,7 +30,7 @@ struct OrderSettings {
     bool scaleCatties = false;         // 0/176 '1': catties, turned into taels
     bool pairedPromotions = false;     // 9/305 '1'
     bool discountShowsAmount = false;  // 2/394 '1'
-    bool pole = false;                 // 1/300 '1': a pole display is attached
+    bool pole = false;                 // 1/114 '1': a pole display is attached
     char poleKind = '0';               // 1/387: '0' three full-width lines, '1' two lines, '2' price display
     bool poleUnitPrice = true;         // 0/171 '0': the price display shows the unit price, else the total
     bool customerDisplay = false;      // 1/199 '1' and 1/200 '0'

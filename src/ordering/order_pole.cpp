@@ -35,12 +35,10 @@ std::string spaces(int n) {
 OrderPoleFormat OrderPoleFormat::read() {
     core::Globals& g = core::globals();
     OrderPoleFormat f;
-    const std::string model = settings::raw(settings::named::orderPoleModel);
-    f.model = model.empty() ? ' ' : model[0];
+    f.model = settings::optionChar(settings::named::orderPoleModel);
     const int w = settings::number(settings::named::orderPoleWidth);
     f.width = w > 0 ? w : 30;
-    const std::string layout = settings::raw(settings::named::orderPoleLayout);
-    f.layout = layout.empty() ? '0' : layout[0];
+    f.layout = settings::optionChar(settings::named::orderPoleLayout);
     f.total = settings::on(settings::named::poleShowsTotal, g.flags);
     return f;
 }

@@ -25,10 +25,6 @@ namespace hd::ordering {
 
 namespace {
 
-// A setting of several positions read as a number (blank or not a number: 0).
-Decimal flagNumber(const settings::named::Number& n) {
-    return Decimal::parse(trimmed(settings::raw(n))).value_or(Decimal(0));
-}
 int64_t key64(long long k) {
     return static_cast<int64_t>(k);
 }
@@ -75,11 +71,11 @@ bool inList(const std::string& ppklist, long long pkno) {
 // The first warning's share of the allowed time (8/358-359 per cent, 80 % when 0) and the
 // second's (8/360-361; 0: never).
 double firstWarning() {
-    const Decimal n = flagNumber(settings::named::firstWarningShare);
-    return n == Decimal(0) ? 0.8 : n.toDouble() / 100;
+    const int n = settings::number(settings::named::firstWarningShare);
+    return n == 0 ? 0.8 : n / 100.0;
 }
 double secondWarning() {
-    return flagNumber(settings::named::secondWarningShare).toDouble() / 100;
+    return settings::number(settings::named::secondWarningShare) / 100.0;
 }
 
 // Steps 1 to 4 of the drawing rule: state, entry time, guests and amount, printed light, colour.
@@ -145,7 +141,7 @@ double usedFraction(long long minutes, int usetime) {
 std::string guestsText(int inpeople, const Decimal& tamount, const std::string& nowcond, int amountDecimals) {
     std::string out = std::to_string(inpeople) + "人";
     if (!settings::on(settings::named::tableShowsAmount) || tamount == Decimal(0)) return out;
-    const Decimal charge = flagNumber(settings::named::tableServiceCharge);
+    const Decimal charge = settings::decimalNumber(settings::named::tableServiceCharge);
     Decimal shown = tamount;
     if (trimmed(nowcond) != kPaid && charge != Decimal(0))
         shown = (tamount * (Decimal(1) + charge / Decimal(100))).round(amountDecimals);

@@ -170,7 +170,7 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
     ui::trackKeyboardInput(*this, member->text1, "會員代號");
     ui::trackKeyboardInput(*this, staff->text1, "操作人員");
     // The member box has no settings page: it lies inside the ticket printer's name.
-    if (settings::on(settings::named::memberBoxHidden)) {
+    if (!settings::on(settings::named::memberBoxShown)) {
         member->hide();
         memberSeek->hide();
     }

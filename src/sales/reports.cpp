@@ -444,13 +444,7 @@ std::string profitRows(db::DataSession& s, const std::string& fromGoods, const s
 // ---------------------------------------------------------------- membership expiry reminder
 
 int reminderDays() {
-    const std::string t = trimmed(settings::raw(settings::named::reminderValidityDays));
-    int n = 0;
-    for (char ch : t) {
-        if (ch < '0' || ch > '9') break;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
+    return settings::number(settings::named::reminderValidityDays);
 }
 
 std::string expiringMembers(db::DataSession& s, const Date& today, int days, const Date& now) {

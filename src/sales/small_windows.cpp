@@ -53,7 +53,7 @@ Moreprice::Moreprice(int mode, db::DataSession& goodsSession, QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         auto* n = new QLabel(QString::number(i + 1), Form1());
         levels[i] = new ui::STextBox(Form1(), QString("levelname%1").arg(i + 1));
-        levels[i]->setText(QString::fromStdString(settings::raw(levelNames[i])));
+        levels[i]->setText(QString::fromStdString(settings::storedText(levelNames[i])));
         levels[i]->setEnabled(false);
         levels[i]->setMaximumWidth(60);
         prices[i] = new ui::STextBox(Form1(), QString("listprice%1").arg(i + 1));

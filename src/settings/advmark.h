@@ -1,6 +1,7 @@
 #pragma once
 // The advanced settings window `advmark` ("進階系統參數設定"): the module switches and options of
-// flag strings 4 to 8 on 27 pages, with the numbering of the modules' documents over the counters
+// flag strings 4 to 8 on 27 pages, and two pages of the goods tiles' and ordering screens' own
+// places in every string, with the numbering of the modules' documents over the counters
 // of SEQNO and HKSEQNO, on the settings engine. Its table is in advmark_table.cpp; this file holds
 // what acts across its controls and reaches out of the window.
 #include "settings/setting_tables.h"

@@ -1,9 +1,10 @@
-// The descriptor table of the advanced settings window `advmark`: every control of its 27 pages,
+// The descriptor table of the advanced settings window `advmark`: every control of its 29 pages,
 // where it lies in flag strings 4 to 8 and on its page, and the stretches its save rebuilds.
 #include <set>
 
 #include "core/globals.h"
 #include "core/named/advanced.h"
+#include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "settings/setting_tables.h"
 
@@ -162,6 +163,8 @@ std::vector<SettingDef> venueToRights() {
         numberingTable(10, 2, {{"[01]預約單號", named::venueBookingNumbersSerial, named::venueBookingNumberHead, kSerialTyped, "hkseqno.rsseqno"}}, "10"),
         {
             onOff(11, "[01]銷貨毛利分析精靈", named::profitWizard),
+            forEntry(named::memberBoxShown, {.page = 11, .caption = "[02]交易明細查詢顯示會員欄位", .kind = K::Option,
+             .options = kNoYes, .row = 2}),
             onOff(12, "[01]跨夜精靈", named::overnightWizard),
             forEntry(named::overnightHours, {.page = 12, .caption = "[02]營業時間是否有跨夜", .kind = K::Option,
              .options = kNoYes, .row = 2}),
@@ -379,13 +382,112 @@ std::vector<SettingDef> download() {
     d.insert(d.end(), rest.begin(), rest.end());
     return d;
 }
+// The goods tiles' own places (page 28): how each kind of tile prices, costs and shows a line.
+std::vector<SettingDef> goodsTiles() {
+    const std::vector<const char*> sixModes = {"定價", "經銷價", "商品折扣", "會員折扣", "會員價目", "最近售價"};
+    return {
+        forEntry(named::goodsTilePriceMode, {.page = 28, .caption = "[01]商品按鈕價格採", .kind = K::Option,
+         .options = sixModes, .row = 1}),
+        forEntry(named::goodsTileSecondScreen, {.page = 28, .caption = "[02]商品按鈕顯示於", .kind = K::Option,
+         .options = {"客顯", "雙螢幕"}, .row = 2}),
+        forEntry(named::goodsTileScreenLines, {.page = 28, .caption = "雙螢幕列出明細", .kind = K::Check, .row = 2}),
+        forEntry(named::sqlTilePriceMode, {.page = 28, .caption = "[03]主機商品按鈕價格採", .kind = K::Option,
+         .options = sixModes, .row = 3}),
+        {.page = 28, .caption = "[04]主機商品按鈕", .kind = K::Label, .name = "head4_402", .row = 4},
+        forEntry(named::sqlTilePole, {.page = 28, .caption = "寫入客顯", .kind = K::Check, .row = 4}),
+        forEntry(named::sqlTileLineEdit, {.page = 28, .caption = "按後修改數量單價", .kind = K::Check, .row = 4}),
+        forEntry(named::plainTilePriceMode, {.page = 28, .caption = "[05]一般商品按鈕價格採", .kind = K::Option,
+         .options = {"定價", "經銷價", "商品折扣", "會員折扣"}, .row = 5}),
+        forEntry(named::plainTileStandardCost, {.page = 28, .caption = "成本採", .kind = K::Option,
+         .options = {"平均成本", "標準成本"}, .row = 5}),
+        {.page = 28, .caption = "[06]一般商品按鈕", .kind = K::Label, .name = "head6_337", .row = 6},
+        forEntry(named::plainTileLineEdit, {.page = 28, .caption = "按後修改數量單價", .kind = K::Check, .row = 6}),
+        forEntry(named::plainTileMerge, {.page = 28, .caption = "同品項累加數量", .kind = K::Check, .row = 6}),
+        forEntry(named::plainTileTaxByLine, {.page = 28, .caption = "逐筆計算稅額", .kind = K::Check, .row = 6}),
+        {.page = 28, .caption = "[07]一般商品按鈕顯示", .kind = K::Label, .name = "head1_114", .row = 7},
+        forEntry(named::poleDisplay, {.page = 28, .caption = "寫入客顯(含點餐)", .kind = K::Check, .row = 7}),
+        forEntry(named::plainTileDisplay, {.page = 28, .caption = "寫入雙螢幕", .kind = K::Check, .row = 7}),
+        // "是" first: '0' hands the lines over.
+        forEntry(named::plainTileHandover, {.page = 28, .caption = "雙螢幕交接", .kind = K::Option,
+         .options = kYesNo, .row = 7}),
+        forEntry(named::groupTileDiscountItem, {.page = 28, .caption = "[08]組合商品促銷折扣品項", .kind = K::Text,
+         .typedMax = 20, .hint = "(貨品代號)", .row = 8, .width = 20}),
+        forEntry(named::combinedBarcodes, {.page = 28, .caption = "[09]組合條碼拆解", .kind = K::Check, .row = 9}),
+        forEntry(named::combinedGoodsFrom, {.page = 28, .caption = "貨號起", .kind = K::Text, .digits = true, .row = 9,
+         .width = 3}),
+        forEntry(named::combinedGoodsLength, {.page = 28, .caption = "長度", .kind = K::Text, .digits = true, .row = 9,
+         .width = 3}),
+        forEntry(named::combinedPriceFrom, {.page = 28, .caption = "價格起", .kind = K::Text, .digits = true, .row = 9,
+         .width = 3}),
+        forEntry(named::combinedPriceLength, {.page = 28, .caption = "長度", .kind = K::Text, .digits = true, .row = 9,
+         .width = 3}),
+        forEntry(named::combinedRemarkFrom, {.page = 28, .caption = "備註起", .kind = K::Text, .digits = true, .row = 9,
+         .width = 3}),
+        forEntry(named::combinedRemarkLength, {.page = 28, .caption = "長度", .kind = K::Text, .digits = true,
+         .row = 9, .width = 3}),
+        {.page = 28, .caption = "[10]商品抽成帶入", .kind = K::Label, .name = "head5_414", .row = 10},
+        forEntry(named::localShares, {.page = 28, .caption = "單機(一)", .kind = K::Check, .row = 10}),
+        forEntry(named::localSharesToo, {.page = 28, .caption = "單機(二)", .kind = K::Check, .row = 10}),
+        forEntry(named::serverShares, {.page = 28, .caption = "主機(一)", .kind = K::Check, .row = 10}),
+        forEntry(named::serverSharesToo, {.page = 28, .caption = "主機(二)", .kind = K::Check,
+         .hint = "(兩項皆勾選才帶入)", .row = 10}),
+        {.page = 28, .caption = "[11]商品按鈕其他", .kind = K::Label, .name = "head7_229", .row = 11},
+        forEntry(named::localTilePacks, {.page = 28, .caption = "選擇包裝", .kind = K::Check, .row = 11}),
+        forEntry(named::assembledGoods, {.page = 28, .caption = "組合商品帶出組件", .kind = K::Check, .row = 11}),
+        forEntry(named::serverHeadCount, {.page = 28, .caption = "主機模式詢問人數", .kind = K::Check, .row = 11}),
+        forEntry(named::promotions, {.page = 28, .caption = "促銷", .kind = K::Check, .row = 11}),
+        forEntry(named::taxTileTaxPerLine, {.page = 28, .caption = "[12]稅額按鈕逐筆計算稅額", .kind = K::Text,
+         .hint = "(!表啟動)", .row = 12, .width = 3}),
+        forEntry(named::taxTilePole, {.page = 28, .caption = "稅額按鈕寫入客顯", .kind = K::Check, .row = 12}),
+        forEntry(named::scaleTileInvoice, {.page = 28, .caption = "[13]秤重按鈕顯示於八位數顯示器", .kind = K::Option,
+         .options = kNoYes, .row = 13}),
+        forEntry(named::pointsTilePoleTotal, {.page = 28, .caption = "[14]點數按鈕八位數顯示", .kind = K::Option,
+         .options = {"小計", "總計"}, .row = 14}),
+        // A blank reads as the average cost, so the box shows the character as stored.
+        forEntry(named::tileStandardCost, {.page = 28, .caption = "[15]商品按鈕成本採", .kind = K::Text,
+         .hint = "(0表標準成本,否則平均成本)", .row = 15, .width = 3}),
+    };
+}
+
+// The process and rental tiles' and the ordering screens' own places (page 29).
+std::vector<SettingDef> processAndOrdering() {
+    return {
+        {.page = 29, .caption = "[01]製程按鈕", .kind = K::Label, .name = "head6_343", .row = 1},
+        forEntry(named::processTilePole, {.page = 29, .caption = "寫入客顯", .kind = K::Check, .row = 1}),
+        forEntry(named::processTileLineEdit, {.page = 29, .caption = "按後修改數量單價", .kind = K::Check, .row = 1}),
+        // '0' the 30 full-width places.
+        forEntry(named::processTilePoleText, {.page = 29, .caption = "[02]製程按鈕客顯文字", .kind = K::Option,
+         .options = {"全形30字", "單價及總計"}, .row = 2}),
+        // '0' the form prbom1.
+        forEntry(named::processTilePlainForm, {.page = 29, .caption = "[03]製程按鈕組件視窗", .kind = K::Option,
+         .options = {"標準(prbom1)", "簡易(prbom1k)"}, .row = 3}),
+        forEntry(named::processTileStandardCost, {.page = 29, .caption = "製程按鈕成本採", .kind = K::Option,
+         .options = {"平均成本", "標準成本"}, .row = 3}),
+        forEntry(named::rentalTilePole, {.page = 29, .caption = "[04]租借按鈕寫入客顯", .kind = K::Check, .row = 4}),
+        forEntry(named::rentalTilePoleKind, {.page = 29, .caption = "客顯文字", .kind = K::Option,
+         .options = {"30字", "單價及總計", "八位數顯示器"}, .row = 4}),
+        forEntry(named::rentalTileLineEdit, {.page = 29, .caption = "[05]租借按鈕按後修改數量單價", .kind = K::Check,
+         .row = 5}),
+        // A blank prices by dealer level, so the box shows the character as stored.
+        forEntry(named::rentalDealerPrices, {.page = 29, .caption = "租借按鈕依經銷價", .kind = K::Text,
+         .hint = "(0表否)", .row = 5, .width = 3}),
+        forEntry(named::orderTaxFromHeader, {.page = 29, .caption = "[06]點餐稅率採單據稅率", .kind = K::Text,
+         .hint = "(!表啟動,否則5%)", .row = 6, .width = 3}),
+        forEntry(named::deliveryPrice, {.page = 29, .caption = "[07]點餐外送採外送價", .kind = K::Text,
+         .hint = "(!表啟動)", .row = 7, .width = 3}),
+        {.page = 29, .caption = "[08]圖片點餐按鈕保留", .kind = K::Label, .name = "head8_227", .row = 8},
+        forEntry(named::pictureColours, {.page = 29, .caption = "顏色", .kind = K::Check, .row = 8}),
+        forEntry(named::pictureBackColour, {.page = 29, .caption = "背景顏色", .kind = K::Check, .row = 8}),
+        forEntry(named::pictureFont, {.page = 29, .caption = "文字顏色及字型", .kind = K::Check, .row = 8}),
+    };
+}
 // clang-format on
 
 }  // namespace
 
 core::Outcome checkAdvmark(const core::SettingsValues& edited) {
     const bool desks = on(named::deskWizard, edited.flags);
-    const std::string seats(cp950::trim(raw(named::seatsPerDesk, edited.flags)));
+    const std::string seats(cp950::trim(named::stretchOf(named::seatsPerDesk, edited.flags)));
     const bool number = !seats.empty() && seats.find_first_not_of("0123456789") == std::string::npos;
     if (!desks || (number && std::stoi(seats) >= 1)) return {};
     return core::Outcome::info(core::globals().english()
@@ -402,10 +504,11 @@ SettingsWindowDef advmarkDefinition() {
               {11, "報表精靈"}, {12, "跨夜精靈"}, {13, "會員匯入"}, {14, "提醒精靈"}, {15, "雙 螢 幕"},
               {16, "照相精靈"}, {17, "權限精靈"}, {18, "電子發票"}, {19, "請假精靈"}, {20, "入場精靈"},
               {21, "預約精靈"}, {22, "價目精靈"}, {23, "桌位精靈"}, {24, "異動紀錄"}, {25, "上傳精靈"},
-              {26, "下載精靈"}, {27, "預留精靈"}};
-    w.tabsPerRow = 9;
+              {26, "下載精靈"}, {27, "預留精靈"}, {28, "商品按鈕"}, {29, "製程點餐"}};
+    w.tabsPerRow = 10;
     for (auto part : {invoiceToCashBook(), purchaseRentalConsignment(), pointsPrepayment(), venueToRights(),
-                      displayCamera(), einvoice(), leaveToChangeRecord(), upload(), download()})
+                      displayCamera(), einvoice(), leaveToChangeRecord(), upload(), download(), goodsTiles(),
+                      processAndOrdering()})
         w.defs.insert(w.defs.end(), part.begin(), part.end());
     // A row of one item spans the page, so that a wide box does not push the columns of the
     // numbering table (or of a row of two items) off the screen.
@@ -414,8 +517,27 @@ SettingsWindowDef advmarkDefinition() {
         if (d.col > 0) columned.insert({d.page, d.row});
     for (SettingDef& d : w.defs)
         if (d.col == 0 && d.span == 1 && !columned.contains({d.page, d.row})) d.span = 4;
-    w.stretches = {{"4", 400, 400}, {"5", 1, 320},   {"5", 373, 380}, {"6", 1, 228},
-                   {"6", 260, 260}, {"6", 271, 330}, {"7", 1, 227},   {"8", 1, 226}};
+    w.stretches = {{"4", 400, 400},
+                   {"5", 1, 320},
+                   {"5", 373, 380},
+                   {"6", 1, 228},
+                   {"6", 260, 260},
+                   {"6", 271, 330},
+                   {"7", 1, 227},
+                   {"8", 1, 226},
+                   // the goods tiles' and ordering screens' own places
+                   {"", 114, 118},
+                   {"2", 304, 304},
+                   {"3", 354, 354},
+                   {"4", 401, 405},
+                   {"5", 401, 420},
+                   {"6", 334, 347},
+                   {"6", 349, 349},
+                   {"6", 353, 372},
+                   {"7", 228, 230},
+                   {"8", 227, 229},
+                   {"8", 399, 399},
+                   {"9", 131, 131}};
     w.check = checkAdvmark;
     w.auditRows = false;  // the save of this window writes no audit row; its opening does
     w.doneMessage = core::Outcome::info("進階參數更新完成,請關閉本系統,重新進入");

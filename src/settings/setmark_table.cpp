@@ -18,7 +18,7 @@ core::Outcome checkSetmark(const core::SettingsValues& v) {
     const bool printer =
         on(named::serialInvoicePrinter, v.flags) || on(named::triplicateInvoicePrinter, v.flags);
     if (!printer) return {};
-    const std::string lines(cp950::trim(raw(named::invoiceLinesPerPage, v.flags)));
+    const std::string lines(cp950::trim(named::stretchOf(named::invoiceLinesPerPage, v.flags)));
     const bool number = !lines.empty() && lines.find_first_not_of("0123456789") == std::string::npos;
     if (number && std::stoi(lines) >= 1) return {};
     return core::Outcome::warning(
@@ -202,19 +202,22 @@ std::vector<SettingDef> page5() {
          .hint = "(連接方式走COM時，筆數最大為15筆)", .row = 7}),
         forEntry(named::invoiceStoreBlock, {.page = 5, .caption = "發票是否列印門市資訊", .kind = K::Check, .row = 7,
          .col = 1}),
-        {.page = 5, .caption = "[02]是否連接錢櫃", .kind = K::Label, .name = "head4_62", .row = 8, .span = 2},
-        forEntry(named::drawerConnected, {.page = 5, .caption = "錢櫃連接埠", .kind = K::Check, .row = 9, .span = 2}),
-        forEntry(named::drawerPort, {.page = 5, .caption = "COM", .kind = K::Port, .row = 9, .span = 2}),
-        forEntry(named::drawerViaReceiptPrinter, {.page = 5, .caption = "錢櫃連接結帳USB列表機介面", .kind = K::Check, .row = 10}),
-        forEntry(named::drawerAfterReceipt, {.page = 5, .caption = "結帳列收據是否開錢櫃", .kind = K::Check, .row = 10,
+        // The rows a triplicate invoice page takes when printed by its layout (LPT).
+        forEntry(named::triplicateRows, {.page = 5, .caption = "三聯發票每頁列數", .kind = K::Text, .digits = true,
+         .hint = "(00表8列)", .row = 8, .width = 4}),
+        {.page = 5, .caption = "[02]是否連接錢櫃", .kind = K::Label, .name = "head4_62", .row = 9, .span = 2},
+        forEntry(named::drawerConnected, {.page = 5, .caption = "錢櫃連接埠", .kind = K::Check, .row = 10, .span = 2}),
+        forEntry(named::drawerPort, {.page = 5, .caption = "COM", .kind = K::Port, .row = 10, .span = 2}),
+        forEntry(named::drawerViaReceiptPrinter, {.page = 5, .caption = "錢櫃連接結帳USB列表機介面", .kind = K::Check, .row = 11}),
+        forEntry(named::drawerAfterReceipt, {.page = 5, .caption = "結帳列收據是否開錢櫃", .kind = K::Check, .row = 11,
          .col = 1}),
-        {.page = 5, .caption = "[04]是否連接客顯", .kind = K::Label, .name = "head4_67", .row = 11, .span = 2},
-        forEntry(named::poleConnected, {.page = 5, .caption = "客顯連接埠", .kind = K::Check, .row = 12, .span = 2}),
-        forEntry(named::polePort, {.page = 5, .caption = "COM", .kind = K::Port, .row = 12, .span = 2}),
+        {.page = 5, .caption = "[04]是否連接客顯", .kind = K::Label, .name = "head4_67", .row = 12, .span = 2},
+        forEntry(named::poleConnected, {.page = 5, .caption = "客顯連接埠", .kind = K::Check, .row = 13, .span = 2}),
+        forEntry(named::polePort, {.page = 5, .caption = "COM", .kind = K::Port, .row = 13, .span = 2}),
         forEntry(named::poleModel, {.page = 5, .kind = K::Option, .options = {"WD-304", "WD-2030"},
-         .row = 12, .span = 2}),
-        forEntry(named::poleWelcome, {.page = 5, .caption = "客顯歡迎文字", .kind = K::Text, .hint = "(限30個字元)",
          .row = 13, .span = 2}),
+        forEntry(named::poleWelcome, {.page = 5, .caption = "客顯歡迎文字", .kind = K::Text, .hint = "(限30個字元)",
+         .row = 14, .span = 2}),
     };
 }
 
@@ -306,6 +309,13 @@ std::vector<SettingDef> page8() {
                  .hint = "天前未出場資料，啟動", .row = 7, .width = 4}));
     d.push_back(forEntry(named::insideByDays, {.page = 8, .kind = K::Text, .hint = "(!表啟動)", .row = 7,
                  .width = 3}));
+    // The top-up keypad's six quick keys and the number their amounts are multiplied by.
+    const char* topUp[] = {"[08]預收加值鍵盤自訂按鍵設定(一)", "(二)", "(三)", "(四)", "(五)", "(六)"};
+    for (size_t k = 0; k < named::topUpKeys.size(); ++k)
+        d.push_back(forEntry(named::topUpKeys[k], {.page = 8, .caption = topUp[k], .kind = K::Text, .row = 8,
+                                                   .width = 5}));
+    d.push_back(forEntry(named::topUpMultiplier, {.page = 8, .caption = "預收加值按鍵倍數", .kind = K::Text,
+                 .hint = "(0表1倍)", .row = 9, .width = 5}));
     return d;
 }
 
@@ -321,8 +331,9 @@ SettingsWindowDef setmarkDefinition() {
               {8, "前檯設定2"}, {5, "周邊設定1"}, {6, "周邊設定2"}, {7, "結帳設定"}};
     for (auto part : {page1(), page2(), page3(), page4(), page5(), page6(), page7(), page8()})
         w.defs.insert(w.defs.end(), part.begin(), part.end());
-    w.stretches = {{"", 31, 31},    {"", 40, 40},    {"", 104, 104},  {"", 250, 252}, {"", 299, 302},
-                   {"2", 201, 297}, {"2", 303, 303}, {"3", 27, 34},   {"3", 39, 111}, {"3", 352, 353},
+    w.stretches = {{"", 31, 31},    {"", 40, 40},    {"", 104, 104},  {"", 250, 252},
+                   {"", 299, 302},  {"2", 11, 12},   {"2", 164, 198}, {"2", 201, 297},
+                   {"2", 303, 303}, {"3", 27, 34},   {"3", 39, 111},  {"3", 352, 353},
                    {"4", 1, 399},   {"5", 321, 372}, {"6", 261, 270}, {"6", 331, 332}};
     w.check = checkSetmark;
     w.auditRows = true;

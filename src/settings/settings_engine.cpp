@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/text/cp950.h"
+#include "platform/text/setting_text.h"
 
 namespace hd::settings {
 
@@ -88,6 +89,14 @@ ControlValue loadSetting(const SettingDef& d, const core::Flags& flags) {
             break;
     }
     return v;
+}
+
+std::string shownText(const SettingDef& d, std::string_view stored) {
+    const named::Kind k = d.setting ? d.setting->kind : named::Kind::Text;
+    const bool number = k == named::Kind::Number || k == named::Kind::Digit || k == named::Kind::Decimal;
+    if (d.kind == Kind::Text && !number && settingText(stored).empty() && !cp950::trim(stored).empty())
+        return {};
+    return cp950::fromStored(stored);
 }
 
 std::string storedForm(const SettingDef& d, const ControlValue& v) {

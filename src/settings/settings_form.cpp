@@ -263,11 +263,13 @@ std::vector<SettingsForm::Cell> SettingsForm::controlCells() {
     // stand inside the cell before their controls.
     std::vector<Cell> cells;
     controls_.assign(def_.defs.size(), nullptr);
+    shown_.assign(def_.defs.size(), QString());
     for (size_t i = 0; i < def_.defs.size(); ++i) {
         const SettingDef& d = def_.defs[i];
         QWidget* p = page(d.page);
         if (!p) continue;
         controls_[i] = makeControl(d, loaded_[i], p);
+        if (auto* box = qobject_cast<ui::STextBox*>(controls_[i])) shown_[i] = box->text();
         if (d.hidden || d.row <= 0) {
             controls_[i]->setVisible(false);
             continue;
@@ -422,8 +424,7 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
         }
         case Kind::Text: {
             auto* box = new ui::STextBox(p, name);
-            const QString stored = q(v.text);
-            box->setText(stored);
+            box->setText(q(shownText(d, v.text)));
             box->setCursorPosition(0);  // the start of a long text, not its end
             textBox(box, d.width ? d.width : d.len);
             if (d.typedMax > 0) new TypedLimit(box, d.typedMax);
@@ -431,7 +432,7 @@ QWidget* SettingsForm::makeControl(const SettingDef& d, const ControlValue& v, Q
         }
         case Kind::Value: {
             auto* box = new ui::STextBox(p, name);
-            box->setText(q(v.text));  // the whole value, however long
+            box->setText(q(shownText(d, v.text)));  // the whole value, however long
             box->setCursorPosition(0);
             return textBox(box, d.width ? d.width : 30);
         }
@@ -485,7 +486,10 @@ std::vector<ControlValue> SettingsForm::values() const {
                 break;
             case Kind::Text:
             case Kind::Value:
-                v.text = static_cast<ui::STextBox*>(w)->text().toStdString();
+                // A box that still shows what it opened with keeps the stored characters, whatever
+                // their code page; a typed text is the box's text.
+                if (const QString t = static_cast<ui::STextBox*>(w)->text(); t != shown_[i])
+                    v.text = t.toStdString();
                 break;
             default:
                 break;

@@ -94,6 +94,7 @@ private:
     const SettingsWindowDef& def_;
     std::vector<ControlValue> loaded_;
     std::vector<QWidget*> controls_;   // by table entry
+    std::vector<QString> shown_;       // what each text box showed when it opened
     std::vector<std::string> opened_;  // aliases the window opened
     ui::StdPage* pages_ = nullptr;
     ui::TabRows* tabRows_ = nullptr;

@@ -93,7 +93,7 @@ bool serialLoanNumbers() {
 }
 
 core::Counted loanNumber(char type) {
-    return core::getbotno("SEQNO", "rentseqno", settings::raw(settings::named::loanNumberHead), type);
+    return core::getbotno("SEQNO", "rentseqno", settings::storedText(settings::named::loanNumberHead), type);
 }
 
 bool loanNumberExists(db::Database& db, const std::string& tradeno) {

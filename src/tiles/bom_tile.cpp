@@ -17,7 +17,7 @@ namespace hd::tiles {
 
 namespace {
 
-// An ordinary goods on this tile: priced by 6/352 (cost by 1/328), raised on its line by 6/333; the
+// An ordinary goods on this tile: priced by 6/352 (cost by 1/118), raised on its line by 6/333; the
 // line edit, the tax and the pole display are the press's own, after the line has its press-group key.
 constexpr TileRules kOrdinary{.price = kProcessTilePrice, .merge = settings::named::processTileMerge};
 
@@ -27,12 +27,12 @@ TaxRule processTax() {
                    .addedKind = cashier::kTriplicate,
                    .headerRate = true};
 }
-// Its pole display by 6/64: 6/67 '0' the 30-byte full-width text, else the "PRICE:" and "TOTAL:"
+// Its pole display by 6/343: 6/344 '0' the 30-byte full-width text, else the "PRICE:" and "TOTAL:"
 // lines; it writes no customer display.
 PressOutputs processOutputs() {
     PressOutputs out;
     if (settings::on(settings::named::processTilePole))
-        out.pole = typeLayout(settings::on(settings::named::processTilePoleText) ? "0" : "1");
+        out.pole = typeLayout(settings::on(settings::named::processTilePoleText) ? 0 : 1);
     return out;
 }
 

@@ -90,24 +90,10 @@ void setPrice(cashier::SaleDesk& d, const Decimal& price) {
 }
 
 bool on(const std::optional<Switch>& sw) {
-    return sw && cashier::settingOn(sw->suffix, sw->pos);
+    return sw && sw->on();
 }
 
 }  // namespace
-
-int settingNumber(std::string_view suffix, int pos, int len) {
-    // A place number as the settings forms store it: digits, blanks around; anything else is 0.
-    int n = 0;
-    for (char ch : cp950::trim(cashier::setting(suffix, pos, len))) {
-        if (ch < '0' || ch > '9') return 0;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
-
-int settingNumber(const settings::named::Number& n) {
-    return settingNumber(n.e.string, n.e.pos, n.e.len);
-}
 
 std::string componentWord() {
     return core::globals().english() ? "Attach" : "附";
@@ -117,12 +103,12 @@ CombinedCode cutCombined(std::string_view code) {
     CombinedCode c;
     namespace named = settings::named;
     c.goodsCode =
-        part(code, settingNumber(named::combinedGoodsFrom), settingNumber(named::combinedGoodsLength));
-    c.price = Decimal::parse(part(code, settingNumber(named::combinedPriceFrom),
-                                  settingNumber(named::combinedPriceLength)))
+        part(code, settings::number(named::combinedGoodsFrom), settings::number(named::combinedGoodsLength));
+    c.price = Decimal::parse(part(code, settings::number(named::combinedPriceFrom),
+                                  settings::number(named::combinedPriceLength)))
                   .value_or(Decimal());
-    c.remark =
-        part(code, settingNumber(named::combinedRemarkFrom), settingNumber(named::combinedRemarkLength));
+    c.remark = part(code, settings::number(named::combinedRemarkFrom),
+                    settings::number(named::combinedRemarkLength));
     return c;
 }
 
@@ -462,12 +448,12 @@ bool pressGoods(TileHost& host, std::string_view code, const TileRules& rules,
 
     // The tile's own outputs, decided before the desk's are held back.
     PressOutputs out{.display = rules.display};
-    if (rules.pole == TileRules::Pole::GoodsTile && settings::goodsTileSecondScreen() == "0" &&
+    if (rules.pole == TileRules::Pole::GoodsTile && settings::goodsTileSecondScreen() == 0 &&
         d.devices.pole.connected)
         out.pole = settingsLayout(settings::named::goodsTilePoleText, settings::named::goodsTilePoleKind,
                                   settings::named::goodsTilePoleWidth);
     if (rules.pole == TileRules::Pole::PlainTile && settings::on(settings::named::poleDisplay))
-        out.pole = typeLayout(settings::raw(settings::named::poleKind),
+        out.pole = typeLayout(settings::choice(settings::named::poleKind),
                               settings::on(settings::named::poleShowsTotal));
 
     PressResult r;

@@ -7,7 +7,7 @@
 //
 // The line is priced and costed by the tile's own settings (TileRules::price), not the cashier's.
 // Around the desk's line the press adds what a tile does beyond the main input box: the combined
-// barcode's price and remark (5/206), raising the goods' existing line instead of appending one
+// barcode's price and remark (5/401), raising the goods' existing line instead of appending one
 // (9/393, its component lines following), quantity-tier prices (9/392), the photo panel, the
 // host's follow-up for `pgmark` goods and its line edit (7/255); for the plain tiles the pack
 // choice, the dated promotion price, commission shares, the head count and the tax. The desk's own
@@ -47,7 +47,7 @@ struct TileRules {
     std::optional<Switch> merge = std::nullopt;     // raise the goods' existing line instead of appending one
     std::optional<Switch> lineEdit = std::nullopt;  // run the host's quantity-and-price edit after the press
     std::optional<Switch> lineEditToo = std::nullopt;  // a second switch that also asks for it
-    bool combined = false;                             // combined barcodes by 5/206
+    bool combined = false;                             // combined barcodes by 5/401
     bool tiers = false;                                // quantity-tier prices by 9/392
     bool lowStock = false;                             // the low-stock warning by 9/397
     bool followUp = false;                             // the host's follow-up for `pgmark` goods
@@ -55,14 +55,14 @@ struct TileRules {
     bool saleStop = false;                             // the sale stops of ENDSALES
     bool promotions = false;  // time-limited (9/299) and quantity promotions (9/300), a/241
     bool people = false;      // the people-count tile: the host's `pnoweight`, the scale's text form
-    bool headCount = false;   // in server mode with 5/123 '1', goods flagged `peoplemk`: `peopleadd`
-    // The goods' commission shares onto a new line: by mode (local 5/293 with 5/400, server 5/324
-    // with 5/325), or by 5/293 with 5/400 in both modes.
+    bool headCount = false;   // in server mode with 5/419 '1', goods flagged `peoplemk`: `peopleadd`
+    // The goods' commission shares onto a new line: by mode (local 5/414 with 5/415, server 5/416
+    // with 5/417), or by 5/414 with 5/415 in both modes.
     enum class Shares { None, ByMode, Local } shares = Shares::None;
     bool kitWindow = false;   // kits (`bommark`, 1/399 '!') handed to the kit window `bomadd`
-    bool components = false;  // an assembled product's component lines (7/84, variant "001")
+    bool components = false;  // an assembled product's component lines (7/230, variant "001")
     // The plain tile's goods terms: the dated promotion price (GOODSX bpdate … epdate, promprice, local
-    // mode), the pack choice (7/66; in server mode 6/348) and a new line's base goods (`goodno2`) and
+    // mode), the pack choice (7/229; in server mode 6/348) and a new line's base goods (`goodno2`) and
     // quantity in base units (`wtradeqty`).
     bool dated = false, packs = false;
     // Goods flagged not discountable (`GOODSX.nodismk`) keep the list price under the discount modes.
@@ -73,8 +73,8 @@ struct TileRules {
     // tile's (also 0/183; the people-count tile also the host's `pnoweight`).
     enum class Weigh { No, GoodsTile, PlainTile } weigh = Weigh::No;
     // The pole display in the tile's own layout (the desk writes none during a tile's press): none;
-    // the goods tile's (6/208 '0' with the cashier's own pole display on, 4/67; 6/381, 6/380,
-    // 6/382); the plain tiles' (1/300; type 1/387).
+    // the goods tile's (6/334 '0' with the cashier's own pole display on, 4/67; 6/381, 6/380,
+    // 6/382); the plain tiles' (1/114; type 1/387).
     enum class Pole { None, GoodsTile, PlainTile } pole = Pole::None;
     TileDisplay display = TileDisplay::None;
 };
@@ -93,10 +93,10 @@ inline constexpr TileRules kGoodsTile{.price = kGoodsTilePrice,
                                       .weigh = TileRules::Weigh::GoodsTile,
                                       .pole = TileRules::Pole::GoodsTile,
                                       .display = TileDisplay::GoodsTile};
-// The plain goods tile: priced by 6/32 (cost 6/40) with its dated promotion price, the pack choice,
-// the line merged by 6/34, the edit by 6/33, kits to the kit window, the commission shares by 5/293
-// with 5/400, the head count in server mode (5/123), the tax by 6/41, the pole display by 1/300 and
-// the customer display by 6/84 and 6/85.
+// The plain goods tile: priced by 6/336 (cost 6/339) with its dated promotion price, the pack choice,
+// the line merged by 6/338, the edit by 6/337, kits to the kit window, the commission shares by 5/414
+// with 5/415, the head count in server mode (5/419), the tax by 6/340, the pole display by 1/114 and
+// the customer display by 6/341 and 6/342.
 inline constexpr TileRules kPlainTile{.price = kPlainTilePrice,
                                       .merge = settings::named::plainTileMerge,
                                       .lineEdit = settings::named::plainTileLineEdit,
@@ -110,7 +110,7 @@ inline constexpr TileRules kPlainTile{.price = kPlainTilePrice,
                                       .pole = TileRules::Pole::PlainTile,
                                       .display = TileDisplay::PlainTile};
 // The people-count tile: as the plain tile without its goods terms, its edit also by 0/181; the
-// commission shares by mode, the people count in server mode (5/123).
+// commission shares by mode, the people count in server mode (5/419).
 inline constexpr TileRules kPeopleTile{.price = kPlainTilePrice,
                                        .merge = settings::named::plainTileMerge,
                                        .lineEdit = settings::named::plainTileLineEdit,
@@ -125,8 +125,6 @@ inline constexpr TileRules kPeopleTile{.price = kPlainTilePrice,
                                        .display = TileDisplay::PlainTile};
 
 // A number setting of `len` places of flag string `suffix` (digits with blanks around); 0 otherwise.
-int settingNumber(std::string_view suffix, int pos, int len);
-int settingNumber(const settings::named::Number& n);
 
 // The kind word of a component line: "附", "Attach" with English texts (0/97 '!').
 std::string componentWord();

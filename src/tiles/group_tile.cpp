@@ -35,8 +35,8 @@ namespace hd::tiles {
 
 namespace {
 
-// The goods line goes in as the plain tile puts it: priced by 6/32 (cost 6/40), not discounted when
-// flagged so, merged by 6/34; the host's edit is not run, and the tile writes its displays itself.
+// The goods line goes in as the plain tile puts it: priced by 6/336 (cost 6/339), not discounted when
+// flagged so, merged by 6/338; the host's edit is not run, and the tile writes its displays itself.
 constexpr TileRules kGroupGoods{
     .price = kPlainTilePrice, .merge = settings::named::plainTileMerge, .kitWindow = true, .nodismk = true};
 
@@ -63,7 +63,7 @@ void setLine(cashier::SaleDesk& d, const std::string& goodno, const Decimal& qty
 }
 
 // The matching promotion: the pairing picked in `getpromo`, its goods added at the special price, or
-// at the list price with a discount line of the discount goods 6/12(20).
+// at the list price with a discount line of the discount goods 6/353(20).
 void matchingPromotion(TileHost& host, const std::string& key, const Decimal& qty) {
     cashier::SaleDesk& d = host.desk();
     db::Cursor& h = d.outp();
@@ -195,8 +195,8 @@ long long groupLines(TileHost& host, const cashier::Record& group) {
 // goes on the eight-digit display's port, which the host keeps open.
 void groupPole(TileHost& host) {
     cashier::SaleDesk& d = host.desk();
-    const PoleLayout layout =
-        typeLayout(settings::raw(settings::named::poleKind), settings::on(settings::named::poleShowsTotal));
+    const PoleLayout layout = typeLayout(settings::choice(settings::named::poleKind),
+                                         settings::on(settings::named::poleShowsTotal));
     const std::string rem =
         d.hasCurrentLine() ? std::string(cp950::trim(d.items().str("rem"))) : std::string();
     const bool remark = settings::on(settings::named::poleRemark) && !rem.empty();
@@ -327,7 +327,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     if (group && !host.serverMode())
         if (const long long k = groupLines(host, *goods)) touched = k;
     if (goods && touched) askPeople(host, touched, goodno);
-    // The tile drives the pole display (1/300) and the customer display (6/84, 6/85) itself, after the
+    // The tile drives the pole display (1/114) and the customer display (6/341, 6/342) itself, after the
     // recount.
     finishPress(host, touched,
                 TaxRule{.perLine = settings::on(settings::named::plainTileTaxByLine),

@@ -1,9 +1,9 @@
 #pragma once
-// The goods-group tile: the plain tile's press (the line merged by 6/34) for shops that sell goods
+// The goods-group tile: the plain tile's press (the line merged by 6/338) for shops that sell goods
 // groups and paired promotions. Goods no longer sold are refused ("S 此貨號已停售"); the goods'
-// current promotions are hinted (9/130 with f/362, window `lookpromorem`); goods flagged `nodismk`
+// current promotions are hinted (9/131 with f/362, window `lookpromorem`); goods flagged `nodismk`
 // keep their list price under the discount modes; the stock left is compared with the safety stock
-// (7/310); a matching promotion (9/130, PROMO type 2, picked in `getpromo`) adds a second goods at
+// (7/310); a matching promotion (9/131, PROMO type 2, picked in `getpromo`) adds a second goods at
 // its special price, or at its list price with a discount line; a goods group (`gpmark`) adds a line
 // for each member goods picked in `lookpgitemno` and none of its own.
 #include <QWidget>

@@ -28,7 +28,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     const auto extra = cashier::readFirst(host.tileData(), "GOODSW", db::Sql(R"("goodno" = ?)"),
                                           {cashier::keyText(key, 20)}, R"("goodno")");
     const cashier::Decimals dec = cashier::Decimals::inForce();
-    const bool printAtOnce = settings::raw(settings::named::labelTilePrint) == "1";
+    const bool printAtOnce = settings::choice(settings::named::labelTilePrint) == 1;
 
     LabelFields& f = host.fields();
     f.goodno = key;
@@ -38,7 +38,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     f.wunit = extra ? cashier::trimmedText(extra->text("wunit")) : "";
     f.gw = row->num("gw");
     // Without a base date there is no expiry date: a label never keeps one from an earlier goods.
-    if (settings::raw(settings::named::labelTilePrint) == "0")
+    if (settings::choice(settings::named::labelTilePrint) == 0)
         f.expiry =
             f.baseDate.isEmpty() ? Date() : f.baseDate.addDays(static_cast<int>(row->integer("effdays")));
     f.wgprice = extra ? extra->num("wgprice") : Decimal();

@@ -72,8 +72,8 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
     // The pole display by 4/67 and 4/70; this tile writes no customer display.
     PressOutputs out;
     if (settings::on(settings::named::poleConnected))
-        out.pole = typeLayout(settings::raw(settings::named::poleModel),
-                              settings::raw(settings::named::entrySlips) != "0", true);
+        out.pole = typeLayout(settings::choice(settings::named::pointsTilePoleType),
+                              settings::on(settings::named::pointsTilePoleTotal), true);
     finishPress(host, k, TaxRule{.addedKind = cashier::kTriplicate, .headerRate = true, .writeBase = false},
                 out);
     return true;

@@ -36,8 +36,7 @@ void setLinePrice(cashier::SaleDesk& d, const Decimal& price) {
 
 Decimal costByRule(const PriceRule& rule, const cashier::Record& goods) {
     if (!rule.cost) return Decimal();
-    const std::string v = cashier::setting(rule.cost->suffix, rule.cost->pos);
-    return !v.empty() && v[0] == rule.standardCost ? goods.num("scost") : goods.num("cost");
+    return rule.cost->on() ? goods.num("scost") : goods.num("cost");
 }
 
 PriceChoice choosePrice(db::Database& shop, db::Database& tiles, const PriceRule& rule,
@@ -46,16 +45,15 @@ PriceChoice choosePrice(db::Database& shop, db::Database& tiles, const PriceRule
     PriceChoice c;
     c.cost = costByRule(rule, goods);
     const Decimal list = goods.num("listprice");
-    const std::string modeText = rule.mode ? cashier::setting(rule.mode->suffix, rule.mode->pos) : "0";
-    const char mode = modeText.empty() || modeText[0] > rule.lastMode ? '0' : modeText[0];
+    const int m = rule.mode ? settings::choice(*rule.mode) : 0;
+    const char mode = m < 0 || m > rule.lastMode - '0' ? '0' : char('0' + m);
     if (rule.discountGoodsAtList && list.sign() < 0 &&
         std::string(cp950::trim(goods.text("kindno"))).rfind("折扣", 0) == 0) {
         c.price = list;
         return c;
     }
     MemberTerms member = memberTerms(shop, ctmno);
-    if (rule.dealerOff && cashier::setting(rule.dealerOff->suffix, rule.dealerOff->pos) == "0")
-        member.level = 0;
+    if (rule.dealerOff && rule.dealerOff->on()) member.level = 0;
     const int level = member.level;
     const Decimal dealer = level == 0 ? list
                            : level >= 1 && level <= rule.maxLevel

@@ -29,8 +29,8 @@ void showOnPole(RentHost& host, const cashier::Decimals& dec, const std::string&
                 const Decimal& price) {
     if (!settings::on(settings::named::rentalTilePole)) return;
     const RentBoxes& b = host.boxes();
-    const std::string kind = settings::raw(settings::named::rentalTilePoleKind);
-    if (kind == "2") {
+    const int kind = settings::choice(settings::named::rentalTilePoleKind);
+    if (kind == 2) {
         if (device::SerialPort* p = host.priceDisplay()) {
             if (!settings::on(settings::named::poleShowsTotal))
                 device::showOnPriceDisplay(*p, price.round(dec.price).toString(dec.price), '1');
@@ -40,16 +40,16 @@ void showOnPole(RentHost& host, const cashier::Decimals& dec, const std::string&
         return;
     }
     device::SerialPort* pole = host.poleDisplay();
-    if (!pole || (kind != "0" && kind != "1")) return;
+    if (!pole || (kind != 0 && kind != 1)) return;
     device::PoleSettings s;
     s.connected = true;
     s.port = host.poleDisplayPort();
-    s.model = kind == "0" ? device::PoleModel::WD304 : device::PoleModel::WD2030;
+    s.model = kind == 0 ? device::PoleModel::WD304 : device::PoleModel::WD2030;
     const std::string a = invoices::fitNumber(cashier::lineAmount(qty, price, dec.amount), 7, dec.amount);
     const std::string total = invoices::fitNumber(b.grandTotal, 7, dec.amount);
     const device::pole::Texts t =
-        kind == "0" ? device::pole::wd304Item(name, invoices::fitNumber(qty, 5, dec.qty), a, total)
-                    : device::pole::wd2030Item(a, total);
+        kind == 0 ? device::pole::wd304Item(name, invoices::fitNumber(qty, 5, dec.qty), a, total)
+                  : device::pole::wd2030Item(a, total);
     device::senddisp(*pole, t.first, t.second, s.port, s);
 }
 

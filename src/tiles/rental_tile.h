@@ -45,7 +45,7 @@ public:
     virtual void linesChanged() {}     // the line grid drawn again
 };
 
-// The press. The price: with 1/336 '0' the list price; otherwise dealer levels 1 to 5 take
+// The press. The price: with 1/116 '0' the list price; otherwise dealer levels 1 to 5 take
 // their list prices (0 stays 0) and any other level the list price.
 // Nothing for an empty code; true when a line was added.
 bool pressRentTile(RentHost& host, std::string_view code);

@@ -170,9 +170,9 @@ void showOnCustomerDisplay(TileHost& host, TileDisplay display) {
         case TileDisplay::None:
             return;
         case TileDisplay::GoodsTile: {
-            const std::string second = settings::goodsTileSecondScreen();
-            if (second == "0") return;  // the pole display instead
-            listLines = second == "1" && settings::on(settings::named::goodsTileScreenLines);
+            const int second = settings::goodsTileSecondScreen();
+            if (second == 0) return;  // the pole display instead
+            listLines = second == 1 && settings::on(settings::named::goodsTileScreenLines);
             break;
         }
         case TileDisplay::PlainTile:

@@ -143,13 +143,13 @@ void showOnEightDigits(TareHost& host, long long key) {
     if (device::SerialPort* p = host.priceDisplay();
         p && settings::invoiceWizard() && settings::on(settings::named::scaleTileInvoice)) {
         d.goLine(key);
-        const std::string by = settings::raw(settings::named::poleShows);
-        if (by == "0") {
+        const int by = settings::choice(settings::named::poleShows);
+        if (by == 0) {
             device::showOnPriceDisplay(*p, l.num("saleprice").round(d.dec.price).toString(d.dec.price), '1');
-        } else if (by == "1") {
+        } else if (by == 1) {
             device::showOnPriceDisplay(*p, d.outp().num("tamount").round(d.dec.amount).toString(d.dec.amount),
                                        '2');
-        } else if (by == "2") {
+        } else if (by == 2) {
             const std::string shown =
                 settings::on(settings::named::weightInCatties) && settings::on(settings::named::weightAsText)
                     ? displayedWeight(l.str("rem"))

@@ -48,7 +48,7 @@ struct SqlPress {
         return goods.has_value();
     }
 
-    // The price and cost by 4/79 for the sale's member, and the goods' photo.
+    // The price and cost by 4/401 for the sale's member, and the goods' photo.
     void choosePrice() {
         now = d.clock()();
         choice =
@@ -126,8 +126,8 @@ struct SqlPress {
              .reading = [this](const char* which) { failure = noChannel(which); }});
     }
 
-    // The end of the press: the totals and the tax line by line by 3/386, the pole display by 4/80 in
-    // the layout of 6/377, 6/376, 6/378 (no customer display), then the line edit by 4/81.
+    // The end of the press: the totals and the tax line by line by 3/386, the pole display by 4/402 in
+    // the layout of 6/377, 6/376, 6/378 (no customer display), then the line edit by 4/403.
     void finish() {
         failure = core::Outcome::info("通道無法建立，請重新進入系統。");
         PressOutputs out;

@@ -50,10 +50,10 @@ bool pressTaxTile(TileHost& host, std::string_view code) {
         }
     }
 
-    // The pole display by 1/341 and 1/344; this tile writes no customer display.
+    // The pole display by 1/117 and 1/344; this tile writes no customer display.
     PressOutputs out;
     if (settings::on(settings::named::taxTilePole))
-        out.pole = typeLayout(settings::raw(settings::named::taxTilePoleKind),
+        out.pole = typeLayout(settings::choice(settings::named::taxTilePoleKind),
                               settings::on(settings::named::taxTilePoleTotal));
     finishPress(host, k,
                 TaxRule{.perLine = settings::on(settings::named::taxTileTaxPerLine),

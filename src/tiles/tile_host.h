@@ -77,7 +77,7 @@ public:
     // The receipt type of the sale (`recptype`, which the sale header does not hold): 1 taxed.
     virtual int recptype() const { return 1; }
     // The variant code of the installation (`_xSoftverno`): "001" sells assembled products with
-    // their component lines (7/84).
+    // their component lines (7/230).
     virtual std::string softwareVariant() const { return "000"; }
     // Decimals of foreign-currency prices and amounts (cOpridec, cOamodec).
     virtual int foreignPriceDecimals() const { return 2; }
@@ -91,7 +91,7 @@ public:
     virtual device::SerialPort* priceDisplay() { return nullptr; }
     // The main input box takes the focus, emptied (stextbox4), after a goods-group tile's press.
     virtual void focusInput() {}
-    // The host's action a goods-group tile runs after its press when 6/33 asks for it (shape64).
+    // The host's action a goods-group tile runs after its press when 6/337 asks for it (shape64).
     virtual void hostAction() {}
     // What a press has to say (a refusal, or a warning after which the press goes on), in the
     // host's message box; the button pressed comes back. By default the box of ui::showOutcome.

@@ -26,23 +26,18 @@ std::string headAndValue(const std::string& head, const std::string& value, int 
 
 }  // namespace
 
-PoleLayout typeLayout(const std::string& type, bool total, bool lineAmount) {
-    if (type == "0") return {'0', '1', 30};
-    if (type == "1") return {'1', '0', 20};
-    if (type == "2") return {'2', '0', 0, total, lineAmount};
+PoleLayout typeLayout(int type, bool total, bool lineAmount) {
+    if (type == 0) return {'0', '1', 30};
+    if (type == 1) return {'1', '0', 20};
+    if (type == 2) return {'2', '0', 0, total, lineAmount};
     return {'1', 'x', 0};
 }
 
 PoleLayout settingsLayout(const settings::named::Choice& textAt, const settings::named::Choice& kindAt,
                           const settings::named::Number& widthAt) {
-    const auto one = [](const settings::named::Choice& at) {
-        const std::string v = settings::raw(at);
-        return v.empty() ? ' ' : v[0];
-    };
-    int width = 0;
-    for (char ch : cp950::trim(settings::raw(widthAt)))
-        width = ch >= '0' && ch <= '9' ? width * 10 + ch - '0' : 0;
-    return {one(textAt), one(kindAt), width, settings::on(settings::named::poleShowsTotal)};
+    // A place read as none of the options is a kind that writes nothing.
+    return {settings::optionChar(textAt), settings::optionChar(kindAt), settings::number(widthAt),
+            settings::on(settings::named::poleShowsTotal)};
 }
 
 std::string poleNumber(const Decimal& n, int width, int decimals) {

@@ -24,7 +24,7 @@ struct PoleLayout {
 // The layout of a tile that names one of three types: '0' the names and amounts, kind '1', width
 // 30; '1' the "PRICE:" and "TOTAL:" lines, kind '0', width 20; '2' the eight-digit display, its
 // total by `total`; any other nothing.
-PoleLayout typeLayout(const std::string& type, bool total = false, bool lineAmount = false);
+PoleLayout typeLayout(int type, bool total = false, bool lineAmount = false);
 // The layout of a tile's three pole display settings (text, kind, width of 2 places); the
 // eight-digit display shows the total unless 0/171 is '0'.
 PoleLayout settingsLayout(const settings::named::Choice& text, const settings::named::Choice& kind,

@@ -12,8 +12,7 @@ namespace hd::visits {
 
 BillingSettings BillingSettings::fromFlags(const core::Flags& f) {
     BillingSettings s;
-    const std::string m = settings::raw(settings::named::overtimeMethod, f);
-    s.method = m.empty() ? '0' : m[0];
+    s.method = settings::optionChar(settings::named::exitOvertimeMethod, f);
     s.fixedPerHour = Decimal::parse(settings::text(settings::named::overtimePerHour, f)).value_or(Decimal());
     s.chargeZeroUnit = settings::overtimeZeroUnitByMinute(f);
     s.timedPriceList = settings::timedPriceWizard(f);

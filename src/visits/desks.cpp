@@ -15,10 +15,7 @@ namespace hd::visits {
 
 
 int seatsPerDesk(const core::Flags& f) {
-    const std::string t = trimmed(settings::raw(settings::named::seatsPerDesk, f));
-    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-    const int n = std::stoi(t);
-    return n <= 10 ? n : 0;
+    return settings::number(settings::named::seatsPerDesk, f);
 }
 
 std::string seatNumber(int k) {
@@ -76,7 +73,7 @@ SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Fla
         t.amount += (c.num("tradeqty") * c.num("saleprice")).round(places);
         return true;
     });
-    if (settings::raw(settings::named::taxKind, f) == "0")
+    if (settings::choice(settings::named::taxKind, f) == 0)
         t.tax = (t.amount * taxrate / Decimal(100)).round(places);
     t.tamount = t.amount + t.tax;
     return t;

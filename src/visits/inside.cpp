@@ -15,9 +15,9 @@ DateSpan insideDates(const core::Flags& f, const Instant& now, const Date& busin
         const std::string cutoff(cp950::trim(settings::overnightCutoff(f)));
         const std::string c = now.time().substr(0, 5);
         if (cutoff.size() == 5 && timeofday::toMinutes(cutoff)) {
-            const std::string after = settings::overnightNextDay(f);
-            if (after == "1" && c <= cutoff) return {today.addDays(-1), today};
-            if (after == "0" && c >= cutoff) return {today, today.addDays(1)};
+            const int after = settings::overnightNextDay(f);
+            if (after == 1 && c <= cutoff) return {today.addDays(-1), today};
+            if (after == 0 && c >= cutoff) return {today, today.addDays(1)};
         }
         return {today, today};
     }

@@ -99,9 +99,18 @@ TEST(NumberPad, QuickKeysKeyboardAndCaptions) {
     w.box()->setText(" 45");
     press(w, {"倒退"});
     EXPECT_EQ(w.box()->text(), "4");
-    // The top-up keypad's slots stay at their defaults with the system's own settings.
+    // The top-up keypad's slots stay at their defaults with the system's own settings; its sixth
+    // slot and its multiplier have places of their own, apart from the sale numbering and the tax.
     NumberPad t(NumberPadKind::Priceadd3);
     EXPECT_TRUE(t.key("+1000"));
+    s.flag("2", 174, "300  ");
+    s.flag("2", 169, "7    ");
+    s.flag("2", 164, "2    ");
+    s.flag("2", 199, "9    ");  // the numbering and the tax kind beside it read as theirs
+    NumberPad doubled(NumberPadKind::Priceadd3);
+    for (const char* c : {"+300", "+500", "+7"}) EXPECT_TRUE(doubled.key(c)) << c;
+    press(doubled, {"+300", "+7", "確定"});
+    EXPECT_EQ(doubled.answer().nPrice(), dec("614"));
     // The quantity keypad takes a minus sign typed, and answers 0 for it.
     NumberPad qty(NumberPadKind::Qtyadd, 2);
     qty.box()->setText("-3");

@@ -103,8 +103,10 @@ TEST(NewSale, BusinessDayCutoff) {
         {"1", "06:00", "1", 5, 59, "2025-03-06"}, {"1", "06:00", "1", 6, 0, "2025-03-06"},
         {"1", "06:00", "1", 6, 1, "2025-03-07"},  {"0", "22:00", "1", 21, 59, "2025-03-07"},
         {"0", "22:00", "1", 22, 0, "2025-03-08"}, {"0", "22:00", "1", 23, 30, "2025-03-08"},
-        {"1", "06:00", "0", 5, 0, "2025-03-07"},  // 5/166 '0': no cutoff
-        {"1", "6:00 ", "1", 5, 0, "2025-03-07"},  // not five characters
+        {"1", "06:00", "0", 5, 0, "2025-03-07"},   // 5/166 '0': no cutoff
+        {"1", "6:00 ", "1", 5, 0, "2025-03-07"},   // not five characters
+        {" ", "06:00", "1", 5, 0, "2025-03-07"},   // neither way: no move
+        {"0", "00000", "1", 23, 0, "2025-03-07"},  // a new site's fill is no cut-off
     };
     s.flag("5", 165, "1");
     for (const Case& c : cases) {
@@ -162,6 +164,14 @@ TEST(NewSale, HeaderDefaultsStationAndInvoiceAllocation) {
     EXPECT_FALSE(d.povermark);
     EXPECT_EQ(d.prunrecp, "列印");
     EXPECT_TRUE(d.preceipt);
+    // A blank tax kind is the first option, as the top-up and the exit take it, not the kind the
+    // sale before had.
+    s.flag("2", 205, "1");
+    s.cancelAndStartAgain();
+    s.flag("2", 205, " ");
+    s.cancelAndStartAgain();
+    EXPECT_EQ(d.boxes.taxKind, "三聯");
+    EXPECT_EQ(s.num("taxmark"), Decimal(1));
 }
 
 // ---------------------------------------------------------------- adding a line

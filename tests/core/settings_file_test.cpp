@@ -383,6 +383,99 @@ TEST(SettingsFile, ConcurrentSaversNeverLeaveABrokenFile) {
     EXPECT_FALSE(fs::exists(dir / "sysinit.ovl.new"));
 }
 
+// The lines of a file with their ends, as they stand.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t eol = text.find('\n', at);
+        const size_t end = eol == std::string::npos ? text.size() : eol + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+// An update writes the lines of what it owns and nothing else: every other line (entries of a
+// newer program, comments, CR LF ends, escapes of code page 950 bytes, a repeated name, a line this
+// program cannot read) stays byte for byte, and within a flag string the other places keep their
+// bytes too.
+TEST(SettingsFile, AnUpdateWritesOnlyItsOwnLines) {
+    const std::string string2 = std::string(219, '0') + "\\xB2{\\xAA\\xF7" + std::string(277, '0');
+    // clang-format off
+    const std::string crlf =
+        "hourdesk-settings 1\r\n"
+        "_xsysmark2 text \"" + string2 + "\"\r\n"
+        "# kept by hand\r\n"
+        "_xfuture text \"a newer program's entry\"\r\n"
+        "_xtitle text \"\\xa5\\xdc\\xbdd\"\r\n"  // lower-case escapes, as another writer left them
+        "_xmail text \"one\"\r\n"
+        "_xmail text \"two\"\r\n"
+        "_xbroken text \"unterminated\r\n"
+        "_xsysmark5 text \"\"\r\n";
+    const std::string lfNoEnd = "hourdesk-settings 1\n_xfuture logical true\n_xtel text \"02\"";
+    const struct {
+        const char* what;
+        std::string file;
+        SettingsChange change;
+        std::function<void(SettingsValues&)> edit;
+        std::vector<size_t> rewritten;  // lines (from 0) that may differ
+        std::string appended;           // what comes after the kept lines
+    } cases[] = {
+        {"a stretch of an empty string", crlf, {{{"5", 1, 6}}, {}, {}},
+         [](SettingsValues& v) { v.flags.setNmark("5", 1, 6, "FROM-A"); }, {8}, ""},
+        {"a stretch beside code page 950 bytes", crlf, {{{"2", 300, 301}}, {}, {}},
+         [](SettingsValues& v) { v.flags.setNmark("2", 300, 2, "XY"); }, {1}, ""},
+        {"the last of a repeated name", crlf, {{}, {}, {"_XMAIL"}},
+         [](SettingsValues& v) { v._xmail = "three"; }, {6}, ""},
+        {"a value the file lacks", crlf, {{}, {&SettingsValues::_xtel}, {}},
+         [](SettingsValues& v) { v._xtel = "02-1234"; }, {}, "_xtel text \"02-1234\"\r\n"},
+        {"a value set to what it holds", crlf, {{}, {}, {"_xfuture", "_xmail"}},
+         [](SettingsValues& v) { v._xmail = "two"; }, {}, ""},
+        {"a value after a last line without its end", lfNoEnd, {{}, {&SettingsValues::_xmail}, {}},
+         [](SettingsValues& v) { v._xmail = "a@b.tw"; }, {}, "\n_xmail text \"a@b.tw\"\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hdtest::TempDir dir;
+        const fs::path file = dir / SettingsFile::kFileName;
+        writeText(file, c.file);
+        SettingsValues memory;
+        SettingsFile::load(file, memory);
+        SettingsValues edited = memory;
+        c.edit(edited);
+        std::string error;
+        ASSERT_TRUE(SettingsFile::update(file, memory, edited, c.change, &error)) << error;
+
+        const std::vector<std::string> before = linesOf(c.file);
+        std::string after = readText(file);
+        ASSERT_TRUE(after.ends_with(c.appended)) << after;
+        after.resize(after.size() - c.appended.size());
+        const std::vector<std::string> now = linesOf(after);
+        ASSERT_EQ(now.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            const bool mayDiffer = std::find(c.rewritten.begin(), c.rewritten.end(), i) != c.rewritten.end();
+            if (mayDiffer) {
+                EXPECT_NE(now[i], before[i]) << "line " << i + 1;
+            } else {
+                EXPECT_EQ(now[i], before[i]) << "line " << i + 1;
+            }
+            EXPECT_EQ(now[i].ends_with("\r\n"), before[i].ends_with("\r\n")) << "line " << i + 1;
+        }
+        // What the update wrote reads back, here and in memory; the code page 950 bytes stay.
+        SettingsValues back;
+        SettingsFile::load(file, back);
+        SettingsValues want = memory;
+        c.change.apply(edited, want);
+        EXPECT_EQ(back.flags, memory.flags);
+        EXPECT_EQ(back._xtel, want._xtel);
+        EXPECT_EQ(back._xmail, want._xmail);
+        if (c.file == crlf) {
+            EXPECT_EQ(back.flags.getNmark("2", 220, 4), "\xB2{\xAA\xF7");
+        }
+    }
+}
+
 TEST(SettingsFile, OnlyTheFirstFileOfAFolderIsWrittenWhole) {
     hdtest::TempDir dir;
     const fs::path file = dir / SettingsFile::kFileName;

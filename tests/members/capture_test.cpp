@@ -137,6 +137,11 @@ TEST_F(Capture, WhatCannotBeSavedSavesNothingAndTheWindowStaysOpen) {
     EXPECT_EQ(Feed::last->starts, 1);  // a source of its own each time
     Feed::send(filled(Qt::green));
     EXPECT_TRUE(w.connected());
+    // A new site's fill names no folder: the setting is not made yet.
+    G().flags.setNmark("5", 240, 60, std::string(60, '0'));
+    w.captureClick();
+    EXPECT_EQ(s.said(), (std::vector<std::string>{
+                            "S 照片存檔位置尚未設定,請先至「進階參數 → 照相精靈 → [02]照片存檔位置」設定"}));
     // A folder that is not there.
     G().flags.setNmark("5", 240, 60, "nodir");
     w.captureClick();

@@ -80,7 +80,7 @@ TEST_F(Ordering, ThePressTaxesATriplicateSaleByItsOwnRateSetting) {
     ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
     EXPECT_EQ(site.num("tax"), Decimal(8));
     EXPECT_EQ(site.num("tamount"), Decimal(168));
-    site.flag("4", 235, "!");
+    site.flag("4", 405, "!");
     ASSERT_TRUE(goodsPress(*site.desk, site.db(), button(11, "G1", "牛肉麵"), &windows, ""));
     EXPECT_EQ(site.num("tax"), Decimal(32));
     EXPECT_EQ(site.num("tamount"), Decimal(352));

@@ -9,6 +9,7 @@
 
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "core/task.h"
 #include "sales/adjust_window.h"
@@ -16,6 +17,7 @@
 #include "sales/returns_window.h"
 #include "sales/small_windows.h"
 #include "sales_site.h"
+#include "support/fit_check.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
@@ -26,7 +28,6 @@
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
 #include "ui/reports/zdpreview.h"
-#include "support/fit_check.h"
 
 using namespace hd;
 using namespace hd::sales;
@@ -251,9 +252,10 @@ TEST(DetailWindow, ReadsClearsAndPrints) {
     {
         Chkgoods w(t.session());
         w.show();
-        EXPECT_TRUE(w.member->isHidden());  // string 5 position 52 as first created
+        EXPECT_TRUE(w.member->isHidden());  // as first created
     }
-    core::globals().flags.setNmark("5", 52, 1, " ");
+    core::globals().flags.setNmark(settings::named::memberBoxShown.e.string,
+                                   settings::named::memberBoxShown.e.pos, 1, "1");
     Chkgoods w(t.session());
     w.show();
     EXPECT_FALSE(w.member->isHidden());

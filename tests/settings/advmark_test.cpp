@@ -54,7 +54,7 @@ std::string fileText(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(Advmark, TwentySevenPagesInTabRowsThatFitTheScreenLookedAt) {
+TEST(Advmark, TwentyNinePagesInTabRowsThatFitTheScreenLookedAt) {
     Site s;
     Advmark w;
     EXPECT_EQ(w.pcondflag, 3);
@@ -63,7 +63,7 @@ TEST(Advmark, TwentySevenPagesInTabRowsThatFitTheScreenLookedAt) {
                               "預收精靈", "借還精靈", "寄倉精靈", "場地租借", "報表精靈", "跨夜精靈",
                               "會員匯入", "提醒精靈", "雙 螢 幕", "照相精靈", "權限精靈", "電子發票",
                               "請假精靈", "入場精靈", "預約精靈", "價目精靈", "桌位精靈", "異動紀錄",
-                              "上傳精靈", "下載精靈", "預留精靈"};
+                              "上傳精靈", "下載精靈", "預留精靈", "商品按鈕", "製程點餐"};
     ui::TabRows* rows = w.tabRows();
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->count(), tabs.size());
@@ -87,12 +87,12 @@ TEST(Advmark, TwentySevenPagesInTabRowsThatFitTheScreenLookedAt) {
     }
     EXPECT_TRUE(w.page(27)->findChildren<QWidget*>().isEmpty());
     // Nothing on any page makes the window grow past the screen.
-    for (int p = 1; p <= 27; ++p)
+    for (int p = 1; p <= 29; ++p)
         if (w.page(p)->layout()) {
             EXPECT_LE(w.page(p)->layout()->minimumSize().width(), 980) << "page " << p;
         }
     w.show();
-    for (int p = 1; p <= 27; ++p) {
+    for (int p = 1; p <= 29; ++p) {
         w.showPage(p);
         QApplication::processEvents();
         EXPECT_LE(w.width(), 1010) << p;
@@ -100,7 +100,7 @@ TEST(Advmark, TwentySevenPagesInTabRowsThatFitTheScreenLookedAt) {
     }
     w.showPage(1);
     hdtest::screenshot(w, "advmark_tabs.png");
-    for (int page : {3, 6, 7, 15, 18, 25, 26}) {
+    for (int page : {3, 6, 7, 15, 18, 25, 26, 28, 29}) {
         w.showPage(page);
         hdtest::screenshot(w, ("advmark_page" + std::to_string(page) + ".png").c_str());
     }
@@ -111,8 +111,10 @@ TEST(Advmark, AFreshFolderSavedUnchangedKeepsEveryCharacter) {
     const core::SettingsValues before = s.g();
     Advmark w;
     EXPECT_EQ(w.values(), w.loaded());
-    EXPECT_EQ(text(w, "text5_28")->text(), QString(40, '0'));  // the string's default, as it stands
-    EXPECT_EQ(text(w, "text7_182")->text(), QString(10, '0'));
+    // A new site's fill shows as not set, and stays as it stands; a number shows its zeros.
+    EXPECT_EQ(text(w, "text5_28")->text(), QString());
+    EXPECT_EQ(text(w, "text7_182")->text(), QString());
+    EXPECT_EQ(text(w, "text5_175")->text(), "000");
     press(w, "okbtn");
     EXPECT_EQ(s.said(), "進階參數更新完成,請關閉本系統,重新進入");
     EXPECT_EQ(w.result(), QDialog::Accepted);

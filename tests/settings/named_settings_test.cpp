@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/named/all.h"
+#include "core/named/devices.h"
 #include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "support/settings_access.h"
@@ -43,7 +44,7 @@ struct Case {
     int (*digit)(const Entry&);
     int (*number)(const Entry&);
     std::string (*text)(const Entry&);
-    int choice;
+    int (*choice)(const Entry&);
 };
 
 // A switch is on for its own character; one with an off character for everything else.
@@ -61,13 +62,15 @@ int nines(const Entry& e) {
 
 const Case kCases[] = {
     {"blanks", ' ', [](const Entry& e) { return held(e.fallback, e); },
-     [](const Entry& e) { return e.fallback; }, [](const Entry&) { return std::string(); }, 0},
+     [](const Entry& e) { return e.fallback; }, [](const Entry&) { return std::string(); },
+     [](const Entry& e) { return e.fallback; }},
     {"zeros", '0', [](const Entry& e) { return held(0, e); }, [](const Entry& e) { return held(0, e); },
      // a stretch of '0's is the fill of a new site; a single '0' is a value
-     [](const Entry& e) { return e.len >= 2 ? std::string() : std::string("0"); }, 0},
+     [](const Entry& e) { return e.len >= 2 ? std::string() : std::string("0"); },
+     [](const Entry&) { return 0; }},
     {"nines", '9', [](const Entry& e) { return held(9, e); },
      [](const Entry& e) { return held(nines(e), e); },
-     [](const Entry& e) { return std::string(size_t(e.len), '9'); }, 9},
+     [](const Entry& e) { return std::string(size_t(e.len), '9'); }, [](const Entry&) { return 9; }},
 };
 
 TEST(NamedSettings, EveryEntryReadsByTheRuleOfItsKind) {
@@ -90,8 +93,14 @@ TEST(NamedSettings, EveryEntryReadsByTheRuleOfItsKind) {
                         EXPECT_EQ(text(named::Text{e}, flags), c.text(e));
                         break;
                     case NK::Choice:
-                        EXPECT_EQ(choice(named::Choice{e}, flags), c.choice);
+                        EXPECT_EQ(choice(named::Choice{e}, flags), c.choice(e));
                         break;
+                    case NK::Decimal: {
+                        // as many of the digit as the entry has places
+                        const std::string digits = c.fill == ' ' ? "0" : std::string(size_t(e.len), c.fill);
+                        EXPECT_EQ(decimalNumber(named::DecimalNumber{e}, flags), *Decimal::parse(digits));
+                        break;
+                    }
                 }
             }
         }
@@ -151,7 +160,7 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
                 case NK::Switch:
                     EXPECT_TRUE(d.kind == settings::Kind::Check ||
                                 (d.kind == settings::Kind::Option && d.options.size() == 2) ||
-                                (d.kind == settings::Kind::Text && e.len == 1 && e.on != '1'));
+                                (d.kind == settings::Kind::Text && e.len == 1 && (e.on != '1' || e.off)));
                     break;
                 case NK::Choice:
                     EXPECT_EQ(d.kind, settings::Kind::Option);
@@ -166,6 +175,7 @@ TEST(NamedSettings, WindowControlsOverNamedSettingsAgreeWithTheirEntries) {
                     }
                     break;
                 case NK::Text:
+                case NK::Decimal:
                     EXPECT_EQ(d.kind, settings::Kind::Text);
                     break;
             }
@@ -190,6 +200,146 @@ TEST(NamedSettings, NoWindowControlRepeatsTheStringAndPlaceOfAnEntry) {
                     << " by its place; write it forEntry(named::" << e->name << ", ...)";
         }
     }
+}
+
+// No decision is read from a place another setting holds: two entries whose places meet in one
+// string are one setting read by two rules (one names the other as the setting it reads, or both
+// name a third), and no control of a settings window over a place no entry names lies over an
+// entry's place. A reading lies exactly over the entry it reads.
+TEST(NamedSettings, NoTwoSettingsShareAPlace) {
+    std::vector<const Entry*> all;
+    for (const auto& table : kNamedTables)
+        for (const Entry& e : table) all.push_back(&e);
+    const auto byName = [&](std::string_view name) -> const Entry* {
+        for (const Entry* e : all)
+            if (name == e->name) return e;
+        return nullptr;
+    };
+    const auto settingOf = [](const Entry& e) { return std::string(e.reading[0] ? e.reading : e.name); };
+    const auto meet = [](std::string_view s1, int p1, int l1, std::string_view s2, int p2, int l2) {
+        return core::Flags::indexOf(s1) == core::Flags::indexOf(s2) && p1 < p2 + l2 && p2 < p1 + l1;
+    };
+    const auto place = [](const Entry& e) {
+        return std::string(e.string[0] ? e.string : "1") + "/" + std::to_string(e.pos);
+    };
+    for (const Entry* e : all) {
+        if (!e->reading[0]) continue;
+        const Entry* read = byName(e->reading);
+        ASSERT_NE(read, nullptr) << e->name << " reads " << e->reading;
+        EXPECT_TRUE(std::string(read->string) == e->string && read->pos == e->pos && read->len == e->len)
+            << e->name << " lies elsewhere than " << read->name;
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            const Entry &a = *all[i], &b = *all[j];
+            if (!meet(a.string, a.pos, a.len, b.string, b.pos, b.len)) continue;
+            EXPECT_EQ(settingOf(a), settingOf(b))
+                << a.name << " (" << place(a) << ") and " << b.name << " (" << place(b) << ") share a place";
+        }
+    for (const SettingsWindowDef* w : {&setmarkTable(), &advmarkTable()})
+        for (const SettingDef& d : w->defs) {
+            if (d.setting || d.len == 0) continue;
+            for (const Entry* e : all)
+                EXPECT_FALSE(meet(d.string, d.pos, d.len, e->string, e->pos, e->len))
+                    << w->name << " " << objectName(d) << " (" << d.caption << ") lies over " << e->name;
+        }
+}
+
+// One place that its readers take by different rules: each rule is an entry of its own, and a
+// blank or another character reads as each rule's Part says (the tax kind is the first option for
+// the cashier, the top-up and the exit alike, and no kind for purchases).
+TEST(NamedSettings, APlaceReadByTwoRulesReadsByEach) {
+    using C = named::Choice;
+    using S = named::Switch;
+    constexpr S menuTicket = named::pick<NK::Switch>(named::kAdvanced, "menuTicket");
+    const struct {
+        const char* string;
+        int pos;
+        const char* stored;
+        std::vector<std::pair<C, int>> choices;
+        std::vector<std::pair<S, bool>> switches;
+    } cases[] = {
+        {"2", 205, " ", {{named::taxKind, 0}, {named::purchaseTaxKind, -1}}, {}},
+        {"2", 205, "x", {{named::taxKind, 0}, {named::purchaseTaxKind, -1}}, {}},
+        {"2", 205, "2", {{named::taxKind, 2}, {named::purchaseTaxKind, 2}}, {}},
+        {"3", 104, " ", {{named::overtimeMethod, 0}, {named::exitOvertimeMethod, 1}}, {}},
+        {"3", 104, "0", {{named::overtimeMethod, 0}, {named::exitOvertimeMethod, 0}}, {}},
+        {"", 106, " ", {{named::phraseSource, 1}}, {}},
+        {"", 106, "0", {{named::phraseSource, 0}}, {}},
+        {"4", 368, " ", {{named::memberValidityCheck, 2}}, {}},
+        {"4", 381, " ", {{named::memberLookupDefault, -1}}, {}},
+        {"5", 167, " ", {{named::overnightNextDay, -1}}, {}},
+        {"8", 396, " ", {{named::orderPoleModel, 2}}, {}},
+        {"4", 70, " ", {{named::poleModel, 0}, {named::pointsTilePoleType, -1}}, {}},
+        {"", 387, " ", {{named::poleKind, -1}}, {}},
+        {"0", 171, " ", {{named::poleShows, -1}}, {{named::poleShowsTotal, true}}},
+        {"0", 171, "0", {{named::poleShows, 0}}, {{named::poleShowsTotal, false}}},
+        {"5", 3, " ", {}, {{named::ticketWizard, false}, {menuTicket, true}}},
+        {"5", 3, "0", {}, {{named::ticketWizard, false}, {menuTicket, false}}},
+        {"", 40, " ", {}, {{named::rightsCheck, false}, {named::pickTileRightsCheck, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.string) + "/" + std::to_string(c.pos) + " '" + c.stored + "'");
+        core::Flags f;
+        f.applyDefaults();
+        f.setNmark(c.string, c.pos, 1, c.stored);
+        for (const auto& [entry, reads] : c.choices) EXPECT_EQ(choice(entry, f), reads) << entry.e.name;
+        for (const auto& [entry, reads] : c.switches) EXPECT_EQ(on(entry, f), reads) << entry.e.name;
+    }
+}
+
+// The station's devices from their places: the pole display, the invoice printer and the cash
+// drawer, each read by its entry's rule (a blank check code stands for 22).
+TEST(NamedSettings, TheStationsDevicesReadTheirPlaces) {
+    core::Flags f;
+    f.applyDefaults();
+    const struct {
+        const char* string;
+        int position;
+        std::string value;
+    } placed[] = {
+        {"4", 67, "1"},
+        {"4", 68, " 3"},
+        {"4", 70, "1"},
+        {"4", 71, "  WELCOME" + std::string(21, ' ')},
+        {"4", 2, "12"},
+        {"4", 4, "1"},
+        {"4", 5, "  "},
+        {"4", 7, "1"},
+        {"4", 62, "1"},
+        {"4", 63, " 2"},
+        {"4", 65, "1"},
+        {"4", 101, "1"},
+        {"4", 102, "RP1" + std::string(37, ' ')},
+        {"6", 95, "1"},
+        {"", 397, "0"},
+    };
+    for (const auto& v : placed) f.setNmark(v.string, v.position, int(v.value.size()), v.value);
+    const device::DeviceSettings d = stationDevices(f);
+    EXPECT_TRUE(d.pole.connected);
+    EXPECT_EQ(d.pole.port, 3);
+    EXPECT_EQ(d.pole.model, device::PoleModel::WD2030);
+    EXPECT_EQ(d.pole.welcome, "  WELCOME" + std::string(21, ' '));
+    EXPECT_EQ(d.invoice.port, 12);
+    EXPECT_EQ(d.invoice.model, device::InvoiceModel::WP520);
+    EXPECT_EQ(d.invoice.checkCode, 22);
+    EXPECT_TRUE(d.invoice.probeAtCheckout);
+    EXPECT_TRUE(d.drawer.connected);
+    EXPECT_EQ(d.drawer.port, 2);
+    EXPECT_TRUE(d.drawer.viaReceiptPrinter);
+    EXPECT_EQ(d.drawer.receiptPrinter1, "RP1");
+    EXPECT_TRUE(d.drawer.einvoiceCustomPulse);
+    EXPECT_TRUE(d.drawer.oldKeySerial);
+    EXPECT_FALSE(d.drawer.oldKeyOn);
+    EXPECT_EQ(d.drawer.einvoicePrinter, "");  // a new site's fill names no printer
+
+    f.setNmark("4", 5, 2, "18");
+    f.setNmark("4", 70, 1, "0");
+    f.setNmark("6", 95, 1, "0");
+    const device::DeviceSettings e = stationDevices(f);
+    EXPECT_EQ(e.invoice.checkCode, 18);
+    EXPECT_EQ(e.pole.model, device::PoleModel::WD304);
+    EXPECT_FALSE(e.drawer.einvoiceCustomPulse);
 }
 
 // The other payments' names have one reader for the payment window, the sale adjustment and the

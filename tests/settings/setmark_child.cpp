@@ -1,6 +1,7 @@
 // A second station on the same folder for the settings tests: it takes numbers of a counter of
 // SEQNO (sale numbers unless a field is named), or saves a stretch of string 5 (or of any string) as
-// another settings window would.
+// another settings window would, once or many times over.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,23 @@ int main(int argc, char** argv) {
                                             {{{sfx, pos, pos + len - 1}}, {}, {}}, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             rc = 5;
+        }
+    } else if (what == "repeat" && argc >= 6) {
+        // repeat <folder> <string> <pos> <n>: n saves of four places there, the last one "<n>"
+        // right-aligned, each over the file as it is then.
+        const std::string sfx = argv[3];
+        const int pos = std::atoi(argv[4]);
+        for (int i = 1, n = std::atoi(argv[5]); i <= n && rc == 0; ++i) {
+            std::string text = std::to_string(i);
+            text.insert(0, 4 - std::min<size_t>(4, text.size()), ' ');
+            hd::core::SettingsValues edited = g;
+            edited.flags.setNmark(sfx, pos, 4, text);
+            std::string error;
+            if (!hd::core::SettingsFile::update(g.settingsPath(), g, edited, {{{sfx, pos, pos + 3}}, {}, {}},
+                                                &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                rc = 5;
+            }
         }
     } else {
         rc = 2;

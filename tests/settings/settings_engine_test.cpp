@@ -89,10 +89,10 @@ TEST(SettingsEngine, SetmarkHoldsEachPlaceOfItsStretchesOnce) {
             return std::tie(string, from, to) < std::tie(o.string, o.from, o.to);
         }
     };
-    std::set<S> got,
-        want = {{"", 31, 31},    {"", 40, 40},    {"", 104, 104},  {"", 250, 252}, {"", 299, 302},
-                {"2", 201, 297}, {"2", 303, 303}, {"3", 27, 34},   {"3", 39, 111}, {"3", 352, 353},
-                {"4", 1, 399},   {"5", 321, 372}, {"6", 261, 270}, {"6", 331, 332}};
+    std::set<S> got, want = {{"", 31, 31},    {"", 40, 40},    {"", 104, 104},  {"", 250, 252},
+                             {"", 299, 302},  {"2", 11, 12},   {"2", 164, 198}, {"2", 201, 297},
+                             {"2", 303, 303}, {"3", 27, 34},   {"3", 39, 111},  {"3", 352, 353},
+                             {"4", 1, 399},   {"5", 321, 372}, {"6", 261, 270}, {"6", 331, 332}};
     for (const Stretch& s : w.stretches) got.insert({s.string, s.from, s.to});
     EXPECT_EQ(got.size(), want.size());
     for (const S& s : want) EXPECT_TRUE(got.contains(s)) << s.string << "/" << s.from;
@@ -181,10 +181,12 @@ TEST(SettingsEngine, AdvmarkHoldsEachPlaceOfItsStretchesOnceAndMarksTheSharedOne
     std::vector<std::tuple<std::string, int, int>> got;
     for (const Stretch& s : w.stretches) got.emplace_back(s.string, s.from, s.to);
     const std::vector<std::tuple<std::string, int, int>> want = {
-        {"4", 400, 400}, {"5", 1, 320},   {"5", 373, 380}, {"6", 1, 228},
-        {"6", 260, 260}, {"6", 271, 330}, {"7", 1, 227},   {"8", 1, 226}};
+        {"4", 400, 400}, {"5", 1, 320},   {"5", 373, 380}, {"6", 1, 228},   {"6", 260, 260},
+        {"6", 271, 330}, {"7", 1, 227},   {"8", 1, 226},   {"", 114, 118},  {"2", 304, 304},
+        {"3", 354, 354}, {"4", 401, 405}, {"5", 401, 420}, {"6", 334, 347}, {"6", 349, 349},
+        {"6", 353, 372}, {"7", 228, 230}, {"8", 227, 229}, {"8", 399, 399}, {"9", 131, 131}};
     EXPECT_EQ(got, want);
-    ASSERT_EQ(w.tabs.size(), 27u);
+    ASSERT_EQ(w.tabs.size(), 29u);
     for (size_t i = 0; i < w.tabs.size(); ++i) EXPECT_EQ(w.tabs[i].page, static_cast<int>(i) + 1);
 
     // Places other readers take as switches of their own, inside texts: kept, and marked.
@@ -204,11 +206,12 @@ TEST(SettingsEngine, AdvmarkHoldsEachPlaceOfItsStretchesOnceAndMarksTheSharedOne
     EXPECT_NE(faults[0].find("shared place 190 outside 6/149"), std::string::npos) << faults[0];
 
     // Every place it keeps stays as it was: 4/1-399, 5/321-372 and 381-400, 6/229-259, 261-270 and
-    // 331 on, the rest of strings 7 and 8, and every other string.
+    // 331-333, the rest of strings 7 and 8, and every other string but the tiles' own places in
+    // strings 1, 2, 3 and 9.
     const core::SettingsValues before = busyValues();
     const std::vector<int> changed = expectOnlyTheStretchesChange(w, before);
-    for (int i : {3, 4, 5, 6, 7}) EXPECT_GT(changed[i], 0) << "string " << i + 1;
-    for (int i : {0, 1, 2, 8, 9}) EXPECT_EQ(changed[i], 0) << "string " << i + 1;
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8}) EXPECT_GT(changed[i], 0) << "string " << i + 1;
+    EXPECT_EQ(changed[9], 0) << "string 0";
 }
 
 TEST(SettingsEngine, NumberingTablesPutTheirRowsUnderTheHeadings) {

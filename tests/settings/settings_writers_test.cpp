@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "../ui/console_keys.h"
 #include "core/backup.h"
@@ -16,6 +19,7 @@
 #include "invoices/backoffice_windows.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
+#include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "settings_site.h"
 #include "ui/controls/keyfields.h"
@@ -145,6 +149,100 @@ TEST(SettingsWriters, AFailedWriteLeavesMemoryAsItWas) {
     }
     EXPECT_TRUE(s.saidPart("設定檔無法寫入"));
     EXPECT_NE(s.g().flags.getNmark("5", 20, 1), "X");
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The site's settings file as another installation may leave it: CR LF line ends, code page 950
+// bytes in a text and a flag string (escaped as \xHH, in either case), an entry of a newer program
+// and a comment. Memory reads it as a start would.
+std::string fileOfEveryKind(Site& s) {
+    std::string text = readFile(s.g().settingsPath());
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string two = "_xsysmark2 text \"";
+    const size_t at = crlf.find(two);
+    crlf.replace(at + two.size() + 219, 8, "\\xB2{\\xaa\\xF7    ");  // 2/220-227: 現金 in code page 950
+    crlf +=
+        "# kept by hand\r\n_xfuture text \"a newer program's entry\"\r\n_xtitle text "
+        "\"\\xa5\\xdc\\xbdd\"\r\n";
+    std::ofstream(s.g().settingsPath(), std::ios::binary) << crlf;
+    core::SettingsFile::load(s.g().settingsPath(), s.g());
+    EXPECT_EQ(s.g().flags.get2mark(220, 4), "\xB2{\xAA\xF7");
+    return crlf;
+}
+
+// Lines of a file with their ends.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// Two stations saving places of their own over and over at once: each save keeps what the other
+// wrote, and every line but the two strings they write stays byte for byte.
+TEST(SettingsWriters, TwoStationsSavingAtOnceKeepEachOthersPlacesAndEveryOtherLine) {
+    Site s;
+    const std::string before = fileOfEveryKind(s);
+    QProcess a, b;
+    const QString child = QString::fromStdString((hdtest::binDir() / "setmark_child").string());
+    a.start(child, {"repeat", s.dir(), "7", "300", "40"});
+    b.start(child, {"repeat", s.dir(), "8", "300", "40"});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    ASSERT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+
+    const core::SettingsValues file = s.onFile();
+    EXPECT_EQ(file.flags.getNmark("7", 300, 4), "  40");
+    EXPECT_EQ(file.flags.getNmark("8", 300, 4), "  40");
+    const std::vector<std::string> was = lines(before), now = lines(readFile(s.g().settingsPath()));
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t i = 0; i < was.size(); ++i) {
+        if (was[i].starts_with("_xsysmark7 ") || was[i].starts_with("_xsysmark8 ")) continue;
+        EXPECT_EQ(now[i], was[i]) << "line " << i + 1;
+    }
+}
+
+// Both settings windows opened on such a file and saved untouched write nothing at all: the file
+// stays byte for byte and memory as it was. A box shows code page 950 bytes as their characters
+// and a new site's fill as not set; a name typed over them is stored in that box's places alone.
+TEST(SettingsWriters, AnUntouchedSaveKeepsEveryByteAndATypedNameOnlyItsPlaces) {
+    Site s;
+    const std::string before = fileOfEveryKind(s);
+    const core::SettingsValues memory = s.g();
+    {
+        settings::Setmark w;
+        EXPECT_EQ(hdtest::text(w, "text2_220")->text(), "現金    ");  // as stored, blanks included
+        EXPECT_EQ(hdtest::text(w, "text4_102")->text(), "");          // forty '0' of a new site
+        ASSERT_TRUE(w.okClick());
+    }
+    {
+        settings::Advmark w;
+        EXPECT_EQ(hdtest::text(w, "text5_240")->text(), "");
+        ASSERT_TRUE(w.okClick());
+    }
+    EXPECT_EQ(readFile(s.g().settingsPath()), before);
+    EXPECT_TRUE(s.g() == memory);
+
+    settings::Setmark w;
+    hdtest::type(hdtest::text(w, "text2_228"), "禮券卡");
+    ASSERT_TRUE(w.okClick());
+    EXPECT_EQ(s.g().flags.get2mark(220, 16), "\xB2{\xAA\xF7    禮券卡  ");
+    EXPECT_EQ(s.onFile().flags.get2mark(220, 16), "\xB2{\xAA\xF7    禮券卡  ");
+    const std::vector<std::string> was = lines(before), now = lines(readFile(s.g().settingsPath()));
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t i = 0; i < was.size(); ++i) {
+        if (!was[i].starts_with("_xsysmark2 ")) {
+            EXPECT_EQ(now[i], was[i]) << "line " << i + 1;
+        }
+    }
 }
 
 // The general settings window left untouched writes nothing, so an allocation switched at another

@@ -78,7 +78,7 @@ TEST(KitWindow, AddsTheKitUnderTheTakenKeyWithItsComponents) {
 
     // Raised on its own line afterwards (6/34), the components follow their per-kit quantities and
     // the window does not open again.
-    s.flag("6", 34, "1");
+    s.flag("6", 338, "1");
     pressGoods(*s.host, "B1", kPeopleTile);
     EXPECT_EQ(s.lines(),
               (std::vector<std::string>{"1 1 G1 1 30", "2 2 B1 2 99", "3 3 P1 4 0", "4 4 P2 6 0"}));

@@ -75,7 +75,7 @@ TEST(GoodsTile, ShowsNamePictureAndPriceByTheHostsSwitches) {
 
 TEST(GoodsPress, PutsTheGoodsIntoTheOpenSaleThroughTheDesk) {
     Site s;
-    s.flag("3", 133, "1");  // dealer prices
+    s.flag("3", 354, "1");  // dealer prices
     s.member("M1", "王小明", {{"outside", 2}});
     s.desk->outp().replace("ctmno", std::string("M1"));
     s.host->press(1, "G1");
@@ -154,9 +154,9 @@ TEST(PeopleTile, ItsLineEditByEitherSwitch) {
     GoodsTile t(*s.host, "thobjjv1", s.host.get(), GoodsTile::Kind::People);
     t.pgoodno = "G1";
     t.refresh();
-    s.flag("6", 34, "1");
+    s.flag("6", 338, "1");
     for (auto [s633, s0181, edits] : {std::tuple{"0", "0", 0u}, {"1", "0", 1u}, {"0", "1", 2u}}) {
-        s.flag("6", 33, s633);
+        s.flag("6", 337, s633);
         s.flag("0", 181, s0181);
         t.shape3()->click();
         EXPECT_EQ(s.host->edited.size(), edits);
@@ -205,10 +205,10 @@ TEST(GoodsPress, QuantityTiers) {
 
 TEST(GoodsPress, CombinedBarcodePriceAndRemark) {
     Site s;
-    s.flag("5", 206, "1");
-    s.flag("5", 207, "01"), s.flag("5", 209, "02");  // goods code: places 1-2
-    s.flag("5", 211, "03"), s.flag("5", 213, "03");  // price: places 3-5
-    s.flag("5", 215, "06"), s.flag("5", 217, "02");  // remark: places 6-7
+    s.flag("5", 401, "1");
+    s.flag("5", 402, "01"), s.flag("5", 404, "02");  // goods code: places 1-2
+    s.flag("5", 406, "03"), s.flag("5", 408, "03");  // price: places 3-5
+    s.flag("5", 410, "06"), s.flag("5", 412, "02");  // remark: places 6-7
     s.goods("AB", "散裝茶", 99);
     s.host->press(1, "AB055R1");
     // A code whose goods part is unknown is looked up whole; its remark still goes on the line.
@@ -282,8 +282,8 @@ TEST(PlainTile, EmptySlotFollowsTheSwitchesAndItsOwnMergeAndEdit) {
     plain.shape3()->click();
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 30", "2 2 G1 1 30"}));
     EXPECT_TRUE(s.host->edited.empty());
-    s.flag("6", 34, "1");
-    s.flag("6", 33, "1");
+    s.flag("6", 338, "1");
+    s.flag("6", 337, "1");
     plain.shape3()->click();
     EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 2 30", "2 2 G1 1 30"}));
     EXPECT_EQ(s.host->edited, (std::vector<long long>{1}));

@@ -53,9 +53,9 @@ struct Place {
 };
 
 // Every place the price table sets, blank before each case.
-constexpr Place kPricePlaces[] = {{"3", 133, " "}, {"4", 385, " "}, {"", 274, " "},
-                                  {"", 328, " "},  {"6", 32, " "},  {"6", 40, " "},
-                                  {"4", 79, " "},  {"6", 352, " "}, {"2", 267, " "}};
+constexpr Place kPricePlaces[] = {{"3", 354, " "}, {"4", 385, " "}, {"", 274, " "},  {"", 115, " "},
+                                  {"", 118, " "},  {"6", 336, " "}, {"6", 339, " "}, {"4", 401, " "},
+                                  {"6", 352, " "}, {"2", 267, " "}};
 
 TEST(TileSettings, EachTilePricesAndCostsByItsOwnSettings) {
     Site s;
@@ -70,19 +70,19 @@ TEST(TileSettings, EachTilePricesAndCostsByItsOwnSettings) {
         const char* price;
         const char* cost;
     } cases[] = {
-        {"goods", {{"3", 133, "1"}, {"4", 385, "0"}}, "25", "12"},
-        {"goods", {{"3", 133, "4"}}, "22", "12"},
-        {"goods", {{"3", 133, "0"}, {"4", 385, "1"}}, "30", "12"},
-        {"goods", {{"3", 133, "1"}, {"", 274, "0"}}, "30", "12"},  // no dealer prices
-        {"goods", {{"3", 133, "3"}, {"", 328, "0"}, {"2", 267, "0"}}, "20", "10"},
-        {"plain", {{"6", 32, "1"}, {"4", 385, "0"}}, "25", "12"},
-        {"plain", {{"6", 32, "0"}, {"4", 385, "1"}, {"6", 40, "1"}, {"2", 267, "0"}}, "30", "10"},
-        {"plain", {{"6", 32, "4"}}, "30", "12"},  // a mode the plain tile does not know
-        {"people", {{"6", 32, "1"}, {"6", 40, "0"}, {"2", 267, "1"}}, "25", "12"},
-        {"group", {{"6", 32, "1"}, {"6", 40, "1"}}, "25", "10"},
-        {"sql", {{"4", 79, "4"}, {"4", 385, "0"}}, "22", "12"},
-        {"sql", {{"4", 79, "1"}, {"", 274, "0"}}, "30", "12"},
-        {"process", {{"6", 352, "1"}, {"", 328, "1"}}, "25", "10"},
+        {"goods", {{"3", 354, "1"}, {"4", 385, "0"}}, "25", "12"},
+        {"goods", {{"3", 354, "4"}}, "22", "12"},
+        {"goods", {{"3", 354, "0"}, {"4", 385, "1"}}, "30", "12"},
+        {"goods", {{"3", 354, "1"}, {"", 274, "0"}}, "30", "12"},  // no dealer prices
+        {"goods", {{"3", 354, "3"}, {"", 115, "0"}, {"2", 267, "0"}}, "20", "10"},
+        {"plain", {{"6", 336, "1"}, {"4", 385, "0"}}, "25", "12"},
+        {"plain", {{"6", 336, "0"}, {"4", 385, "1"}, {"6", 339, "1"}, {"2", 267, "0"}}, "30", "10"},
+        {"plain", {{"6", 336, "4"}}, "30", "12"},  // a mode the plain tile does not know
+        {"people", {{"6", 336, "1"}, {"6", 339, "0"}, {"2", 267, "1"}}, "25", "12"},
+        {"group", {{"6", 336, "1"}, {"6", 339, "1"}}, "25", "10"},
+        {"sql", {{"4", 401, "4"}, {"4", 385, "0"}}, "22", "12"},
+        {"sql", {{"4", 401, "1"}, {"", 274, "0"}}, "30", "12"},
+        {"process", {{"6", 352, "1"}, {"", 118, "1"}}, "25", "10"},
         {"process", {{"6", 352, "0"}, {"4", 385, "1"}}, "30", "12"},
         {"points", {{"4", 385, "1"}, {"2", 267, "1"}}, "30", "10"},
         {"tax", {{"4", 385, "1"}}, "30", "0"},
@@ -105,23 +105,23 @@ TEST(TileSettings, EachTilePricesAndCostsByItsOwnSettings) {
 TEST(TileSettings, TheCustomerDisplayCountsTheQuantityAndOnlyTilesThatWriteOneWriteIt) {
     Site s;
     s.flag("9", 393, "1");  // the goods tile raises the goods' line
-    s.flag("6", 34, "1");   // and the plain tiles
+    s.flag("6", 338, "1");  // and the plain tiles
     struct Case {
         const char* tile;
         std::vector<Place> set;
         int count;  // 77: not written
     } cases[] = {
-        {"goods", {{"6", 208, "1"}, {"6", 308, "1"}}, 3},
-        {"goods", {{"6", 208, "2"}}, 3},
-        {"goods", {{"6", 208, "0"}}, 77},  // the pole display instead
-        {"plain", {{"6", 84, "1"}, {"6", 85, "0"}}, 3},
-        {"plain", {{"6", 84, "0"}, {"6", 85, "0"}}, 77},
-        {"people", {{"6", 84, "1"}, {"6", 85, "0"}}, 3},
-        {"group", {{"6", 84, "1"}, {"6", 85, "0"}}, 3},
-        {"sql", {{"6", 84, "1"}, {"6", 85, "0"}, {"6", 208, "1"}}, 77},
-        {"tax", {{"6", 84, "1"}, {"6", 85, "0"}, {"6", 208, "1"}}, 77},
-        {"points", {{"6", 84, "1"}, {"6", 85, "0"}, {"6", 208, "1"}}, 77},
-        {"process", {{"6", 84, "1"}, {"6", 85, "0"}, {"6", 208, "1"}}, 77},
+        {"goods", {{"6", 334, "1"}, {"6", 335, "1"}}, 3},
+        {"goods", {{"6", 334, "2"}}, 3},
+        {"goods", {{"6", 334, "0"}}, 77},  // the pole display instead
+        {"plain", {{"6", 341, "1"}, {"6", 342, "0"}}, 3},
+        {"plain", {{"6", 341, "0"}, {"6", 342, "0"}}, 77},
+        {"people", {{"6", 341, "1"}, {"6", 342, "0"}}, 3},
+        {"group", {{"6", 341, "1"}, {"6", 342, "0"}}, 3},
+        {"sql", {{"6", 341, "1"}, {"6", 342, "0"}, {"6", 334, "1"}}, 77},
+        {"tax", {{"6", 341, "1"}, {"6", 342, "0"}, {"6", 334, "1"}}, 77},
+        {"points", {{"6", 341, "1"}, {"6", 342, "0"}, {"6", 334, "1"}}, 77},
+        {"process", {{"6", 341, "1"}, {"6", 342, "0"}, {"6", 334, "1"}}, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tile) + " " + std::to_string(c.count));
@@ -133,12 +133,12 @@ TEST(TileSettings, TheCustomerDisplayCountsTheQuantityAndOnlyTilesThatWriteOneWr
         for (const Place& p : c.set) s.flag(p.suffix, p.pos, " ");
     }
     // The goods tile lists the lines with 6/308 only.
-    s.flag("6", 208, "1");
-    s.flag("6", 308, "1");
+    s.flag("6", 334, "1");
+    s.flag("6", 335, "1");
     s.cancelAndStartAgain();
     for (const char* code : {"G1", "G1"}) pressAs(s, "goods", code);
     EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 2 30"}));
-    s.flag("6", 308, "0");
+    s.flag("6", 335, "0");
     pressAs(s, "goods", "G2");
     EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 2 30"}));
     EXPECT_EQ(s.shownCount(), 3);
@@ -175,7 +175,7 @@ TEST(PlainTile, DatedPromotionPackChoiceAndTheBaseGoods) {
 
     // The pack choice offers the goods and its packs, stopped ones too (the goods-group tile leaves
     // those out); the line carries the base goods and the quantity in base units.
-    s.flag("7", 66, "1");
+    s.flag("7", 229, "1");
     QVariantList offered;
     s.opened("lookpgood", [&](const QVariantList& a) {
         offered = a.value(0).toList();
@@ -201,13 +201,13 @@ TEST(PlainTile, SharesHeadCountTaxPoleAndCustomerDisplay) {
     s.desk->devices.pole.connected = true;  // the cashier's own pole display: not the plain tile's
     s.goods("A1", "便當", 105, {{"unit", std::string("個")}});
     s.tileRow("GOODSX", {{"goodno", std::string("A1")}, {"gdrate1", 10}, {"gdrate2", 5}, {"peoplemk", 1}});
-    s.flag("5", 293, "1");
-    s.flag("5", 400, "1");
-    s.flag("6", 34, "1");
-    s.flag("6", 41, "0");
-    s.flag("", 300, "0");
-    s.flag("6", 84, "1");
-    s.flag("6", 85, "0");
+    s.flag("5", 414, "1");
+    s.flag("5", 415, "1");
+    s.flag("6", 338, "1");
+    s.flag("6", 340, "0");
+    s.flag("", 114, "0");
+    s.flag("6", 341, "1");
+    s.flag("6", 342, "0");
     s.host->kindOfTax = cashier::kTriplicate;
     pressGoods(*s.host, "A1", kPlainTile);
     // 5 % of 105 without amount decimals, the shares of the goods on its line.
@@ -219,7 +219,7 @@ TEST(PlainTile, SharesHeadCountTaxPoleAndCustomerDisplay) {
     EXPECT_EQ(s.shownLines(), (std::vector<std::string>{"1 1 105"}));
 
     // The head count is asked in server mode only, and lands on the line the press raised.
-    s.flag("5", 123, "1");
+    s.flag("5", 419, "1");
     s.opened("peopleadd", [](const QVariantList&) { return QVariant(QVariantMap{{"lnPeopkeqty", 4}}); });
     pressGoods(*s.host, "G1", kPlainTile);
     EXPECT_EQ(s.calls("peopleadd"), 0u);
@@ -231,7 +231,7 @@ TEST(PlainTile, SharesHeadCountTaxPoleAndCustomerDisplay) {
 
     // The pole display by 1/300, type 1/387: the "PRICE:" and "TOTAL:" lines.
     s.host->server = false;
-    s.flag("", 300, "1");
+    s.flag("", 114, "1");
     s.flag("", 387, "1");
     pressGoods(*s.host, "G1", kPlainTile);  // raises G1's line to 2: its amount is 60
     const std::string total = s.num("tamount").toString();
@@ -244,7 +244,7 @@ TEST(GoodsTile, ItsPoleDisplayFollowsTheCashiersOwnPoleSwitchAndItsFollowUpItsNu
     hdtest::PtyPair pty;
     Site s;
     poleOnPty(s, pty);
-    s.flag("6", 208, "0");
+    s.flag("6", 334, "0");
     s.flag("6", 381, "1");
     s.flag("6", 380, "0");
     s.flag("6", 382, "20");

@@ -147,7 +147,7 @@ struct ProcessSite : TileSite {
 
 TEST(ProcessTile, AProcessProductAddsItsLineAndTheChosenStepsUnderOnePressGroup) {
     ProcessSite s;
-    s.flag("7", 26, "0");
+    s.flag("7", 228, "0");
     pressProcessTile(s.host, "G1");
     s.host.form = [](ProcessForm& f) {
         for (ProcessItem& it : f.items) {
@@ -184,7 +184,7 @@ TEST(ProcessTile, AProcessProductAddsItsLineAndTheChosenStepsUnderOnePressGroup)
     EXPECT_EQ(s.host.edits, 0);
 
     // Any other setting of 7/26 opens the touch form; with English texts the steps are "Attach".
-    s.flag("7", 26, "1");
+    s.flag("7", 228, "1");
     s.flag("0", 97, "!");
     pressProcessTile(s.host, "P1");
     EXPECT_EQ(s.host.formsOpened.back(), "prbom1k");
@@ -222,7 +222,7 @@ TEST(ProcessTile, LinesTheTotalsCannotHoldDoNotStay) {
 
 TEST(ProcessTile, OrdinaryGoodsTakeAPressGroupAndAreRaisedBy6_333) {
     ProcessSite s;
-    s.flag("6", 377, "1");
+    s.flag("6", 345, "1");
     pressProcessTile(s.host, "G1");
     pressProcessTile(s.host, "4710001");  // by barcode, a second line
     EXPECT_EQ(s.fullLines(), (std::vector<std::string>{"1 1 G1 1 30  1  ", "2 2 G1 1 30  2  "}));
@@ -342,7 +342,7 @@ TEST(RentTile, AddsRentalLinesPricedByTheDealerLevel) {
     s.member("M1", "甲", {{"outside", 1}});
     s.member("M2", "乙", {{"outside", 2}});
     s.member("M7", "丙", {{"outside", 7}});
-    s.flag("", 336, "1");
+    s.flag("", 116, "1");
     struct Case {
         const char* member;
         const char* price;
@@ -353,7 +353,7 @@ TEST(RentTile, AddsRentalLinesPricedByTheDealerLevel) {
         EXPECT_TRUE(pressRentTile(s, "G5"));
         EXPECT_EQ(s.rentItems().num("saleprice"), dec(c.price));
     }
-    s.flag("", 336, "0");  // everybody pays the list price
+    s.flag("", 116, "0");  // everybody pays the list price
     s.ctmno = "M1";
     pressRentTile(s, "4710001");
     EXPECT_EQ(s.rentLines().back(), "5 5 G1 1 30 日");
@@ -373,7 +373,7 @@ TEST(RentTile, TaxForATriplicateInvoiceUnknownGoodsAndTheLineEdit) {
     EXPECT_EQ(s.b.tax, dec("9"));  // another invoice kind keeps the screen's tax
     EXPECT_EQ(s.b.grandTotal, dec("509"));
     s.b.invoiceKind = "三聯";
-    s.flag("6", 264, "1");
+    s.flag("6", 349, "1");
     s.drawer.asked.clear();
     EXPECT_FALSE(pressRentTile(s, "NOPE"));
     EXPECT_TRUE(s.said("無此貨品"));
@@ -408,22 +408,22 @@ TEST(RentTile, ShowsTheLineOnThePoleOrThePriceDisplay) {
         int poleDisplayPort() const override { return 3; }
         device::SerialPort* priceDisplay() override { return &eight; }
     } host(s, zdmscom, zdmscom2);
-    s.flag("6", 80, "1");
-    s.flag("6", 83, "1");
+    s.flag("6", 346, "1");
+    s.flag("6", 347, "1");
     pressRentTile(host, "G5");
     EXPECT_EQ(pole.readFar(),
               "\x0c"
               "PRICE:           500"
               "TOTAL:           500");
     EXPECT_FALSE(zdmscom.isOpen());  // opened for the write only
-    s.flag("6", 83, "2");
+    s.flag("6", 347, "2");
     s.flag("0", 171, "0");
     pressRentTile(host, "G1");
     EXPECT_EQ(eight.readFar(), "\x1bQA30\r\x1bs1");
     s.flag("0", 171, "1");
     pressRentTile(host, "G1");
     EXPECT_EQ(eight.readFar(), "\x1bQA560\r\x1bs2");
-    s.flag("6", 80, "0");
+    s.flag("6", 346, "0");
     pressRentTile(host, "G1");
     EXPECT_EQ(eight.readFar(std::chrono::milliseconds(200)) + pole.readFar(std::chrono::milliseconds(200)),
               "");
@@ -709,7 +709,7 @@ TEST(TareTile, TheEightDigitDisplayShowsPriceTotalOrWeight) {
     ASSERT_TRUE(port.open());
     s.host.display = &port;
     s.flag("5", 1, "1");
-    s.flag("5", 60, "1");
+    s.flag("5", 418, "1");
     s.flag("0", 189, "2");
     struct Case {
         const char* by;
@@ -734,7 +734,7 @@ TEST(TareTile, TheEightDigitDisplayShowsPriceTotalOrWeight) {
     s.flag("0", 171, "1");
     pressTareTile(s.host, "W1");
     EXPECT_EQ(display.readFar(), "\x1bQA" + s.num("tamount").toString(0) + "\r\x1bs2");
-    s.flag("5", 60, "0");
+    s.flag("5", 418, "0");
     pressTareTile(s.host, "W1");
     EXPECT_EQ(display.readFar(std::chrono::milliseconds(200)), "");
 }
@@ -883,15 +883,15 @@ TEST(GoodsTileWeighing, ReadsTheScaleLessTheTareIntoTheLine) {
         s.flag("0", 173, c.inUse);
         s.flag("0", 183, "0");
         s.flag("9", 393, "1");
-        s.flag("6", 34, "1");
+        s.flag("6", 338, "1");
         s.scaleDev.answer(c.answers);
         const bool combined = std::string(c.what).find("combined") != std::string::npos;
         if (combined) {  // goods code in places 1-2, remark in 3-5
-            s.flag("5", 206, "1");
-            s.flag("5", 207, " 1");
-            s.flag("5", 209, " 2");
-            s.flag("5", 215, " 3");
-            s.flag("5", 217, " 3");
+            s.flag("5", 401, "1");
+            s.flag("5", 402, " 1");
+            s.flag("5", 404, " 2");
+            s.flag("5", 410, " 3");
+            s.flag("5", 412, " 3");
         }
         for (int i = 0; i < c.presses; ++i) pressGoods(host, combined ? "W1XYZ" : "W1", *c.rules);
         EXPECT_EQ(s.fullLines(), c.lines);

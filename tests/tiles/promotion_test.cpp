@@ -49,7 +49,7 @@ std::map<std::string, db::SqlValue> promotion(const std::string& goodno,
 // goods with a `listprice2` carry a preset price.
 TEST(GoodsTilePromotion, TimeLimitedByWindowWeekdayPresetAndFloor) {
     Site s;
-    s.flag("3", 133, "1");
+    s.flag("3", 354, "1");
     s.flag("9", 299, "1");
     s.flag("a", 241, "1");
     s.member("M1", "王小明", {{"outside", 2}});
@@ -94,7 +94,7 @@ TEST(GoodsTilePromotion, TimeLimitedByWindowWeekdayPresetAndFloor) {
 
 TEST(GoodsTilePromotion, PresetPriceYieldsOrKeepsItsFloor) {
     Site s;
-    s.flag("3", 133, "1");
+    s.flag("3", 354, "1");
     s.member("M1", "王小明", {{"outside", 2}});
     s.desk->outp().replace("ctmno", std::string("M1"));
     s.flag("a", 241, "1");
@@ -169,7 +169,7 @@ TEST(GoodsTilePromotion, QuantityPromotionOffersTheAddOnOnTheSecondUnit) {
 
 TEST(GoodsTile, AssembledProductAddsItsComponentsThatFollowItsQuantity) {
     Site s;
-    s.flag("7", 84, "1");
+    s.flag("7", 230, "1");
     s.flag("9", 393, "1");
     s.goods("SET", "套餐", 120, {{"cobmk", 1}});
     s.goods("C1", "飯", 10, {{"cost", 3}});
@@ -252,7 +252,7 @@ TEST(SqlTile, PriceModesAndTheirPresetFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.member);
         s.cancelAndStartAgain();
-        s.flag("4", 79, c.mode);
+        s.flag("4", 401, c.mode);
         s.desk->outp().replace("ctmno", std::string(c.member));
         EXPECT_TRUE(s.press("G5"));
         EXPECT_EQ(s.field(1, "saleprice"), c.line);
@@ -358,10 +358,10 @@ TEST(TilePole, TheSqlTileWritesItsLayoutOnThePoleDisplayPort) {
     hdtest::PtyPair pty;
     SqlSite s;
     poleOnPty(s, pty, {{{377, "0"}, {376, "0"}, {378, "20"}}});
-    s.flag("4", 80, "0");
+    s.flag("4", 402, "0");
     s.press("G1");
     EXPECT_FALSE(pty.nearOpened());  // its switch off: nothing written
-    s.flag("4", 80, "1");
+    s.flag("4", 402, "1");
     s.press("G1");
     EXPECT_EQ(pty.readFar(), cp950::toCp950("\f紅茶  X    1      30小計:" + std::string(13, ' ') + "63"));
 }

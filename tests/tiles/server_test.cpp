@@ -70,7 +70,7 @@ TEST(OnTheServer, TheSqlTileReadsItsPricesAndPromotionsThere) {
     if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();
     ASSERT_FALSE(server.empty()) << hdtest::PgCluster::why();
     hdtest::Site s(server);
-    s.flag("4", 79, "4");
+    s.flag("4", 401, "4");
     s.flag("a", 111, "1");
     s.flag("a", 113, "0");
     s.member("M1", "王小明");

@@ -69,10 +69,10 @@ TEST(TaxTile, ForeignCurrencyAndTaxByReceiptType) {
 
 TEST(PeopleTile, PeopleCountInServerModeOnTheLineOfThePress) {
     Site s;
-    s.flag("5", 123, "1");
-    s.flag("6", 34, "1");
-    s.flag("5", 324, "1");
-    s.flag("5", 325, "1");
+    s.flag("5", 419, "1");
+    s.flag("6", 338, "1");
+    s.flag("5", 416, "1");
+    s.flag("5", 417, "1");
     s.goods("J1", "包廂", 500);
     s.tileRow("GOODSX", {{"goodno", std::string("J1")}, {"peoplemk", 1}, {"gdrate1", 10}, {"gdrate2", 5}});
     s.opened("peopleadd", [](const QVariantList&) { return QVariant(QVariantMap{{"lnPeopkeqty", 4}}); });
@@ -125,7 +125,7 @@ TEST(PeopleTile, WeighedGoodsTakeTheReadingLessTheTare) {
     Site s;
     PtyScale scale(s, "  1.500");
     s.flag("0", 183, "0");
-    s.flag("6", 34, "1");
+    s.flag("6", 338, "1");
     PtyScale::weighedGoods(s, 0.2);
     pressGoods(*s.host, "W1", kPeopleTile);
     pressGoods(*s.host, "W1", kPeopleTile);  // raised by the weight
@@ -250,10 +250,10 @@ TEST(PointsTile, TheEightDigitDisplayShowsTheLineAmountOrTheTotal) {
     s.host->eightDigit = &eight;
     s.flag("4", 67, "1");
     s.flag("4", 70, "2");
-    s.flag("4", 322, "0");
+    s.flag("4", 404, "0");
     pressPointsTile(*s.host, "K5");
     EXPECT_EQ(pty.readFar(), "\x1bQA25\r\x1bs1");
-    s.flag("4", 322, "1");
+    s.flag("4", 404, "1");
     pressPointsTile(*s.host, "K5");
     EXPECT_EQ(pty.readFar(), "\x1bQA" + s.num("tamount").toString(0) + "\r\x1bs2");
 }
@@ -297,11 +297,11 @@ TEST(GroupTile, StoppedNoDiscountStockAndHints) {
                         {"pbtime", std::string("09:00")},
                         {"petime", std::string("18:00")},
                         {"promorem", std::string("滿千送百")}});
-    s.flag("6", 32, "3");
+    s.flag("6", 336, "3");
     s.flag("7", 310, "1");
-    s.flag("9", 130, "1");
+    s.flag("9", 131, "1");
     s.flag("f", 362, "1");
-    s.flag("6", 33, "1");
+    s.flag("6", 337, "1");
     s.member("M1", "王小明", {{"discrate", 80}});
     s.desk->outp().replace("ctmno", std::string("M1"));
     s.desk->dec.qty = 3;
@@ -326,8 +326,8 @@ TEST(GroupTile, StoppedNoDiscountStockAndHints) {
 
 TEST(GroupTile, PackChoiceOffersThePacksStillSoldAndCountsBaseUnits) {
     Site s;
-    s.flag("7", 66, "1");
-    s.flag("6", 34, "1");
+    s.flag("7", 229, "1");
+    s.flag("6", 338, "1");
     s.goods("W1", "礦泉水", 20, {{"unit", std::string("瓶")}});
     s.goods("W12", "礦泉水箱", 220, {{"unit", std::string("箱")}});
     s.goods("W6", "礦泉水半箱", 115, {{"stopmark", 1}});
@@ -398,8 +398,8 @@ TEST(GroupTile, TheCustomerDisplayGetsGrossTareAndNet) {
     Site s;
     PtyScale scale(s, "  3.000");
     for (const auto& [pos, v] : {std::pair{184, "1"}, {176, "1"}, {201, "0"}}) s.flag("0", pos, v);
-    s.flag("6", 84, "1");
-    s.flag("6", 85, "0");
+    s.flag("6", 341, "1");
+    s.flag("6", 342, "0");
     s.flag("", 250, "3");
     s.goods("W1", "土雞", 200, {{"gw", 0.5}, {"unit", std::string("斤")}});
     s.tileRow("GOODSW", {{"goodno", std::string("W1")}, {"weightmk", 1}, {"taremk", 1}});
@@ -439,7 +439,7 @@ TEST(GroupTile, PoleTellsTheWeightAndServerModeUsesThePriceDisplaysPort) {
     device::PortMap map;
     map.set(s.desk->pdispport, {pole.nearPath(), {}});
     s.desk->zdmscom.setPortMap(map);
-    s.flag("", 300, "1");
+    s.flag("", 114, "1");
     s.flag("", 387, "0");
     s.flag("0", 200, "!");
     auto total = [&s] {
@@ -486,8 +486,8 @@ TEST(GroupTile, MatchingPromotionAddsTheSecondGoods) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.promt2);
         Site s;
-        s.flag("9", 130, "1");
-        s.flag("6", 12, "DIS", 20);
+        s.flag("9", 131, "1");
+        s.flag("6", 353, "DIS", 20);
         s.goods("M1", "主餐", 100);
         s.goods("M2", "甜點", 40, {{"cost", 15}});
         s.goods("DIS", "折讓", 0);
@@ -563,7 +563,7 @@ TEST(GroupTile, PoleDisplayInTheThirtyByteLayout) {
     device::PortMap map;
     map.set(s.desk->pdispport, {pty.nearPath(), {}});
     s.desk->zdmscom.setPortMap(map);
-    s.flag("", 300, "1");
+    s.flag("", 114, "1");
     s.flag("", 387, "0");
     pressGroupTile(*s.host, "G1");
     EXPECT_EQ(pty.readFar(),

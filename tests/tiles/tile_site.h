@@ -123,10 +123,10 @@ struct Site : CashierSite {
         flag("5", 178, "1");  // customer display on
         flag("5", 179, "0");
         // The tiles' own customer display switches: the goods tile's with its lines, the plain tiles'.
-        flag("6", 208, "1");
-        flag("6", 308, "1");
-        flag("6", 84, "1");
-        flag("6", 85, "0");
+        flag("6", 334, "1");
+        flag("6", 335, "1");
+        flag("6", 341, "1");
+        flag("6", 342, "0");
         open();
         // On a server the tiles' tables stand beside the shop's there.
         tiles = openTileData(server.empty() ? (dir.path() / kTileDataFile).string() : server);

@@ -56,7 +56,7 @@ TEST(Desks, TheGridShowsOpenFreeAndTakenSeats) {
 TEST(Desks, SeatsPerDeskReadsZeroToTen) {
     core::Flags& f = core::globals().flags;
     for (auto [text, n] : std::vector<std::pair<const char*, int>>{
-             {"05", 5}, {"10", 10}, {"00", 0}, {"11", 0}, {"  ", 0}, {"x1", 0}}) {
+             {"05", 5}, {"10", 10}, {"00", 0}, {"11", 10}, {"  ", 0}, {"x1", 0}, {"5x", 5}}) {
         f.setNmark("5", 379, 2, text);
         EXPECT_EQ(seatsPerDesk(f), n) << text;
     }
@@ -181,8 +181,10 @@ TEST(Desks, ASeatExitBillsMemberVisitsAndFillsTheTotals) {
     f.setNmark("3", 104, 1, "2");
     s.visit("K1", "M1", "2024-05-15", "10:00:00", "G60", "", "", 0, "", 0, 1, 1);  // a member visit
     s.seat("A", "01", "M1", "K1");
-    // The cashier's line alone: 3 × 10.5 = 31.5 rounds to 32; tax added under 三聯 only.
-    for (auto [kind, tax] : std::vector<std::pair<const char*, int>>{{"0", 2}, {"1", 0}, {"2", 0}}) {
+    // The cashier's line alone: 3 × 10.5 = 31.5 rounds to 32; tax added under 三聯 only, a blank
+    // kind being the first option, 三聯, as the cashier and the top-up take it.
+    for (auto [kind, tax] :
+         std::vector<std::pair<const char*, int>>{{"0", 2}, {"1", 0}, {"2", 0}, {" ", 2}}) {
         f.setNmark("2", 205, 1, kind);
         const SaleTotals t = exitTotals(s.items, Decimal(5), f);
         EXPECT_EQ(t.amount, Decimal(32)) << kind;

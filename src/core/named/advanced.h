@@ -13,11 +13,11 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // a two-part invoice printer is connected (serial)
     {.name = "serialInvoicePrinter", .string = "4", .pos = 1},
     // its serial port
-    {.name = "serialInvoicePort", .string = "4", .pos = 2, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "serialInvoicePort", .string = "4", .pos = 2, .len = 2, .kind = Kind::Number, .max = 99},
     // its model: '0' RPU420, '1' WP520/560
     {.name = "serialInvoiceModel", .string = "4", .pos = 4, .kind = Kind::Choice},
     // the code the invoice printer's probe checks (0: 22)
-    {.name = "serialInvoiceCheckCode", .string = "4", .pos = 5, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "serialInvoiceCheckCode", .string = "4", .pos = 5, .len = 2, .kind = Kind::Number, .max = 99},
     // the checkout probes whether the invoice printer is on
     {.name = "serialInvoiceProbe", .string = "4", .pos = 7},
     // a three-part invoice printer is connected
@@ -33,7 +33,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // a cash drawer is connected
     {.name = "drawerConnected", .string = "4", .pos = 62},
     // its serial port
-    {.name = "drawerPort", .string = "4", .pos = 63, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "drawerPort", .string = "4", .pos = 63, .len = 2, .kind = Kind::Number, .max = 99},
     // the drawer hangs on the receipt printer (USB)
     {.name = "drawerViaReceiptPrinter", .string = "4", .pos = 65},
     // printing a receipt at checkout opens the drawer
@@ -41,23 +41,19 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // a pole display is connected
     {.name = "poleConnected", .string = "4", .pos = 67},
     // its serial port
-    {.name = "polePort", .string = "4", .pos = 68, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "polePort", .string = "4", .pos = 68, .len = 2, .kind = Kind::Number, .max = 99},
     // its model: '0' WD-304, '1' WD-2030
     {.name = "poleModel", .string = "4", .pos = 70, .kind = Kind::Choice},
+    // the points tile reads it as its pole display's type '0', '1' or '2'; any other (-1) writes nothing
+    {.name = "pointsTilePoleType", .string = "4", .pos = 70, .kind = Kind::Choice, .fallback = -1, .reading = "poleModel"},
     // the pole display's welcome text (its blanks place it on the display)
     {.name = "poleWelcome", .string = "4", .pos = 71, .len = 30, .kind = Kind::Text},
-    // the SQL-aware goods tile prices a new line by: '0' to '5' (list, dealer, goods discount, member discount, the member's price list, the last price)
-    {.name = "sqlTilePriceMode", .string = "4", .pos = 79, .kind = Kind::Choice},
-    // SQL-aware goods tile: writes the pole display (a place inside the welcome text)
-    {.name = "sqlTilePole", .string = "4", .pos = 80},
-    // SQL-aware goods tile: opens the line's quantity and price edit after a press (a place inside the welcome text)
-    {.name = "sqlTileLineEdit", .string = "4", .pos = 81},
     // receipt printer 1 prints
     {.name = "receiptPrinter1InUse", .string = "4", .pos = 101},
     // receipt printer 1's name
     {.name = "receiptPrinter1", .string = "4", .pos = 102, .len = 40, .kind = Kind::Text},
     // its serial port
-    {.name = "receiptPrinter1Port", .string = "4", .pos = 142, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "receiptPrinter1Port", .string = "4", .pos = 142, .len = 2, .kind = Kind::Number, .max = 99},
     // copies it prints
     {.name = "receiptPrinter1Copies", .string = "4", .pos = 144, .len = 2, .kind = Kind::Number, .max = 0},
     // receipt printer 2 prints
@@ -65,7 +61,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // its name
     {.name = "receiptPrinter2", .string = "4", .pos = 147, .len = 40, .kind = Kind::Text},
     // its serial port
-    {.name = "receiptPrinter2Port", .string = "4", .pos = 187, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "receiptPrinter2Port", .string = "4", .pos = 187, .len = 2, .kind = Kind::Number, .max = 99},
     // copies it prints
     {.name = "receiptPrinter2Copies", .string = "4", .pos = 189, .len = 2, .kind = Kind::Number, .max = 0},
     // receipt printer 3 prints
@@ -73,7 +69,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // its name
     {.name = "receiptPrinter3", .string = "4", .pos = 192, .len = 40, .kind = Kind::Text},
     // its serial port
-    {.name = "receiptPrinter3Port", .string = "4", .pos = 232, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "receiptPrinter3Port", .string = "4", .pos = 232, .len = 2, .kind = Kind::Number, .max = 99},
     // copies it prints (orderTaxFromHeader reads its second place)
     {.name = "receiptPrinter3Copies", .string = "4", .pos = 234, .len = 2, .kind = Kind::Number, .max = 0},
     // receipt printer 4 prints
@@ -81,11 +77,9 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // its name
     {.name = "receiptPrinter4", .string = "4", .pos = 237, .len = 40, .kind = Kind::Text},
     // its serial port
-    {.name = "receiptPrinter4Port", .string = "4", .pos = 277, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "receiptPrinter4Port", .string = "4", .pos = 277, .len = 2, .kind = Kind::Number, .max = 99},
     // copies it prints
     {.name = "receiptPrinter4Copies", .string = "4", .pos = 279, .len = 2, .kind = Kind::Number, .max = 0},
-    // ordering: '!' takes the tax rate from the sale's own rate, else 5 per cent
-    {.name = "orderTaxFromHeader", .string = "4", .pos = 235, .on = '!'},
     // labels are printed
     {.name = "labelPrinterInUse", .string = "4", .pos = 281},
     // the label printer's name
@@ -104,8 +98,9 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "receiptPrinter4Small", .string = "4", .pos = 366},
     // entry slips in the small layout
     {.name = "entrySlipSmall", .string = "4", .pos = 367},
-    // looking a member up at the desk minds the validity: '0' no, '1' warns, '2' refuses
-    {.name = "memberValidityCheck", .string = "4", .pos = 368, .kind = Kind::Choice},
+    // looking a member up at the desk minds the validity: '0' no, '1' warns, '2' (and any other
+    // character) refuses
+    {.name = "memberValidityCheck", .string = "4", .pos = 368, .kind = Kind::Choice, .fallback = 2},
     // member check-ins print an entry slip
     {.name = "memberCheckinSlip", .string = "4", .pos = 369},
     // the goods a member check-in takes by default
@@ -113,7 +108,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // checkout renews the member's validity by the item's valid days
     {.name = "validityByItem", .string = "4", .pos = 380},
     // what the desk looks a member up by: '0' card, '1' member number, '2' tax number, '3' phone, '4' address, '5' item
-    {.name = "memberLookupDefault", .string = "4", .pos = 381, .kind = Kind::Choice},
+    {.name = "memberLookupDefault", .string = "4", .pos = 381, .kind = Kind::Choice, .fallback = -1},
     // the exit desk looks up by: '0' batch number, '1' member card
     {.name = "exitByCard", .string = "4", .pos = 382},
     // a finished check-in clears the desk and the second screen
@@ -179,10 +174,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "ticketsPrintedAtCheckout", .string = "5", .pos = 27},
     // the ticket printer's name
     {.name = "ticketPrinter", .string = "5", .pos = 28, .len = 40, .kind = Kind::Text},
-    // the sales reports hide their member box ('0')
-    {.name = "memberBoxHidden", .string = "5", .pos = 52, .on = '0'},
-    // the scale tile: ...
-    {.name = "scaleTileInvoice", .string = "5", .pos = 60},
     // the purchasing wizard
     {.name = "purchaseWizard", .string = "5", .pos = 68},
     // purchases: the tax may be typed
@@ -218,15 +209,15 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // points computed on: '0' the amount received, '1' the goods amount
     {.name = "pointsAmount", .string = "5", .pos = 86, .kind = Kind::Choice},
     // the standard rule: so many dollars ...
-    {.name = "pointsPerDollars", .string = "5", .pos = 87, .len = 5, .kind = Kind::Number, .max = 0},
+    {.name = "pointsPerDollars", .string = "5", .pos = 87, .len = 5, .kind = Kind::Decimal},
     // ... earn so many points
-    {.name = "pointsForDollars", .string = "5", .pos = 92, .len = 5, .kind = Kind::Number, .max = 0},
+    {.name = "pointsForDollars", .string = "5", .pos = 92, .len = 5, .kind = Kind::Decimal},
     // points redeemed: '0' typed, '1' converted at checkout, '2' goods points
     {.name = "pointsRedeemed", .string = "5", .pos = 97, .kind = Kind::Choice},
     // redemption: so many points ...
-    {.name = "redeemPoints", .string = "5", .pos = 98, .len = 5, .kind = Kind::Number, .max = 0},
+    {.name = "redeemPoints", .string = "5", .pos = 98, .len = 5, .kind = Kind::Decimal},
     // ... make so many dollars
-    {.name = "redeemDollars", .string = "5", .pos = 103, .len = 5, .kind = Kind::Number, .max = 0},
+    {.name = "redeemDollars", .string = "5", .pos = 103, .len = 5, .kind = Kind::Decimal},
     // goods points short at the desk: '0' no notice, '1' refuses, '2' warns
     {.name = "pointsShortNotice", .string = "5", .pos = 108, .kind = Kind::Choice},
     // the amount points are earned on leaves out: cash
@@ -255,14 +246,12 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "prepayOffInvoice", .string = "5", .pos = 121},
     // the write-off box starts with: '0' nothing, '1' the member's balance, '2' the total due
     {.name = "prepayPrefill", .string = "5", .pos = 122, .kind = Kind::Choice},
-    // in server mode the tax tile asks the head count of goods flagged for it (the first place of prepayInvoiceItem)
-    {.name = "serverHeadCount", .string = "5", .pos = 123},
     // the item name of prepayment invoices
     {.name = "prepayInvoiceItem", .string = "5", .pos = 123, .len = 24, .kind = Kind::Text},
     // the top-up bonus: '0' typed, '1' a share of the amount
     {.name = "prepayBonusByRate", .string = "5", .pos = 148},
     // the share, per cent
-    {.name = "prepayBonusRate", .string = "5", .pos = 149, .len = 5, .kind = Kind::Number, .max = 0},
+    {.name = "prepayBonusRate", .string = "5", .pos = 149, .len = 5, .kind = Kind::Decimal},
     // prepayment numbers: '0' serial, '1' typed, '2' short code
     {.name = "prepayNumbering", .string = "5", .pos = 154, .kind = Kind::Choice},
     // the head character of prepayment numbers
@@ -287,8 +276,9 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "overnightWizard", .string = "5", .pos = 165},
     // business hours run past midnight
     {.name = "overnightHours", .string = "5", .pos = 166},
-    // the hours after midnight belong to: '0' that day, '1' the day before
-    {.name = "overnightNextDay", .string = "5", .pos = 167, .kind = Kind::Choice},
+    // the hours after midnight belong to: '0' that day, '1' the day before; any other character
+    // (-1) moves no date
+    {.name = "overnightNextDay", .string = "5", .pos = 167, .kind = Kind::Choice, .fallback = -1},
     // the time (hh:mm) the business day ends
     {.name = "overnightCutoff", .string = "5", .pos = 168, .len = 5, .kind = Kind::Text},
     // the member import wizard
@@ -296,7 +286,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // the reminder wizard: the reminder window opens after each login
     {.name = "reminderWizard", .string = "5", .pos = 174},
     // days before a member's validity ends that the reminder lists
-    {.name = "reminderValidityDays", .string = "5", .pos = 175, .len = 3, .kind = Kind::Number, .max = 0},
+    {.name = "reminderValidityDays", .string = "5", .pos = 175, .len = 3, .kind = Kind::Number, .max = 999},
     // the dual-screen wizard
     {.name = "secondScreenWizard", .string = "5", .pos = 178},
     // the second screen is used ('0' yes, '1' no)
@@ -311,24 +301,10 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "secondScreenLeft", .string = "5", .pos = 195, .len = 5, .kind = Kind::Number, .max = 0},
     // the picture file the customer display shows
     {.name = "secondScreenPicture", .string = "5", .pos = 200, .len = 30, .kind = Kind::Text},
-    // goods tiles: combined barcodes are cut into goods code, price and remark (a place inside the picture file's name)
-    {.name = "combinedBarcodes", .string = "5", .pos = 206},
-    // combined barcode: where the goods code starts
-    {.name = "combinedGoodsFrom", .string = "5", .pos = 207, .len = 2, .kind = Kind::Number, .max = 0},
-    // its length
-    {.name = "combinedGoodsLength", .string = "5", .pos = 209, .len = 2, .kind = Kind::Number, .max = 0},
-    // where the price starts
-    {.name = "combinedPriceFrom", .string = "5", .pos = 211, .len = 2, .kind = Kind::Number, .max = 0},
-    // its length
-    {.name = "combinedPriceLength", .string = "5", .pos = 213, .len = 2, .kind = Kind::Number, .max = 0},
-    // where the remark starts
-    {.name = "combinedRemarkFrom", .string = "5", .pos = 215, .len = 2, .kind = Kind::Number, .max = 0},
-    // its length
-    {.name = "combinedRemarkLength", .string = "5", .pos = 217, .len = 2, .kind = Kind::Number, .max = 0},
     // how the customer display fits a photo: '0' cropped, '1' in proportion, '2' filled
     {.name = "secondScreenPhotoFit", .string = "5", .pos = 230, .kind = Kind::Choice},
     // seconds between the customer display's refreshes
-    {.name = "secondScreenRefresh", .string = "5", .pos = 231, .len = 5, .kind = Kind::Number, .max = 0},
+    {.name = "secondScreenRefresh", .string = "5", .pos = 231, .len = 5, .kind = Kind::Decimal},
     // lines the customer display shows at most
     {.name = "secondScreenLines", .string = "5", .pos = 236, .len = 2, .kind = Kind::Number, .max = 0},
     // the customer display shows the member
@@ -337,8 +313,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "cameraWizard", .string = "5", .pos = 239},
     // the folder member photos are stored in
     {.name = "photoFolder", .string = "5", .pos = 240, .len = 60, .kind = Kind::Text},
-    // goods tiles copy the goods' commission shares onto a line (local mode, with localSharesToo)
-    {.name = "localShares", .string = "5", .pos = 293},
     // photo file names: '0' the member number, '1' with the date taken
     {.name = "photoNameDated", .string = "5", .pos = 300, .off = '0'},
     // the member photo on the customer display: '0' the standard size, '1' its own
@@ -367,10 +341,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "windowed", .string = "5", .pos = 322},
     // the picture of the cashier's screen
     {.name = "screenPicture", .string = "5", .pos = 323, .len = 50, .kind = Kind::Text},
-    // goods tiles copy commission shares in server mode (with serverSharesToo)
-    {.name = "serverShares", .string = "5", .pos = 324},
-    // the second switch of serverShares
-    {.name = "serverSharesToo", .string = "5", .pos = 325},
     // the booking wizard
     {.name = "bookingWizard", .string = "5", .pos = 373},
     // member booking numbers: '0' serial numbers, '1' own
@@ -384,13 +354,11 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // the desk-status wizard
     {.name = "deskWizard", .string = "5", .pos = 378},
     // seats per desk
-    {.name = "seatsPerDesk", .string = "5", .pos = 379, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "seatsPerDesk", .string = "5", .pos = 379, .len = 2, .kind = Kind::Number, .max = 10},
     // the e-invoice provider link: seller id (written by the provider link, no window shows it)
     {.name = "einvoiceSellerId", .string = "5", .pos = 381, .len = 10, .kind = Kind::Text},
     // the provider link: POS id
     {.name = "einvoicePosId", .string = "5", .pos = 391, .len = 10, .kind = Kind::Text},
-    // the second switch of localShares
-    {.name = "localSharesToo", .string = "5", .pos = 400},
     // ---- string 6
     // the e-invoice wizard
     {.name = "einvoiceWizard", .string = "6", .pos = 1},
@@ -398,32 +366,8 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "einvoiceFormat", .string = "6", .pos = 2},
     // the AES key of the e-invoice QR codes
     {.name = "einvoiceQrKey", .string = "6", .pos = 3, .len = 50, .kind = Kind::Text},
-    // the group tile: the goods of the promotion's discount line (a place inside the QR key)
-    {.name = "groupTileDiscountItem", .string = "6", .pos = 12, .len = 20, .kind = Kind::Text},
-    // plain, people-count and group tiles price a new line by: '0' to '3'
-    {.name = "plainTilePriceMode", .string = "6", .pos = 32, .kind = Kind::Choice},
-    // plain tiles open the line's edit after a press
-    {.name = "plainTileLineEdit", .string = "6", .pos = 33},
-    // plain tiles raise the goods' existing line
-    {.name = "plainTileMerge", .string = "6", .pos = 34},
-    // their lines cost: '1' the standard cost, others the average cost
-    {.name = "plainTileStandardCost", .string = "6", .pos = 40, .kind = Kind::Choice},
-    // plain tiles sum the taxable amount line by line
-    {.name = "plainTileTaxByLine", .string = "6", .pos = 41},
     // the e-invoice printer's name
     {.name = "einvoicePrinter", .string = "6", .pos = 53, .len = 40, .kind = Kind::Text},
-    // the process tile writes the pole display
-    {.name = "processTilePole", .string = "6", .pos = 64},
-    // its text: '0' 30 full-width places, other values price and total lines
-    {.name = "processTilePoleText", .string = "6", .pos = 67, .on = '0'},
-    // the rental tile writes the pole display
-    {.name = "rentalTilePole", .string = "6", .pos = 80},
-    // its text: '0' 30 places, '1' price and total lines, '2' the eight-digit display
-    {.name = "rentalTilePoleKind", .string = "6", .pos = 83, .kind = Kind::Choice},
-    // plain tiles write the customer display (with plainTileDisplayKind '0')
-    {.name = "plainTileDisplay", .string = "6", .pos = 84},
-    // '0': the customer display's hand-over
-    {.name = "plainTileHandover", .string = "6", .pos = 85, .on = '0'},
     // e-invoices print their lines
     {.name = "einvoiceLines", .string = "6", .pos = 93},
     // the drawer hangs on the e-invoice printer (USB)
@@ -442,20 +386,14 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "einvoiceIssueFolder", .string = "6", .pos = 149, .len = 40, .kind = Kind::Text},
     // export folder: voided invoices (C0501)
     {.name = "einvoiceVoidFolder", .string = "6", .pos = 189, .len = 40, .kind = Kind::Text},
-    // the goods tile: '0' the pole display, other values the second screen ('1' with its lines by goodsTileScreenLines)
-    {.name = "goodsTileSecondScreen", .string = "6", .pos = 208, .kind = Kind::Choice},
     // the provider link: the production environment
     {.name = "einvoiceProduction", .string = "6", .pos = 229},
     // the provider link: POS serial
     {.name = "einvoicePosSn", .string = "6", .pos = 230, .len = 30, .kind = Kind::Text},
     // through a provider the invoice numbers may be typed
     {.name = "einvoiceNumbersTyped", .string = "6", .pos = 260},
-    // the rental tile opens the line's edit after a press
-    {.name = "rentalTileLineEdit", .string = "6", .pos = 264},
     // export folder: blank tracks (E0402)
     {.name = "einvoiceBlankFolder", .string = "6", .pos = 271, .len = 60, .kind = Kind::Text},
-    // with goodsTileSecondScreen '1', the second screen lists the lines
-    {.name = "goodsTileScreenLines", .string = "6", .pos = 308},
     // the short code of sale numbers
     {.name = "einvoiceShortCode", .string = "6", .pos = 331, .len = 2, .kind = Kind::Text},
     // the process tile raises the goods' existing line
@@ -467,30 +405,22 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // the process tile sums the taxable amount line by line
     {.name = "processTileTaxByLine", .string = "6", .pos = 351},
     // the SQL-aware goods tile's pole display: its kind '0', '1' or '2' (another writes nothing)
-    {.name = "sqlTilePoleKind", .string = "6", .pos = 376, .kind = Kind::Choice},
-    // its text: '0' name and amounts, '2' the eight-digit display, others price and total lines (the process tile reads the same place as processTileLineEdit)
-    {.name = "sqlTilePoleText", .string = "6", .pos = 377, .kind = Kind::Choice},
+    {.name = "sqlTilePoleKind", .string = "6", .pos = 376, .kind = Kind::Choice, .fallback = -1},
+    // its text: '0' name and amounts, '2' the eight-digit display, others price and total lines
+    {.name = "sqlTilePoleText", .string = "6", .pos = 377, .kind = Kind::Choice, .fallback = 1},
     // its width in bytes (0: 30)
-    {.name = "sqlTilePoleWidth", .string = "6", .pos = 378, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "sqlTilePoleWidth", .string = "6", .pos = 378, .len = 2, .kind = Kind::Number, .max = 99},
     // the goods tile's pole display: its kind '0', '1' or '2' (another writes nothing)
-    {.name = "goodsTilePoleKind", .string = "6", .pos = 380, .kind = Kind::Choice},
+    {.name = "goodsTilePoleKind", .string = "6", .pos = 380, .kind = Kind::Choice, .fallback = -1},
     // its text, as sqlTilePoleText
-    {.name = "goodsTilePoleText", .string = "6", .pos = 381, .kind = Kind::Choice},
+    {.name = "goodsTilePoleText", .string = "6", .pos = 381, .kind = Kind::Choice, .fallback = 1},
     // its width in bytes (0: 30)
-    {.name = "goodsTilePoleWidth", .string = "6", .pos = 382, .len = 2, .kind = Kind::Number, .max = 0},
-    // the process tile opens the line's edit after a press
-    {.name = "processTileLineEdit", .string = "6", .pos = 377},
+    {.name = "goodsTilePoleWidth", .string = "6", .pos = 382, .len = 2, .kind = Kind::Number, .max = 99},
     // ---- string 7
     // the upload wizard
     {.name = "uploadWizard", .string = "7", .pos = 1},
     // the upload API key
     {.name = "uploadApiKey", .string = "7", .pos = 2, .len = 90, .kind = Kind::Text},
-    // the process tile's form: '0' prbom1, other values prbom1k
-    {.name = "processTilePlainForm", .string = "7", .pos = 26, .on = '0'},
-    // goods tiles offer the pack choice
-    {.name = "localTilePacks", .string = "7", .pos = 66},
-    // assembled goods expand into components
-    {.name = "assembledGoods", .string = "7", .pos = 84},
     // the upload encryption key
     {.name = "uploadCryptKey", .string = "7", .pos = 92, .len = 90, .kind = Kind::Text},
     // the upload's department code
@@ -534,7 +464,7 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     // the goods tile opens the line's edit after a press
     {.name = "goodsTileLineEdit", .string = "7", .pos = 255},
     // the table's service charge
-    {.name = "tableServiceCharge", .string = "7", .pos = 258, .len = 5, .kind = Kind::Number, .max = 0},
+    {.name = "tableServiceCharge", .string = "7", .pos = 258, .len = 5, .kind = Kind::Decimal},
     // group tiles warn of low stock
     {.name = "groupTileLowStock", .string = "7", .pos = 310},
     // the shift keypad: '0' class2, other values class3
@@ -552,12 +482,6 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "downloadApiKey", .string = "8", .pos = 2, .len = 90, .kind = Kind::Text},
     // the download encryption key
     {.name = "downloadCryptKey", .string = "8", .pos = 92, .len = 90, .kind = Kind::Text},
-    // picture buttons keep their colours ('0' drops them)
-    {.name = "pictureColours", .string = "8", .pos = 136, .off = '0'},
-    // picture buttons keep their back colour ('0' drops it)
-    {.name = "pictureBackColour", .string = "8", .pos = 137, .off = '0'},
-    // picture buttons keep their text colour and font ('0' drops them)
-    {.name = "pictureFont", .string = "8", .pos = 138, .off = '0'},
     // the download's department code
     {.name = "downloadDept", .string = "8", .pos = 182, .len = 10, .kind = Kind::Text},
     // the download's company code
@@ -604,12 +528,103 @@ inline constexpr std::array kAdvanced = std::to_array<Entry>({
     {.name = "shiftKeypadAtOpen", .string = "8", .pos = 369, .on = '0'},
     // the second screen lists the order's lines
     {.name = "orderScreenLines", .string = "8", .pos = 390},
-    // the order pole display's model
-    {.name = "orderPoleModel", .string = "8", .pos = 396, .kind = Kind::Choice},
+    // the order pole display's model: '0' text, '1' price and total, '2' (and any other character)
+    // the second serial control
+    {.name = "orderPoleModel", .string = "8", .pos = 396, .kind = Kind::Choice, .fallback = 2},
     // its width (0: 30)
     {.name = "orderPoleWidth", .string = "8", .pos = 397, .len = 2, .kind = Kind::Number, .max = 0},
+    // ---- places of the goods tiles and the ordering screens' own (the advanced settings' pages
+    // 商品按鈕 and 製程點餐 show them)
+    // the SQL-aware goods tile prices a new line by: '0' to '5' (list, dealer, goods discount,
+    // member discount, the member's price list, the last price)
+    {.name = "sqlTilePriceMode", .string = "4", .pos = 401, .kind = Kind::Choice},
+    // the SQL-aware goods tile writes the pole display
+    {.name = "sqlTilePole", .string = "4", .pos = 402},
+    // the SQL-aware goods tile opens the line's quantity and price edit after a press
+    {.name = "sqlTileLineEdit", .string = "4", .pos = 403},
+    // the points tile's eight-digit display: '1' the total, otherwise the line amount
+    {.name = "pointsTilePoleTotal", .string = "4", .pos = 404},
+    // ordering: '!' takes the tax rate from the sale's own rate, else 5 per cent
+    {.name = "orderTaxFromHeader", .string = "4", .pos = 405, .on = '!'},
+    // goods tiles cut combined barcodes into goods code, price and remark, where and how long each
+    {.name = "combinedBarcodes", .string = "5", .pos = 401},
+    {.name = "combinedGoodsFrom", .string = "5", .pos = 402, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedGoodsLength", .string = "5", .pos = 404, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedPriceFrom", .string = "5", .pos = 406, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedPriceLength", .string = "5", .pos = 408, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedRemarkFrom", .string = "5", .pos = 410, .len = 2, .kind = Kind::Number, .max = 0},
+    {.name = "combinedRemarkLength", .string = "5", .pos = 412, .len = 2, .kind = Kind::Number, .max = 0},
+    // goods tiles copy the goods' commission shares onto a line: local mode with both switches,
+    // server mode with its two
+    {.name = "localShares", .string = "5", .pos = 414},
+    {.name = "localSharesToo", .string = "5", .pos = 415},
+    {.name = "serverShares", .string = "5", .pos = 416},
+    {.name = "serverSharesToo", .string = "5", .pos = 417},
+    // the tare tile shows on the eight-digit display while the invoice module is on
+    {.name = "scaleTileInvoice", .string = "5", .pos = 418},
+    // in server mode the tax tile asks the head count of goods flagged for it
+    {.name = "serverHeadCount", .string = "5", .pos = 419},
+    // the transaction detail query shows its member box ('1'; hidden otherwise, as on a new site)
+    {.name = "memberBoxShown", .string = "5", .pos = 420},
+    // the goods tile: '0' the pole display, other values the second screen ('1' with its lines by
+    // goodsTileScreenLines; a blank or other character reads 2, the second screen without them)
+    {.name = "goodsTileSecondScreen", .string = "6", .pos = 334, .kind = Kind::Choice, .fallback = 2},
+    // with goodsTileSecondScreen '1', the second screen lists the lines
+    {.name = "goodsTileScreenLines", .string = "6", .pos = 335},
+    // plain, people-count and group tiles price a new line by: '0' to '3'; open the line's edit
+    // after a press; raise the goods' existing line; cost '1' the standard cost, else the average;
+    // sum the taxable amount line by line; write the customer display (with plainTileHandover '0')
+    {.name = "plainTilePriceMode", .string = "6", .pos = 336, .kind = Kind::Choice},
+    {.name = "plainTileLineEdit", .string = "6", .pos = 337},
+    {.name = "plainTileMerge", .string = "6", .pos = 338},
+    {.name = "plainTileStandardCost", .string = "6", .pos = 339},
+    {.name = "plainTileTaxByLine", .string = "6", .pos = 340},
+    {.name = "plainTileDisplay", .string = "6", .pos = 341},
+    {.name = "plainTileHandover", .string = "6", .pos = 342, .on = '0'},
+    // the process tile writes the pole display, its text '0' 30 full-width places, other values
+    // price and total lines; it opens the line's edit after a press
+    {.name = "processTilePole", .string = "6", .pos = 343},
+    {.name = "processTilePoleText", .string = "6", .pos = 344, .on = '0'},
+    {.name = "processTileLineEdit", .string = "6", .pos = 345},
+    // the rental tile writes the pole display: '0' 30 places, '1' price and total lines, '2' the
+    // eight-digit display
+    {.name = "rentalTilePole", .string = "6", .pos = 346},
+    {.name = "rentalTilePoleKind", .string = "6", .pos = 347, .kind = Kind::Choice, .fallback = -1},
+    // the rental tile opens the line's edit after a press
+    {.name = "rentalTileLineEdit", .string = "6", .pos = 349},
+    // the group tile: the goods of the promotion's discount line
+    {.name = "groupTileDiscountItem", .string = "6", .pos = 353, .len = 20, .kind = Kind::Text},
+    // the process tile's form: '0' prbom1, other values prbom1k
+    {.name = "processTilePlainForm", .string = "7", .pos = 228, .on = '0'},
+    // goods tiles offer the pack choice
+    {.name = "localTilePacks", .string = "7", .pos = 229},
+    // assembled goods expand into components
+    {.name = "assembledGoods", .string = "7", .pos = 230},
+    // picture buttons keep their colours, back colour, text colour and font ('0' drops them)
+    {.name = "pictureColours", .string = "8", .pos = 227, .off = '0'},
+    {.name = "pictureBackColour", .string = "8", .pos = 228, .off = '0'},
+    {.name = "pictureFont", .string = "8", .pos = 229, .off = '0'},
     // '!': orders price by the delivery price
-    {.name = "deliveryPrice", .string = "8", .pos = 398, .on = '!'},
+    {.name = "deliveryPrice", .string = "8", .pos = 399, .on = '!'},
+    // ---- the main menu's readings of the module switches: a module's tiles open unless its switch
+    // holds '0' (a blank too), where the module's own windows take it as on only at '1'
+    {.name = "menuTicket", .string = "5", .pos = 3, .off = '0', .reading = "ticketWizard"},
+    {.name = "menuCashBook", .string = "5", .pos = 6, .off = '0', .reading = "cashBookWizard"},
+    {.name = "menuPurchase", .string = "5", .pos = 68, .off = '0', .reading = "purchaseWizard"},
+    {.name = "menuConsign", .string = "5", .pos = 78, .off = '0', .reading = "consignWizard"},
+    {.name = "menuPoints", .string = "5", .pos = 83, .off = '0', .reading = "pointsWizard"},
+    {.name = "menuPrepay", .string = "5", .pos = 120, .off = '0', .reading = "prepayWizard"},
+    {.name = "menuLoan", .string = "5", .pos = 158, .off = '0', .reading = "loanWizard"},
+    {.name = "menuProfit", .string = "5", .pos = 161, .off = '0', .reading = "profitWizard"},
+    {.name = "menuVenue", .string = "5", .pos = 162, .off = '0', .reading = "venueWizard"},
+    {.name = "menuMemberImport", .string = "5", .pos = 173, .off = '0', .reading = "memberImportWizard"},
+    {.name = "menuLeave", .string = "5", .pos = 317, .off = '0', .reading = "leaveWizard"},
+    {.name = "menuBooking", .string = "5", .pos = 373, .off = '0', .reading = "bookingWizard"},
+    {.name = "menuDesk", .string = "5", .pos = 378, .off = '0', .reading = "deskWizard"},
+    {.name = "menuEinvoice", .string = "6", .pos = 1, .off = '0', .reading = "einvoiceWizard"},
+    {.name = "menuEinvoiceUpload", .string = "6", .pos = 97, .off = '0', .reading = "einvoiceUploadWizard"},
+    {.name = "menuUpload", .string = "7", .pos = 1, .off = '0', .reading = "uploadWizard"},
+    {.name = "menuDownload", .string = "8", .pos = 1, .off = '0', .reading = "downloadWizard"},
 });
 // clang-format on
 
@@ -630,6 +645,7 @@ inline constexpr Switch drawerAfterReceipt = pick<Kind::Switch>(kAdvanced, "draw
 inline constexpr Switch poleConnected = pick<Kind::Switch>(kAdvanced, "poleConnected");
 inline constexpr Number polePort = pick<Kind::Number>(kAdvanced, "polePort");
 inline constexpr Choice poleModel = pick<Kind::Choice>(kAdvanced, "poleModel");
+inline constexpr Choice pointsTilePoleType = pick<Kind::Choice>(kAdvanced, "pointsTilePoleType");
 inline constexpr Text poleWelcome = pick<Kind::Text>(kAdvanced, "poleWelcome");
 inline constexpr Choice sqlTilePriceMode = pick<Kind::Choice>(kAdvanced, "sqlTilePriceMode");
 inline constexpr Switch sqlTilePole = pick<Kind::Switch>(kAdvanced, "sqlTilePole");
@@ -654,6 +670,7 @@ inline constexpr Switch orderTaxFromHeader = pick<Kind::Switch>(kAdvanced, "orde
 inline constexpr Switch labelPrinterInUse = pick<Kind::Switch>(kAdvanced, "labelPrinterInUse");
 inline constexpr Text labelPrinterName = pick<Kind::Text>(kAdvanced, "labelPrinterName");
 inline constexpr Switch entrySlips = pick<Kind::Switch>(kAdvanced, "entrySlips");
+inline constexpr Switch pointsTilePoleTotal = pick<Kind::Switch>(kAdvanced, "pointsTilePoleTotal");
 inline constexpr Text entrySlipPrinter = pick<Kind::Text>(kAdvanced, "entrySlipPrinter");
 inline constexpr Switch receiptPrinter1Small = pick<Kind::Switch>(kAdvanced, "receiptPrinter1Small");
 inline constexpr Switch receiptPrinter2Small = pick<Kind::Switch>(kAdvanced, "receiptPrinter2Small");
@@ -710,7 +727,7 @@ inline constexpr Text cashVoucherNumberHead = pick<Kind::Text>(kAdvanced, "cashV
 inline constexpr Switch ticketsMadeAtCheckout = pick<Kind::Switch>(kAdvanced, "ticketsMadeAtCheckout");
 inline constexpr Switch ticketsPrintedAtCheckout = pick<Kind::Switch>(kAdvanced, "ticketsPrintedAtCheckout");
 inline constexpr Text ticketPrinter = pick<Kind::Text>(kAdvanced, "ticketPrinter");
-inline constexpr Switch memberBoxHidden = pick<Kind::Switch>(kAdvanced, "memberBoxHidden");
+inline constexpr Switch memberBoxShown = pick<Kind::Switch>(kAdvanced, "memberBoxShown");
 inline constexpr Switch scaleTileInvoice = pick<Kind::Switch>(kAdvanced, "scaleTileInvoice");
 inline constexpr Switch purchaseWizard = pick<Kind::Switch>(kAdvanced, "purchaseWizard");
 inline constexpr Switch purchaseTaxTyped = pick<Kind::Switch>(kAdvanced, "purchaseTaxTyped");
@@ -729,11 +746,11 @@ inline constexpr Switch pointsWizard = pick<Kind::Switch>(kAdvanced, "pointsWiza
 inline constexpr Choice pointsAdded = pick<Kind::Choice>(kAdvanced, "pointsAdded");
 inline constexpr Choice pointsBasis = pick<Kind::Choice>(kAdvanced, "pointsBasis");
 inline constexpr Choice pointsAmount = pick<Kind::Choice>(kAdvanced, "pointsAmount");
-inline constexpr Number pointsPerDollars = pick<Kind::Number>(kAdvanced, "pointsPerDollars");
-inline constexpr Number pointsForDollars = pick<Kind::Number>(kAdvanced, "pointsForDollars");
+inline constexpr DecimalNumber pointsPerDollars = pick<Kind::Decimal>(kAdvanced, "pointsPerDollars");
+inline constexpr DecimalNumber pointsForDollars = pick<Kind::Decimal>(kAdvanced, "pointsForDollars");
 inline constexpr Choice pointsRedeemed = pick<Kind::Choice>(kAdvanced, "pointsRedeemed");
-inline constexpr Number redeemPoints = pick<Kind::Number>(kAdvanced, "redeemPoints");
-inline constexpr Number redeemDollars = pick<Kind::Number>(kAdvanced, "redeemDollars");
+inline constexpr DecimalNumber redeemPoints = pick<Kind::Decimal>(kAdvanced, "redeemPoints");
+inline constexpr DecimalNumber redeemDollars = pick<Kind::Decimal>(kAdvanced, "redeemDollars");
 inline constexpr Choice pointsShortNotice = pick<Kind::Choice>(kAdvanced, "pointsShortNotice");
 inline constexpr Switch pointsLeaveOutCash = pick<Kind::Switch>(kAdvanced, "pointsLeaveOutCash");
 inline constexpr Switch pointsLeaveOutVouchers = pick<Kind::Switch>(kAdvanced, "pointsLeaveOutVouchers");
@@ -751,7 +768,7 @@ inline constexpr Choice prepayPrefill = pick<Kind::Choice>(kAdvanced, "prepayPre
 inline constexpr Switch serverHeadCount = pick<Kind::Switch>(kAdvanced, "serverHeadCount");
 inline constexpr Text prepayInvoiceItem = pick<Kind::Text>(kAdvanced, "prepayInvoiceItem");
 inline constexpr Switch prepayBonusByRate = pick<Kind::Switch>(kAdvanced, "prepayBonusByRate");
-inline constexpr Number prepayBonusRate = pick<Kind::Number>(kAdvanced, "prepayBonusRate");
+inline constexpr DecimalNumber prepayBonusRate = pick<Kind::Decimal>(kAdvanced, "prepayBonusRate");
 inline constexpr Choice prepayNumbering = pick<Kind::Choice>(kAdvanced, "prepayNumbering");
 inline constexpr Text prepayNumberHead = pick<Kind::Text>(kAdvanced, "prepayNumberHead");
 inline constexpr Text prepayShortCode = pick<Kind::Text>(kAdvanced, "prepayShortCode");
@@ -784,7 +801,7 @@ inline constexpr Number combinedPriceLength = pick<Kind::Number>(kAdvanced, "com
 inline constexpr Number combinedRemarkFrom = pick<Kind::Number>(kAdvanced, "combinedRemarkFrom");
 inline constexpr Number combinedRemarkLength = pick<Kind::Number>(kAdvanced, "combinedRemarkLength");
 inline constexpr Choice secondScreenPhotoFit = pick<Kind::Choice>(kAdvanced, "secondScreenPhotoFit");
-inline constexpr Number secondScreenRefresh = pick<Kind::Number>(kAdvanced, "secondScreenRefresh");
+inline constexpr DecimalNumber secondScreenRefresh = pick<Kind::Decimal>(kAdvanced, "secondScreenRefresh");
 inline constexpr Number secondScreenLines = pick<Kind::Number>(kAdvanced, "secondScreenLines");
 inline constexpr Switch secondScreenMember = pick<Kind::Switch>(kAdvanced, "secondScreenMember");
 inline constexpr Switch cameraWizard = pick<Kind::Switch>(kAdvanced, "cameraWizard");
@@ -823,7 +840,7 @@ inline constexpr Text groupTileDiscountItem = pick<Kind::Text>(kAdvanced, "group
 inline constexpr Choice plainTilePriceMode = pick<Kind::Choice>(kAdvanced, "plainTilePriceMode");
 inline constexpr Switch plainTileLineEdit = pick<Kind::Switch>(kAdvanced, "plainTileLineEdit");
 inline constexpr Switch plainTileMerge = pick<Kind::Switch>(kAdvanced, "plainTileMerge");
-inline constexpr Choice plainTileStandardCost = pick<Kind::Choice>(kAdvanced, "plainTileStandardCost");
+inline constexpr Switch plainTileStandardCost = pick<Kind::Switch>(kAdvanced, "plainTileStandardCost");
 inline constexpr Switch plainTileTaxByLine = pick<Kind::Switch>(kAdvanced, "plainTileTaxByLine");
 inline constexpr Text einvoicePrinter = pick<Kind::Text>(kAdvanced, "einvoicePrinter");
 inline constexpr Switch processTilePole = pick<Kind::Switch>(kAdvanced, "processTilePole");
@@ -886,7 +903,7 @@ inline constexpr Choice uploadCostRule = pick<Kind::Choice>(kAdvanced, "uploadCo
 inline constexpr Switch uploadByChangeDate = pick<Kind::Switch>(kAdvanced, "uploadByChangeDate");
 inline constexpr Switch uploadAtExit = pick<Kind::Switch>(kAdvanced, "uploadAtExit");
 inline constexpr Switch goodsTileLineEdit = pick<Kind::Switch>(kAdvanced, "goodsTileLineEdit");
-inline constexpr Number tableServiceCharge = pick<Kind::Number>(kAdvanced, "tableServiceCharge");
+inline constexpr DecimalNumber tableServiceCharge = pick<Kind::Decimal>(kAdvanced, "tableServiceCharge");
 inline constexpr Switch groupTileLowStock = pick<Kind::Switch>(kAdvanced, "groupTileLowStock");
 inline constexpr Switch shiftKeypadClass3 = pick<Kind::Switch>(kAdvanced, "shiftKeypadClass3");
 inline constexpr Switch tableShowsAmount = pick<Kind::Switch>(kAdvanced, "tableShowsAmount");
@@ -976,7 +993,7 @@ inline bool ticketNumbersSerial(const core::Flags& f = flagsInForce()) {
     return on(named::ticketNumbersSerial, f);
 }
 inline std::string ticketNumberHead(const core::Flags& f = flagsInForce()) {
-    return raw(named::ticketNumberHead, f);
+    return storedText(named::ticketNumberHead, f);
 }
 inline bool ticketsMadeAtCheckout(const core::Flags& f = flagsInForce()) {
     return on(named::ticketsMadeAtCheckout, f);
@@ -1000,7 +1017,7 @@ inline bool pointsDiscountTyped(const core::Flags& f = flagsInForce()) {
     return on(named::pointsDiscountTyped, f);
 }
 inline std::string pointDocumentHead(const core::Flags& f = flagsInForce()) {
-    return raw(named::pointDocumentHead, f);
+    return storedText(named::pointDocumentHead, f);
 }
 inline bool prepayWizard(const core::Flags& f = flagsInForce()) {
     return on(named::prepayWizard, f);
@@ -1020,20 +1037,21 @@ inline bool overnightWizard(const core::Flags& f = flagsInForce()) {
 inline bool overnightHours(const core::Flags& f = flagsInForce()) {
     return on(named::overnightHours, f);
 }
-inline std::string overnightNextDay(const core::Flags& f = flagsInForce()) {
-    return raw(named::overnightNextDay, f);
+inline int overnightNextDay(const core::Flags& f = flagsInForce()) {
+    return choice(named::overnightNextDay, f);
 }
 inline std::string overnightCutoff(const core::Flags& f = flagsInForce()) {
-    return raw(named::overnightCutoff, f);
+    return text(named::overnightCutoff, f);
 }
 inline bool cameraWizard(const core::Flags& f = flagsInForce()) {
     return on(named::cameraWizard, f);
 }
+// The folder of member photos: empty while not set (a new site's fill is no folder).
 inline std::string photoFolder(const core::Flags& f = flagsInForce()) {
-    return raw(named::photoFolder, f);
+    return text(named::photoFolder, f);
 }
-inline std::string screenSize(const core::Flags& f = flagsInForce()) {
-    return raw(named::screenSize, f);
+inline int screenSize(const core::Flags& f = flagsInForce()) {
+    return choice(named::screenSize, f);
 }
 inline bool bookingWizard(const core::Flags& f = flagsInForce()) {
     return on(named::bookingWizard, f);
@@ -1071,8 +1089,8 @@ inline int invoicePriceDecimals(const core::Flags& f = flagsInForce()) {
 inline std::string einvoiceAddress(const core::Flags& f = flagsInForce()) {
     return text(named::einvoiceAddress, f);
 }
-inline std::string goodsTileSecondScreen(const core::Flags& f = flagsInForce()) {
-    return raw(named::goodsTileSecondScreen, f);
+inline int goodsTileSecondScreen(const core::Flags& f = flagsInForce()) {
+    return choice(named::goodsTileSecondScreen, f);
 }
 inline bool einvoiceNumbersTyped(const core::Flags& f = flagsInForce()) {
     return on(named::einvoiceNumbersTyped, f);

@@ -19,7 +19,7 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     // The rights check ("[02]密碼檢查"): '1' makes every window look its rights up.
     {.name = "rightsCheck", .string = "", .pos = 40},
     // The pick tile's goods window takes the switch as off for '0' alone (a blank checks rights).
-    {.name = "pickTileRightsCheck", .string = "", .pos = 40, .off = '0'},
+    {.name = "pickTileRightsCheck", .string = "", .pos = 40, .off = '0', .reading = "rightsCheck"},
     // '0' renumbers the remaining lines of a grid after a line is removed; any other keeps the gap.
     {.name = "renumberLines", .string = "", .pos = 26, .on = '0'},
     // '!' hides the browse button of the record pointer bar.
@@ -43,8 +43,8 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     // '0': the version upgrade check runs at start (a blank: no check at all).
     {.name = "versionCheck", .string = "", .pos = 105, .on = '0'},
     // Where phrase lookups come from: '0' the phrase window, '2' the server's phrase table, any
-    // other (a blank too) the phrase table of the station.
-    {.name = "phraseSource", .string = "", .pos = 106, .kind = Kind::Choice, .max = 2},
+    // other (a blank too, 1) the phrase table of the station.
+    {.name = "phraseSource", .string = "", .pos = 106, .kind = Kind::Choice, .max = 2, .fallback = 1},
     // '!': the settings changes of a save are also shown in a box.
     {.name = "showSettingsChanges", .string = "", .pos = 107, .on = '!'},
     // '!': the print bar hides its export button.
@@ -67,28 +67,26 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "statementMark", .string = "", .pos = 273, .kind = Kind::Text},
     // The goods and SQL tiles: '0' prices every member as dealer level 0 (no dealer prices).
     {.name = "noDealerPrices", .string = "", .pos = 274, .on = '0'},
-    // The goods tiles' cost ("1/328"): '0' the standard cost `scost`, otherwise the average cost.
-    {.name = "tileStandardCost", .string = "", .pos = 328, .on = '0'},
-    // The plain tiles and the ordering screens write the pole display: '1'. (The place is also the
-    // head character of member numbers, memberHead.)
-    {.name = "poleDisplay", .string = "", .pos = 300},
     // The kind of the pole display's lines (plain tiles and ordering); the tax tile's at 344, with
-    // its switch at 341 and '0' at 345 for the unit price.
-    {.name = "poleKind", .string = "", .pos = 387, .kind = Kind::Choice},
-    {.name = "taxTilePole", .string = "", .pos = 341},
-    {.name = "taxTilePoleKind", .string = "", .pos = 344, .kind = Kind::Choice},
+    // '0' at 345 for the unit price (its switch is at 117).
+    {.name = "poleKind", .string = "", .pos = 387, .kind = Kind::Choice, .fallback = -1},
+    {.name = "taxTilePoleKind", .string = "", .pos = 344, .kind = Kind::Choice, .fallback = -1},
     {.name = "taxTilePoleTotal", .string = "", .pos = 345, .off = '0'},
-    // Rental tiles price by dealer level: anything but '0'.
-    {.name = "rentalDealerPrices", .string = "", .pos = 336, .off = '0'},
     // '!': the tax tile hands its lines to the kitchen.
     {.name = "taxTileToKitchen", .string = "", .pos = 399, .on = '!'},
     // The ordering screens' customer display: '1' at 199 and '0' at 200.
     {.name = "orderCustomerDisplay", .string = "", .pos = 199},
-    {.name = "orderCustomerDisplayOff", .string = "", .pos = 200},
+    {.name = "orderCustomerDisplayToo", .string = "", .pos = 200, .on = '0'},
+    // The payment window's older drawer key: '1' on at 297; '0' at 397 the drawer's serial port,
+    // otherwise the printer named at 304 (40 places) while 303 is '1'.
+    {.name = "oldDrawerKey", .string = "", .pos = 297},
+    {.name = "oldDrawerKeySerial", .string = "", .pos = 397, .on = '0'},
+    {.name = "oldDrawerKeyPrinterOn", .string = "", .pos = 303},
+    {.name = "oldDrawerKeyPrinter", .string = "", .pos = 304, .len = 40, .kind = Kind::Text},
     // The audit log ("[07]異動記錄"): '1' starts it (the table is made and archived at start, the
     // windows write their entry rows); the writer of the rows lets every value but '0' through.
     {.name = "auditLog", .string = "", .pos = 104},
-    {.name = "auditRows", .string = "", .pos = 104, .off = '0'},
+    {.name = "auditRows", .string = "", .pos = 104, .off = '0', .reading = "auditLog"},
     // ---- string 2
     // Numbering of sales ("[02]消費單號"): 0 serial, 1 typed at checkout, 2 year-month-day, 3
     // year-month, 4 short code; the head character after it.
@@ -100,12 +98,16 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     // Tax kind of new sales, purchases and prepayment invoices ("稅　　別"): 0 added on top,
     // 1 included, 2 exempt.
     {.name = "taxKind", .string = "2", .pos = 205, .kind = Kind::Choice, .max = 2},
+    // Purchases take any other character than '0' to '2' as no tax kind (-1).
+    {.name = "purchaseTaxKind", .string = "2", .pos = 205, .kind = Kind::Choice, .max = 2, .fallback = -1,
+     .reading = "taxKind"},
     // The custom tax rate in percent ("稅率").
-    {.name = "taxRate", .string = "2", .pos = 206, .len = 4, .kind = Kind::Text},
+    {.name = "taxRate", .string = "2", .pos = 206, .len = 4, .kind = Kind::Decimal},
     // The standard invoice allocation of the cashier (a setting number).
     {.name = "invoiceAllocation", .string = "2", .pos = 210, .len = 10, .kind = Kind::Text},
-    // Rows of a triplicate invoice page; 0 or none: 8.
-    {.name = "triplicateRows", .string = "2", .pos = 217, .len = 2, .kind = Kind::Number, .fallback = 0},
+    // Rows of a triplicate invoice page; 0 or none: 8 (a place of its own, on the general settings'
+    // peripherals page).
+    {.name = "triplicateRows", .string = "2", .pos = 11, .len = 2, .kind = Kind::Number, .fallback = 0},
     // "[01]前檯結帳其它名稱(一) (二) (三)": the names of the three other payments; not set, each
     // window keeps its own caption.
     {.name = "otherPayment1Name", .string = "2", .pos = 220, .len = 8, .kind = Kind::Text},
@@ -129,22 +131,23 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "amountKey4", .string = "2", .pos = 283, .len = 5, .kind = Kind::Text},
     {.name = "amountKey5", .string = "2", .pos = 288, .len = 5, .kind = Kind::Text},
     {.name = "amountKey6", .string = "2", .pos = 293, .len = 5, .kind = Kind::Text},
-    // The top-up keypad's quick keys, read the same way from 174 on (no window writes them; the
-    // sixth lies over the sale and invoice-setting numbering at 199 to 203).
+    // The top-up keypad's quick keys, read the same way from 174 on, the sixth at 169, and the
+    // number their amounts are multiplied by at 164 (0 or none: 1).
+    {.name = "topUpMultiplier", .string = "2", .pos = 164, .len = 5, .kind = Kind::Decimal},
     {.name = "topUpKey1", .string = "2", .pos = 174, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey2", .string = "2", .pos = 179, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey3", .string = "2", .pos = 184, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey4", .string = "2", .pos = 189, .len = 5, .kind = Kind::Text},
     {.name = "topUpKey5", .string = "2", .pos = 194, .len = 5, .kind = Kind::Text},
-    {.name = "topUpKey6", .string = "2", .pos = 199, .len = 5, .kind = Kind::Text},
+    {.name = "topUpKey6", .string = "2", .pos = 169, .len = 5, .kind = Kind::Text},
     // '1': the punch clock is used.
     {.name = "punchClock", .string = "2", .pos = 401},
     // The scale tile's own scale: '1' on, the port at 2 (two places); its tries at 0/5.
     {.name = "scaleTileScale", .string = "2", .pos = 1},
     {.name = "scaleTilePort", .string = "2", .pos = 2, .len = 2, .kind = Kind::Number},
-    // The label tile: '1' prints at once, '0' … ; the tax tile reads '!' there as tax per line.
-    {.name = "labelTilePrint", .string = "2", .pos = 339, .kind = Kind::Choice},
-    {.name = "taxTileTaxPerLine", .string = "2", .pos = 339, .on = '!'},
+    // The label tile: '1' prints at once, '0' recomputes the expiry date, any other character
+    // (-1) neither.
+    {.name = "labelTilePrint", .string = "2", .pos = 339, .kind = Kind::Choice, .fallback = -1},
     // The tax tile in a foreign currency ('1'), its price converted by the rate ('1' at 344).
     {.name = "taxTileForeign", .string = "2", .pos = 340},
     {.name = "taxTileForeignPrice", .string = "2", .pos = 344},
@@ -184,6 +187,10 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "lookupAllMembers", .string = "3", .pos = 103, .off = '0'},
     // "[11]逾時費用計算方式": 0 standard, 1 fixed per hour (overtimePerHour), 2 by goods.
     {.name = "overtimeMethod", .string = "3", .pos = 104, .kind = Kind::Choice, .max = 2},
+    // The exit billing prices overtime in proportion only at '0': any other character (a blank
+    // too, 1) charges by the hour.
+    {.name = "exitOvertimeMethod", .string = "3", .pos = 104, .kind = Kind::Choice, .max = 2, .fallback = 1,
+     .reading = "overtimeMethod"},
     {.name = "overtimePerHour", .string = "3", .pos = 105, .len = 5, .kind = Kind::Text},
     // "[12]逾時費用若未結帳是否可取消": '1' a sale holding overtime cannot be left or cut.
     {.name = "overtimeKept", .string = "3", .pos = 110},
@@ -200,19 +207,14 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "receiptPrintGroup2", .string = "3", .pos = 172, .len = 60, .kind = Kind::Text},
     {.name = "receiptPrintGroup3", .string = "3", .pos = 232, .len = 60, .kind = Kind::Text},
     {.name = "receiptPrintGroup4", .string = "3", .pos = 292, .len = 60, .kind = Kind::Text},
-    // The goods tile's price mode: 0 the list price, 1 the dealer's, 2 the goods' discount, 3 the
-    // member's discount, 4 the member's price list, 5 the member's last price.
-    {.name = "goodsTilePriceMode", .string = "3", .pos = 133, .kind = Kind::Choice},
     // ---- string 9
     // '1': the goods tile adds to the line of the same goods.
     {.name = "goodsTileMerge", .string = "9", .pos = 393},
     // The attendance module: anything but '0' sends the punches up.
     {.name = "attendanceUpload", .string = "9", .pos = 130, .off = '0'},
-    // The promotions of the tiles: '1' at 130 (with f/362 '1' the hint window too); the goods
-    // tile's terms: time-limited ('1' at 299), by quantity ('1' at 300), paired ('1' at 305); the
-    // SQL tile's quantity tiers ('1' at 338), the goods tile's ('1' at 392); '1' at 397 warns of
-    // low stock after a sale.
-    {.name = "promotions", .string = "9", .pos = 130},
+    // The goods tile's promotion terms: time-limited ('1' at 299), by quantity ('1' at 300), paired
+    // ('1' at 305); the SQL tile's quantity tiers ('1' at 338), the goods tile's ('1' at 392); '1'
+    // at 397 warns of low stock after a sale.
     {.name = "promotionsTimeLimited", .string = "9", .pos = 299},
     {.name = "promotionsByQuantity", .string = "9", .pos = 300},
     {.name = "pairedPromotions", .string = "9", .pos = 305},
@@ -232,7 +234,10 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     // tiles weigh too; 184 '1' the weight as text; 189 the catty form; 192 '1' the tare of the
     // goods, 193 '1' shown; 201 '1' asks the tare, 202 '1' shows it; 5 the scale tile's tries.
     {.name = "poleShowsTotal", .string = "0", .pos = 171, .off = '0'},
-    {.name = "poleShows", .string = "0", .pos = 171, .kind = Kind::Choice, .max = 2},
+    // The tare tile reads it as '0' the unit price, '1' the total, '2' the weight, any other (-1)
+    // nothing.
+    {.name = "poleShows", .string = "0", .pos = 171, .kind = Kind::Choice, .max = 2, .fallback = -1,
+     .reading = "poleShowsTotal"},
     {.name = "scaleModule", .string = "0", .pos = 172},
     {.name = "weighAtPress", .string = "0", .pos = 173, .on = '0'},
     {.name = "scalePort", .string = "0", .pos = 174, .len = 2, .kind = Kind::Number},
@@ -271,6 +276,24 @@ inline constexpr std::array kBasic = std::to_array<Entry>({
     {.name = "goodsTilePresetYields", .string = "a", .pos = 241, .on = '0'},
     // '1' with the promotions on: the promotion hint window opens for a goods key.
     {.name = "promotionHint", .string = "f", .pos = 362},
+    // ---- places of the goods tiles and the ordering screens' own (the advanced settings' pages
+    // 商品按鈕 and 製程點餐 show them)
+    // The plain tiles and the ordering screens write the pole display: '1'.
+    {.name = "poleDisplay", .string = "", .pos = 114},
+    // The goods tiles' cost: '0' the standard cost `scost`, otherwise the average cost; the rental
+    // tiles price by dealer level, anything but '0'; the tax tile writes the pole display ('1'); the
+    // process tile's cost, '1' the standard cost.
+    {.name = "tileStandardCost", .string = "", .pos = 115, .on = '0'},
+    {.name = "rentalDealerPrices", .string = "", .pos = 116, .off = '0'},
+    {.name = "taxTilePole", .string = "", .pos = 117},
+    {.name = "processTileStandardCost", .string = "", .pos = 118},
+    // '!': the tax tile sums the taxable amount line by line.
+    {.name = "taxTileTaxPerLine", .string = "2", .pos = 304, .on = '!'},
+    // The goods tile's price mode: 0 the list price, 1 the dealer's, 2 the goods' discount, 3 the
+    // member's discount, 4 the member's price list, 5 the member's last price.
+    {.name = "goodsTilePriceMode", .string = "3", .pos = 354, .kind = Kind::Choice},
+    // '1': the group tile's promotions (with f/362 '1' the hint window too).
+    {.name = "promotions", .string = "9", .pos = 131},
 });
 // clang-format on
 
@@ -303,6 +326,7 @@ inline constexpr Switch serialSupplierNumbers = pick<Kind::Switch>(kBasic, "seri
 inline constexpr Text supplierHead = pick<Kind::Text>(kBasic, "supplierHead");
 inline constexpr Text statementMark = pick<Kind::Text>(kBasic, "statementMark");
 inline constexpr Switch tileStandardCost = pick<Kind::Switch>(kBasic, "tileStandardCost");
+inline constexpr Switch processTileStandardCost = pick<Kind::Switch>(kBasic, "processTileStandardCost");
 inline constexpr Switch poleDisplay = pick<Kind::Switch>(kBasic, "poleDisplay");
 inline constexpr Choice poleKind = pick<Kind::Choice>(kBasic, "poleKind");
 inline constexpr Switch taxTilePole = pick<Kind::Switch>(kBasic, "taxTilePole");
@@ -311,7 +335,11 @@ inline constexpr Switch taxTilePoleTotal = pick<Kind::Switch>(kBasic, "taxTilePo
 inline constexpr Switch rentalDealerPrices = pick<Kind::Switch>(kBasic, "rentalDealerPrices");
 inline constexpr Switch taxTileToKitchen = pick<Kind::Switch>(kBasic, "taxTileToKitchen");
 inline constexpr Switch orderCustomerDisplay = pick<Kind::Switch>(kBasic, "orderCustomerDisplay");
-inline constexpr Switch orderCustomerDisplayOff = pick<Kind::Switch>(kBasic, "orderCustomerDisplayOff");
+inline constexpr Switch orderCustomerDisplayToo = pick<Kind::Switch>(kBasic, "orderCustomerDisplayToo");
+inline constexpr Switch oldDrawerKey = pick<Kind::Switch>(kBasic, "oldDrawerKey");
+inline constexpr Switch oldDrawerKeySerial = pick<Kind::Switch>(kBasic, "oldDrawerKeySerial");
+inline constexpr Switch oldDrawerKeyPrinterOn = pick<Kind::Switch>(kBasic, "oldDrawerKeyPrinterOn");
+inline constexpr Text oldDrawerKeyPrinter = pick<Kind::Text>(kBasic, "oldDrawerKeyPrinter");
 inline constexpr Switch auditLog = pick<Kind::Switch>(kBasic, "auditLog");
 inline constexpr Switch auditRows = pick<Kind::Switch>(kBasic, "auditRows");
 inline constexpr Choice saleNumbering = pick<Kind::Choice>(kBasic, "saleNumbering");
@@ -319,7 +347,8 @@ inline constexpr Text saleHead = pick<Kind::Text>(kBasic, "saleHead");
 inline constexpr Switch invoiceSettingTyped = pick<Kind::Switch>(kBasic, "invoiceSettingTyped");
 inline constexpr Text invoiceSettingHead = pick<Kind::Text>(kBasic, "invoiceSettingHead");
 inline constexpr Choice taxKind = pick<Kind::Choice>(kBasic, "taxKind");
-inline constexpr Text taxRate = pick<Kind::Text>(kBasic, "taxRate");
+inline constexpr Choice purchaseTaxKind = pick<Kind::Choice>(kBasic, "purchaseTaxKind");
+inline constexpr DecimalNumber taxRate = pick<Kind::Decimal>(kBasic, "taxRate");
 inline constexpr Text invoiceAllocation = pick<Kind::Text>(kBasic, "invoiceAllocation");
 inline constexpr Number triplicateRows = pick<Kind::Number>(kBasic, "triplicateRows");
 inline constexpr Text otherPayment1Name = pick<Kind::Text>(kBasic, "otherPayment1Name");
@@ -330,6 +359,7 @@ inline constexpr std::array<Text, 6> amountKeys = {
     pick<Kind::Text>(kBasic, "amountKey1"), pick<Kind::Text>(kBasic, "amountKey2"),
     pick<Kind::Text>(kBasic, "amountKey3"), pick<Kind::Text>(kBasic, "amountKey4"),
     pick<Kind::Text>(kBasic, "amountKey5"), pick<Kind::Text>(kBasic, "amountKey6")};
+inline constexpr DecimalNumber topUpMultiplier = pick<Kind::Decimal>(kBasic, "topUpMultiplier");
 inline constexpr std::array<Text, 6> topUpKeys = {
     pick<Kind::Text>(kBasic, "topUpKey1"), pick<Kind::Text>(kBasic, "topUpKey2"),
     pick<Kind::Text>(kBasic, "topUpKey3"), pick<Kind::Text>(kBasic, "topUpKey4"),
@@ -364,6 +394,7 @@ inline constexpr Number catalogueFontSize = pick<Kind::Number>(kBasic, "catalogu
 inline constexpr Text defaultMember = pick<Kind::Text>(kBasic, "defaultMember");
 inline constexpr Switch lookupAllMembers = pick<Kind::Switch>(kBasic, "lookupAllMembers");
 inline constexpr Choice overtimeMethod = pick<Kind::Choice>(kBasic, "overtimeMethod");
+inline constexpr Choice exitOvertimeMethod = pick<Kind::Choice>(kBasic, "exitOvertimeMethod");
 inline constexpr Text overtimePerHour = pick<Kind::Text>(kBasic, "overtimePerHour");
 inline constexpr Switch overtimeKept = pick<Kind::Switch>(kBasic, "overtimeKept");
 inline constexpr Switch invoiceByStation = pick<Kind::Switch>(kBasic, "invoiceByStation");
@@ -468,7 +499,7 @@ inline std::string otherPaymentName(int n, const core::Flags& f = flagsInForce()
 // The tax rate of new sales at the cashier and of prepayment invoices: the custom rate under its
 // switch (the number the stretch begins with), otherwise 5 (%).
 inline Decimal cashierTaxRate(const core::Flags& f = flagsInForce()) {
-    return on(named::customTaxRate, f) ? named::leadingDecimal(raw(named::taxRate, f)) : Decimal(5);
+    return on(named::customTaxRate, f) ? decimalNumber(named::taxRate, f) : Decimal(5);
 }
 
 }  // namespace hd::settings

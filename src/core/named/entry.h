@@ -23,11 +23,18 @@
 //           `fallback`.
 //   Number  the whole number its places begin with (blanks before it and a sign allowed), held to
 //           min..max when max > min; a stretch without a number reads `fallback`.
+//   Decimal the number its places begin with, one decimal point allowed (blanks before it and a
+//           sign allowed, "5.5%" is 5.5); 0 without one.
 //   Text    the text by settingText's rule: without the blanks around it, empty while it holds only
 //           the '0' fill of a new site.
 //   Choice  the option of an option group: the digit stored (option n stores n - 1); a blank or
-//           non-digit is 0, the first option, as the window opens it; a digit beyond `max` reads as
+//           non-digit reads `fallback` (0, the first option, as the window opens it, unless the
+//           setting's readers take such a place as another option); a digit beyond `max` reads as
 //           it stands (the window keeps it too).
+//
+// Every read of a switch, digit, number or choice goes through its kind's reader. Where one place
+// is read by two rules (the menu's module switches, the pick tile's rights check), each rule is an
+// entry of its own at that place whose `reading` names the entry of the setting it reads.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -40,7 +47,7 @@
 
 namespace hd::settings::named {
 
-enum class Kind { Switch, Digit, Number, Text, Choice };
+enum class Kind { Switch, Digit, Number, Text, Choice, Decimal };
 
 struct Entry {
     const char* name = "";    // the name the code reads it by
@@ -52,6 +59,7 @@ struct Entry {
     int fallback = 0;      // Digit, Number: what a blank or a non-digit reads
     char on = '1';         // Switch: the character that switches it on
     char off = 0;          // Switch: when set, on unless the place holds this character
+    const char* reading = "";  // another rule over the place of the entry of this name
 };
 
 // An entry known to be of kind K: the readers below take only their own kind.
@@ -65,6 +73,7 @@ using Digit = Typed<Kind::Digit>;
 using Number = Typed<Kind::Number>;
 using Text = Typed<Kind::Text>;
 using Choice = Typed<Kind::Choice>;
+using DecimalNumber = Typed<Kind::Decimal>;
 
 // The entry `name` of a table as kind K: an unknown name or another kind does not compile.
 template <Kind K, size_t N>
@@ -90,25 +99,33 @@ namespace hd::settings {
 // The flag strings in force (core::globals().flags).
 const core::Flags& flagsInForce();
 
-// The stretch as it is stored.
-inline std::string raw(const named::Entry& e, const core::Flags& f = flagsInForce()) {
+namespace named {
+// The places of an entry as they are stored: for the readers below and the settings windows alone.
+inline std::string stretchOf(const Entry& e, const core::Flags& f) {
     return f.getNmark(e.string, e.pos, e.len);
+}
+}  // namespace named
+
+// A text setting as it is stored, blanks and a new site's fill included: for a text whose every
+// place counts (a one-place head character, the pole display's welcome text, a print group).
+inline std::string storedText(const named::Text& t, const core::Flags& f = flagsInForce()) {
+    return named::stretchOf(t, f);
 }
 
 inline bool on(const named::Switch& s, const core::Flags& f = flagsInForce()) {
-    const std::string c = raw(s, f);
+    const std::string c = named::stretchOf(s, f);
     if (s.e.off) return c.empty() || c[0] != s.e.off;
     return !c.empty() && c[0] == s.e.on;
 }
 
 inline int digit(const named::Digit& d, const core::Flags& f = flagsInForce()) {
-    const std::string c = raw(d, f);
+    const std::string c = named::stretchOf(d, f);
     const int n = !c.empty() && c[0] >= '0' && c[0] <= '9' ? c[0] - '0' : d.e.fallback;
     return d.e.max > d.e.min ? std::clamp(n, d.e.min, d.e.max) : n;
 }
 
 inline int number(const named::Number& n, const core::Flags& f = flagsInForce()) {
-    const std::string s = raw(n, f);
+    const std::string s = named::stretchOf(n, f);
     const std::string_view t = cp950::ltrim(s);
     const size_t sign = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
     if (t.size() <= sign || t[sign] < '0' || t[sign] > '9') return n.e.fallback;
@@ -117,12 +134,22 @@ inline int number(const named::Number& n, const core::Flags& f = flagsInForce())
 }
 
 inline std::string text(const named::Text& t, const core::Flags& f = flagsInForce()) {
-    return std::string(settingText(raw(t, f)));
+    return std::string(settingText(named::stretchOf(t, f)));
 }
 
 inline int choice(const named::Choice& c, const core::Flags& f = flagsInForce()) {
-    const std::string s = raw(c, f);
-    return !s.empty() && s[0] >= '0' && s[0] <= '9' ? s[0] - '0' : 0;
+    const std::string s = named::stretchOf(c, f);
+    return !s.empty() && s[0] >= '0' && s[0] <= '9' ? s[0] - '0' : c.e.fallback;
+}
+inline Decimal decimalNumber(const named::DecimalNumber& d, const core::Flags& f = flagsInForce()) {
+    return named::leadingDecimal(named::stretchOf(d, f));
+}
+
+// The option as the digit the settings store for it ('0' the first option); a blank for a place
+// read as none of the options (a fallback below 0).
+inline char optionChar(const named::Choice& c, const core::Flags& f = flagsInForce()) {
+    const int n = choice(c, f);
+    return n >= 0 ? char('0' + n) : ' ';
 }
 
 }  // namespace hd::settings

@@ -1,18 +1,10 @@
 #pragma once
-// The station's device settings, read from the flag strings once and handed to the device code.
-// The reader takes a function over the flag strings (core's `getNmark`), so this layer does not
-// depend on the runtime core.
-#include <functional>
+// The station's device settings, read from the flag strings once (settings::stationDevices, by the
+// named settings of core) and handed to the device code, which knows no flag strings.
 #include <string>
-#include <string_view>
 
 namespace hd::device {
 
-// getNmark(suffix, position, length): the text of a flag string.
-using MarkReader = std::function<std::string(std::string_view suffix, int position, int length)>;
-
-// A port position as the system reads it: the number its text starts with, 0 when none.
-int portNumber(std::string_view text);
 // The port a window uses: 0 stands for port 1.
 inline int windowPort(int port) {
     return port == 0 ? 1 : port;
@@ -61,8 +53,6 @@ struct DeviceSettings {
     PoleSettings pole;
     InvoicePrinterSettings invoice;
     DrawerSettings drawer;
-
-    static DeviceSettings read(const MarkReader& getNmark);
 };
 
 }  // namespace hd::device

@@ -527,6 +527,10 @@ std::string fromOrdered(std::string_view ordered) {
     });
 }
 
+std::string fromStored(std::string_view bytes) {
+    return isValidUtf8(bytes) ? std::string(bytes) : fromCp950(bytes);
+}
+
 bool isValidUtf8(std::string_view s) {
     const unsigned char* p = bytes(s);
     const unsigned char* const e = p + s.size();

@@ -39,6 +39,9 @@ std::string_view trim(std::string_view s);
 // UTF-8 <-> CP950 bytes.
 std::string toCp950(std::string_view utf8);
 std::string fromCp950(std::string_view bytes);
+// Stored text as the system reads it: as it stands when it is UTF-8, otherwise as code page 950
+// bytes (what files and settings of older installations hold), a byte that is neither as '?'.
+std::string fromStored(std::string_view bytes);
 // The bytes decoded only when every one of them is part of a character code page 950 assigns (an
 // ASCII byte, or a lead and trail byte with a character): false, with `out` left as far as it got
 // and `badAt` the offset of the first byte that is not, otherwise.

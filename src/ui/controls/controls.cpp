@@ -1149,11 +1149,11 @@ std::optional<QString> pickPhrase(const PhrasePickSpec& spec, const QString& cur
         if (!before.empty() && s.used(before)) s.select(before);
     };
     PickCall call{f, spec.control, current, o.pshowrow, o.pshowcol, {}};
-    const std::string p106 = settings::raw(settings::named::phraseSource);
+    const int p106 = settings::choice(settings::named::phraseSource);
     QString answer;
-    if (p106 == "0") {
+    if (p106 == 0) {
         answer = openPickWindow(o.pshowform, o.seekphra, call);
-    } else if (o.psqlquery || p106 == "2") {
+    } else if (o.psqlquery || p106 == 2) {
         stopBox(spec.englishServerText ? "The connection can not be established, please re-enter"
                                        : "無法連接資料通道,請重新執行",
                 spec.englishServerText);

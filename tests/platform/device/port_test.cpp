@@ -41,67 +41,6 @@ TEST(PortMap, BadEntriesAreSkippedAndNamed) {
     EXPECT_EQ(m.text(), "");
 }
 
-TEST(DeviceSettingsRead, PositionsOfTheFlagStrings) {
-    std::map<std::string, std::string> strings;
-    strings[""] = std::string(500, ' ');
-    strings["4"] = std::string(500, '0');
-    strings["6"] = std::string(500, '0');
-    const auto put = [&](const std::string& s, int pos, std::string_view v) {
-        strings[s].replace(size_t(pos - 1), v.size(), v);
-    };
-    const struct {
-        const char* string;
-        int position;
-        std::string value;
-    } settings[] = {
-        {"4", 67, "1"},
-        {"4", 68, " 3"},
-        {"4", 70, "1"},
-        {"4", 71, "  WELCOME" + std::string(21, ' ')},
-        {"4", 2, "12"},
-        {"4", 4, "1"},
-        {"4", 5, "  "},
-        {"4", 7, "1"},
-        {"4", 62, "1"},
-        {"4", 63, " 2"},
-        {"4", 65, "1"},
-        {"4", 101, "1"},
-        {"4", 102, "RP1" + std::string(37, ' ')},
-        {"6", 95, "1"},
-        {"", 397, "0"},
-    };
-    for (const auto& v : settings) put(v.string, v.position, v.value);
-    const MarkReader read = [&](std::string_view s, int pos, int len) {
-        return strings.at(std::string(s)).substr(size_t(pos - 1), size_t(len));
-    };
-    const DeviceSettings d = DeviceSettings::read(read);
-    EXPECT_TRUE(d.pole.connected);
-    EXPECT_EQ(d.pole.port, 3);
-    EXPECT_EQ(d.pole.model, PoleModel::WD2030);
-    EXPECT_EQ(d.pole.welcome, "  WELCOME" + std::string(21, ' '));
-    EXPECT_EQ(d.invoice.port, 12);
-    EXPECT_EQ(d.invoice.model, InvoiceModel::WP520);
-    EXPECT_EQ(d.invoice.checkCode, 22) << "blank check code stands for 22";
-    EXPECT_TRUE(d.invoice.probeAtCheckout);
-    EXPECT_TRUE(d.drawer.connected);
-    EXPECT_EQ(d.drawer.port, 2);
-    EXPECT_TRUE(d.drawer.viaReceiptPrinter);
-    EXPECT_EQ(d.drawer.receiptPrinter1, "RP1");
-    EXPECT_TRUE(d.drawer.einvoiceCustomPulse);
-    EXPECT_TRUE(d.drawer.oldKeySerial);
-    EXPECT_FALSE(d.drawer.oldKeyOn);
-
-    put("4", 5, "18");
-    put("4", 70, "0");
-    put("6", 95, "0");
-    const DeviceSettings e = DeviceSettings::read(read);
-    EXPECT_EQ(e.invoice.checkCode, 18);
-    EXPECT_EQ(e.pole.model, PoleModel::WD304);
-    EXPECT_FALSE(e.drawer.einvoiceCustomPulse);
-    EXPECT_EQ(portNumber("  "), 0);
-    EXPECT_EQ(windowPort(0), 1);
-}
-
 class SerialPortOnPty : public hdtest::PtyStation {};
 
 TEST_F(SerialPortOnPty, TransmissionOpensWritesAndCloses) {
