@@ -944,27 +944,44 @@ bool Cursor::goRecord(long long n) {
         winOrd_ = n - 1;
         return true;
     }
-    if (n < 0) {
-        if (std::find(news_.begin(), news_.end(), n) == news_.end()) return false;
+    if (goRowId(n)) return true;
+    if (n <= 0 || n != topRecno() + 1) return false;
+    toEnd();
+    return true;
+}
+
+bool Cursor::goRowId(int64_t id) {
+    if (!leaveRow()) return false;
+    if (id == 0) return false;
+    if (id < 0) {
+        if (std::find(news_.begin(), news_.end(), id) == news_.end()) return false;
         bof_ = false;
-        reposition(n);
+        reposition(id);
         return true;
     }
-    if (inWin_.count(n)) {
+    if (inWin_.count(id)) {
         bof_ = false;
-        reposition(n);
+        reposition(id);
         return true;
     }
-    std::vector<int64_t> ids = fetch(R"("_recno" = ?)", {static_cast<int64_t>(n)}, false, 1);
-    if (ids.empty() && pending_.count(n)) ids.push_back(n);  // deleted in the buffer: still its row
-    if (ids.empty()) {
-        if (n != topRecno() + 1) return false;
-        toEnd();
-        return true;
-    }
+    std::vector<int64_t> ids = fetch(R"("_recno" = ?)", {id}, false, 1);
+    if (ids.empty() && pending_.count(id)) ids.push_back(id);  // deleted in the buffer: still its row
+    if (ids.empty()) return false;
     resetWindow(ids, false, false);
     bof_ = false;
     return true;
+}
+
+std::optional<long long> Cursor::ordinal() {
+    if (eof() || pos_ >= win_.size() || filter_) return std::nullopt;
+    for (int64_t id : pending_)
+        if (id > 0 && rows_.at(id)->state == RowState::Deleted) return std::nullopt;
+    const std::optional<long long> before = windowOrdinal();
+    if (!before) return std::nullopt;
+    long long n = *before;
+    for (size_t i = 0; i < pos_; ++i)
+        if (!rows_.at(win_[i])->gone) ++n;
+    return n;
 }
 
 long long Cursor::recCount() {

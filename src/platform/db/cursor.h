@@ -90,6 +90,17 @@ public:
     // To a row by the number recno() gave (the number past the end goes past the end); false when
     // no row of the cursor has it.
     bool goRecord(long long recno);
+    // The row the cursor stands on by the number its table gives it (for a view too; a new row's
+    // number is negative), 0 past the end: a place to come back to with goRowId, which finds the
+    // row by that number without counting the rows before it (a view's recno() counts them).
+    int64_t rowId() const { return eof() ? 0 : currentId(); }
+    // Back to the row of that number; false when the cursor no longer holds it.
+    bool goRowId(int64_t id);
+    // The current row's place among the cursor's rows, from 0, counted by the engine when the
+    // window's place is not known yet; nullopt past the end, on a new row, or where the engine
+    // cannot tell (a filter, rows deleted in the buffer).
+    std::optional<long long> ordinal();
+    bool filtered() const { return static_cast<bool>(filter_); }
     long long recCount();  // rows in the cursor, new rows included, deleted ones hidden
     // The row count when it is known without reading the table (a cursor held whole, a table's
     // kept count); a grid opens with it and counts the rest later.
