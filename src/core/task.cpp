@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 namespace hd::core {
@@ -49,6 +50,11 @@ void TaskControl::say(const std::string& text) {
 void TaskControl::progress(long long done, long long total) {
     {
         std::lock_guard<std::mutex> l(m_);
+        // A new total (the next stage of the work) counts its pace afresh.
+        if (total != total_ || done < done_) {
+            paceFromMs_ = nowMs();
+            paceFromDone_ = done;
+        }
         done_ = done;
         total_ = total;
     }
@@ -99,7 +105,14 @@ TaskControl* TaskControl::ofThisThread() {
 
 TaskControl::State TaskControl::state() const {
     std::lock_guard<std::mutex> l(m_);
-    return {text_, done_, total_, cancel_.load()};
+    State s{text_, done_, total_, cancel_.load()};
+    const long long spent = nowMs() - paceFromMs_, gone = done_ - paceFromDone_;
+    if (total_ > 0 && done_ < total_ && gone > 0 && spent >= kPaceAfterMs) {
+        const double msEach = static_cast<double>(spent) / static_cast<double>(gone);
+        s.secondsLeft =
+            static_cast<long long>(std::ceil(static_cast<double>(total_ - done_) * msEach / 1000.0));
+    }
+    return s;
 }
 
 void TaskControl::cancel() {

@@ -36,8 +36,9 @@ class TaskControl {
 public:
     // What is being done now, shown above the bar.
     void say(const std::string& text);
-    // Done so far out of `total` (rows, pages, records, or a percent with total 100); a total of
-    // 0 or less gives a bar that only shows the work is going on.
+    // Done so far out of `total` (rows, days, pages, records, or a percent with total 100); a
+    // total of 0 or less gives a bar that only shows the work is going on. From the pace since the
+    // total was first given the window tells the time left, once there is a pace to tell it by.
     void progress(long long done, long long total);
     bool cancelled() const { return cancel_.load(); }
     // For layers below this one (a transfer, a check) that look at the flag themselves.
@@ -61,7 +62,10 @@ public:
         std::string text;
         long long done = 0, total = 0;
         bool cancelled = false;
+        long long secondsLeft = -1;  // -1: not known yet
     };
+    // The time left is told once the work has gone on this long at one total, and done something.
+    static constexpr long long kPaceAfterMs = 1500;
     State state() const;
 
     // The window's Cancel button.
@@ -78,6 +82,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::string text_;
     long long done_ = 0, total_ = 0;
+    long long paceFromMs_ = 0, paceFromDone_ = 0;  // where the pace is counted from
     std::vector<std::function<void()>> hooks_;
     std::deque<std::function<void()>> queued_;
     bool workerDone_ = false;
