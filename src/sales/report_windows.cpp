@@ -255,15 +255,23 @@ void Chkgoods::readClick() {
     long long n = 0;
     const bool done = core::onCompanion(task, s.db(), [&](db::Database& reader, core::TaskControl& t) {
         t.say(ui::tr2("讀取交易明細…", "Reading the transaction lines…").toStdString());
-        t.onWindowThread([&] { fill.emplace(s, core::tempfile('C'), detailFieldDefs()); });
-        long long read = 0;
-        n = detailRows(reader, filter, [&](std::vector<db::SqlParams>& rows) {
-            read += static_cast<long long>(rows.size());
-            t.progress(read, 0);
+        auto fresh = [&] {
+            t.onWindowThread([&] {
+                fill.reset();
+                fill.emplace(s, core::tempfile('C'), detailFieldDefs());
+            });
+        };
+        fresh();
+        sales::DetailSink sink;
+        sink.batch = [&](std::vector<db::SqlParams>& rows) {
             t.onWindowThread([&fill, batch = std::move(rows)] { fill->add(batch); });
             rows = {};
             return !t.cancelled();
-        });
+        };
+        sink.restart = fresh;
+        sink.progress = [&](long long done, long long total) { t.progress(done, total); };
+        sink.cancelled = [&] { return t.cancelled(); };
+        n = detailRows(reader, filter, sink);
     });
     if (!done) {
         core::msgbox(ui::tr2("S查詢已取消,清單未變更", "SThe query was cancelled; the list is as it was").toStdString());

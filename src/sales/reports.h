@@ -25,13 +25,22 @@ struct DetailFilter {
 // The detail work table's fields, as detailFields() declares them.
 std::vector<db::FieldDef> detailFieldDefs();
 
+// Where the rows of the detail go: a batch at a time (false stops the read); `restart` when the
+// read begins again, so what was handed over goes; how far it is, in lines of the range read out of
+// those the range holds; `cancelled` asked between the steps that hand nothing over.
+struct DetailSink {
+    std::function<bool(std::vector<db::SqlParams>& rows)> batch;
+    std::function<void()> restart;
+    std::function<void(long long done, long long total)> progress;
+    std::function<bool()> cancelled;
+};
+
 // The lines of sales not void whose own date lies in the range, with their sale and goods, in the
 // order of the sale's date and then as stored; the document's values on its first line only: the
-// rows of the detail work table in one forward pass over the lines of the range (found by their
-// date), handed over a batch at a time (`onBatch` returns false to stop). Answers how many were
-// read. `db` may be a companion connection on a worker thread.
-long long detailRows(db::Database& db, const DetailFilter& f,
-                     const std::function<bool(std::vector<db::SqlParams>& rows)>& onBatch);
+// rows of the detail work table, read a date of sales at a time (the sales by their date's index,
+// their lines by the sale's), none read twice but where a sale's date was moved before the range.
+// Answers how many were listed. `db` may be a companion connection on a worker thread.
+long long detailRows(db::Database& db, const DetailFilter& f, const DetailSink& sink);
 // The same into the work table open as `work`: when there are rows they replace its rows; without
 // rows it is left as it was. Answers how many.
 long long readDetails(db::DataSession& s, const std::string& work, const DetailFilter& f);

@@ -56,6 +56,30 @@ TEST(SalesDetail, ListsLinesWithTheirDocumentOnTheFirstLine) {
     core::erasetemp(s, work);
 }
 
+// Lines are listed by their own date and ordered by their sale's date, which the sale adjustment
+// may have moved: into the range, before its start or past its end. A line without a sale is not
+// listed.
+TEST(SalesDetail, LinesOfAMovedSaleStandWhereTheSalesDateIs) {
+    Day t;
+    db::DataSession& s = t.session();
+    for (auto [no, date] : {std::pair{"A002", "2024-05-04"}, {"A004", "2024-05-09"}, {"A006", "2024-05-05"}})
+        t.db().execute(hdtest::sql("UPDATE OUTP SET tradedate = ? WHERE tradeno = ?"),
+                       {std::string(date), std::string(no)});
+    t.db().execute(hdtest::sql(
+        "INSERT INTO OPITEM (tradeno, goodno, tradedate, tradeqty, saleprice, pkno) VALUES ('Z9', 'G1', "
+        "'2024-05-06', 1, 1, 1)"));
+    const std::string path = core::tempfile('F');
+    const std::string work = core::globals()._xalias;
+    core::createdbf(s, path, detailFields(), &hd::ui::showOutcome);
+    for (const Date& from : {day(5, 5), Date()}) {
+        ASSERT_EQ(readDetails(s, work, {from, day(5, 6), "", "", ""}), 6);
+        EXPECT_EQ(hdtest::rowsOf(s.at(work), {"tradeno", "tradedate2"}),
+                  (std::vector<std::string>{"A002|2024/05/06", "A005|2024/05/05", "A006|2024/05/06",
+                                            "A001|2024/05/06", "|", "A004|2024/05/06"}));
+    }
+    core::erasetemp(s, work);
+}
+
 TEST(GoodsStatistics, TotalsPerKindAndGoods) {
     Day t;
     db::DataSession& s = t.session();
