@@ -617,13 +617,18 @@ int main(int argc, char** argv) {
     // ---- goods statistics of a month
     {
         Figure f;
-        const sales::ReportQuery q =
-            sales::goodsStatisticsQuery(data.catalogue(), *Date::fromIso(kMonthFromIso), *Date::fromIso(kMonthToIso), "");
         for (int i = 0; i < runs; ++i) {
             watch.start();
             const double t0 = benchNow();
             core::Task task("商品統計表");
-            db::Cursor* c = core::queryInBackground(task, session, q.sql, q.params, "goodsmonth", q.hints);
+            std::string groups;
+            db::Cursor* c = core::queryInBackground(
+                task, session,
+                [&](db::Database& reader, core::TaskControl& t) {
+                    return sales::goodsStatisticsRows(reader, *Date::fromIso(kMonthFromIso),
+                                                      *Date::fromIso(kMonthToIso), "", groups, &t);
+                },
+                "goodsmonth", [&](db::Database& reader) { reader.dropWorkTable(groups); });
             if (!c || c->recCount() == 0) throw std::runtime_error("the goods statistics counted nothing");
             f.ours.push_back(benchNow() - t0);
             f.stall = std::max(f.stall, watch.stop());

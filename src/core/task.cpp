@@ -290,20 +290,45 @@ bool onCompanion(Task& task, db::Database& data,
 
 db::Cursor* queryInBackground(Task& task, db::DataSession& s, const db::Sql& sql, const db::SqlParams& params,
                               const std::string& alias, const std::vector<db::FieldDef>& hints) {
+    return queryInBackground(
+        task, s,
+        [&](db::Database&, TaskControl&) {
+            return QueryText{sql, params, hints};
+        },
+        alias);
+}
+
+db::Cursor* queryInBackground(Task& task, db::DataSession& s,
+                              const std::function<QueryText(db::Database& reader, TaskControl& t)>& make,
+                              const std::string& alias,
+                              const std::function<void(db::Database& reader)>& after) {
     std::optional<db::DataSession::WorkFill> fill;
     if (s.used(alias)) s.close(alias);
     const bool done = onCompanion(task, s.db(), [&](db::Database& reader, TaskControl& t) {
+        struct After {
+            db::Database& reader;
+            const std::function<void(db::Database&)>& run;
+            ~After() {
+                try {
+                    if (run) run(reader);
+                } catch (const std::exception&) {
+                    // What is left goes with the connection's work tables.
+                }
+            }
+        } cleanUp{reader, after};
         reader.inRead([&] {
-            const db::Database::QueryShape shape = reader.queryShape(sql, params, hints);
+            const QueryText q = make(reader, t);
+            if (t.cancelled()) return;
+            const db::Database::QueryShape shape = reader.queryShape(q.sql, q.params, q.hints);
             std::vector<db::FieldDef> fields = shape.fields;
             const bool none = fields.empty();
             if (none) fields.push_back(db::FieldDef{"exp_1", db::C(1)});
             t.onWindowThread([&fill, &s, &alias, fields] { fill.emplace(s, alias, fields); });
             if (none) return;
             long long read = 0;
-            reader.queryRows(sql, params, shape, 2000, [&](std::vector<db::SqlParams>& rows) {
+            reader.queryRows(q.sql, q.params, shape, 2000, [&](std::vector<db::SqlParams>& rows) {
                 read += static_cast<long long>(rows.size());
-                t.progress(read, 0);
+                t.progress(read, q.rows);
                 t.onWindowThread([&fill, batch = std::move(rows)] { fill->add(batch); });
                 rows = {};
                 return !t.cancelled();
@@ -331,7 +356,7 @@ void emptyWorkTable(Task& task, db::DataSession& s, const std::string& alias) {
                                     table + R"( ORDER BY "_recno" LIMIT ?))",
                                     {static_cast<int64_t>(kStretch)});
         done += n;
-        task.progress(std::min(done, total), total);
+        if (total > 0) task.progress(std::min(done, total), total);
         if (n < kStretch) break;
     }
     c.requery();

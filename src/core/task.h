@@ -146,12 +146,28 @@ void setTaskWatch(TaskWatch w);
 using TaskViewFactory = std::function<std::unique_ptr<TaskView>(Task& task)>;
 void setTaskViewFactory(TaskViewFactory f);
 
+// A query as DataSession::query takes it: its text, its values, the types of its computed columns,
+// and the rows it is known to give (0: not known), which its bar counts.
+struct QueryText {
+    db::Sql sql;
+    db::SqlParams params;
+    std::vector<db::FieldDef> hints;
+    long long rows = 0;
+};
+
 // A query into a work table of `s` under `alias` as DataSession::query makes it, the rows read on
 // the data's companion connection by a run of `task` and written a batch at a time on the window's
 // thread; the cursor, at its first row and selected. nullptr when the task was cancelled: nothing
 // is left (an alias that was open under the name is closed all the same). A failure throws.
 db::Cursor* queryInBackground(Task& task, db::DataSession& s, const db::Sql& sql, const db::SqlParams& params,
                               const std::string& alias, const std::vector<db::FieldDef>& hints = {});
+// The same for a query that `make` works out on the companion in the same run, with the same view
+// of the data (totals it gathers there first, telling their progress); `after` runs there when the
+// rows are read, or the run ends otherwise (to drop what `make` made).
+db::Cursor* queryInBackground(Task& task, db::DataSession& s,
+                              const std::function<QueryText(db::Database& reader, TaskControl& t)>& make,
+                              const std::string& alias,
+                              const std::function<void(db::Database& reader)>& after = {});
 
 // Empties the work table open as `alias` a stretch of rows at a time, on the window's thread in
 // `task` (its window keeps painting between stretches): a list of a million rows goes without a

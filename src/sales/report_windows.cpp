@@ -56,6 +56,11 @@ void dispatch(db::DataSession& s, const std::string& rows, int lnPrint, const QS
     if (!before.empty() && before != rows && s.used(before)) s.select(before);
 }
 
+// The totals a report gathered on the companion, once its rows are read.
+void dropGroups(db::Database& reader, const std::string& groups) {
+    if (!groups.empty() && reader.isWorkTable(groups)) reader.dropWorkTable(groups);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the shared shape
@@ -336,11 +341,16 @@ void Pdaygoods::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
     const QString inputs = QString::fromStdString(f->toIso() + "|" + t->toIso() + "|") + lcSchno;
     if (inputs != lastInputs_ || lastRows_.empty() || !session().used(lastRows_)) {
         forgetRows();
-        const ReportQuery q = goodsStatisticsQuery(session().db().catalogue(), *f, *t, lcSchno);
         core::Task task(ui::tr2("商品統計表", "Goods statistics").toStdString());
         task.say(ui::tr2("統計中…", "Counting…").toStdString());
         const std::string alias = core::tempfile('C');
-        db::Cursor* c = core::queryInBackground(task, session(), q.sql, q.params, alias, q.hints);
+        std::string groups;
+        db::Cursor* c = core::queryInBackground(
+            task, session(),
+            [&](db::Database& reader, core::TaskControl& tc) {
+                return goodsStatisticsRows(reader, *f, *t, lcSchno, groups, &tc);
+            },
+            alias, [&](db::Database& reader) { dropGroups(reader, groups); });
         if (!c) {
             core::msgbox(ui::tr2("S查詢已取消", "SThe query was cancelled").toStdString());
             return;
@@ -470,11 +480,17 @@ void Pprofit::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     }
     const QString xBgoodno = range->xbeginno->text().trimmed(), xEgoodno = range->xendno->text().trimmed();
     // An empty selection still goes to the layout.
-    const ReportQuery q = profitQuery(xBgoodno.toStdString(), xEgoodno.toStdString(), *dates[0], *dates[1]);
     core::Task task(ui::tr2("期間貨品銷貨毛利", "Gross profit").toStdString());
     task.say(ui::tr2("統計中…", "Counting…").toStdString());
     const std::string rows = core::tempfile('C');
-    if (!core::queryInBackground(task, session(), q.sql, q.params, rows, q.hints)) {
+    std::string groups;
+    if (!core::queryInBackground(
+            task, session(),
+            [&](db::Database& reader, core::TaskControl& tc) {
+                return profitRowsQuery(reader, xBgoodno.toStdString(), xEgoodno.toStdString(), *dates[0],
+                                       *dates[1], groups, &tc);
+            },
+            rows, [&](db::Database& reader) { dropGroups(reader, groups); })) {
         core::msgbox(ui::tr2("S查詢已取消", "SThe query was cancelled").toStdString());
         return;
     }

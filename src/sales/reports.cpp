@@ -11,6 +11,7 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "documents/sale_document.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -432,50 +433,163 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
 
 // ---------------------------------------------------------------- goods sales statistics
 
-ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, const Date& to, const QString& shift) {
-    const db::TableDef& item = *cat.table("OPITEM");
-    Sql cols("");
-    for (const db::FieldDef& f : item.fields) {
-        const Sql name = Sql::fieldName(item, f.name);
-        cols +=
-            f.name == "tunitqty" ? Sql(R"(ROUND(agg.t, 0) AS "tunitqty")") : Sql("f.") + name + " AS " + name;
-        cols += ", ";
+namespace {
+
+// A report's totals over a range of dates, summed a date at a time (each date found by its index),
+// so that its bar counts dates: the groups of every date are totalled into a work table of the
+// reading connection, over which the report's rows are read.
+struct DayTotals {
+    Sql dates{""};   // the lowest and highest date in the range (its two ends bound)
+    Sql perDay{""};  // one date's groups: the date bound first, then `params`; the keys, then the totals
+    db::SqlParams params;
+    std::vector<db::FieldDef> groups;  // the groups' work table: the keys, then the totals
+    size_t keys = 0;
+    std::vector<bool> lowest;  // per total: the lowest of the dates' (MIN) rather than their sum
+    std::function<Sql(const Sql& groups)> rows;
+    db::SqlParams rowParams;
+    std::vector<db::FieldDef> hints;
+};
+
+double numberOf(const db::SqlValue& v) {
+    if (const auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return 0.0;
+}
+
+bool before(const db::SqlValue& a, const db::SqlValue& b) {
+    return numberOf(a) < numberOf(b);
+}
+
+db::SqlValue added(const db::SqlValue& a, const db::SqlValue& b) {
+    const auto* x = std::get_if<int64_t>(&a);
+    const auto* y = std::get_if<int64_t>(&b);
+    if (x && y) return *x + *y;
+    return numberOf(a) + numberOf(b);
+}
+
+core::QueryText sumDays(db::Database& db, const DayTotals& q, const Date& from, const Date& to,
+                        std::string& groupsTable, core::TaskControl* t) {
+    std::optional<Date> lo, hi;
+    db.query(q.dates, {from.toIso(), to.toIso()}, [&](const db::RowReader& r) {
+        if (!r.isNull(0)) lo = Date::fromIso(r.text(0));
+        if (!r.isNull(1)) hi = Date::fromIso(r.text(1));
+        return false;
+    });
+    std::map<std::vector<db::SqlValue>, std::vector<db::SqlValue>> sums;
+    if (lo && hi && !lo->isEmpty() && !hi->isEmpty()) {
+        const long long days = lo->daysTo(*hi) + 1;
+        const core::DateForm shown = core::dateForm();
+        long long done = 0;
+        for (Date d = *lo; done < days; d = d.addDays(1), ++done) {
+            if (t) {
+                if (t->cancelled()) break;
+                t->say((core::globals().english() ? "Counting… " : "統計中… ") + shown.show(d));
+                t->progress(done, days);
+            }
+            db::SqlParams p{d.toIso()};
+            p.insert(p.end(), q.params.begin(), q.params.end());
+            db.query(q.perDay, p, [&](const db::RowReader& r) {
+                std::vector<db::SqlValue> key;
+                for (size_t i = 0; i < q.keys; ++i) key.push_back(r.value(static_cast<int>(i)));
+                auto [it, fresh] = sums.try_emplace(std::move(key));
+                std::vector<db::SqlValue>& total = it->second;
+                for (size_t i = 0; i < q.lowest.size(); ++i) {
+                    db::SqlValue v = r.value(static_cast<int>(q.keys + i));
+                    if (fresh)
+                        total.push_back(std::move(v));
+                    else if (!q.lowest[i])
+                        total[i] = added(total[i], v);
+                    else if (before(v, total[i]))
+                        total[i] = std::move(v);
+                }
+                return true;
+            });
+        }
+        if (t) t->progress(days, days);
     }
-    Sql sql =
-        Sql("SELECT ") + cols +
-        R"(COALESCE(agg.k, '') AS "kindno", COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
-                   AND g."goodno" = agg.gno ORDER BY g."_recno" LIMIT 1), '') AS "goodname",
-               ROUND(agg.q, 4) AS "sendqty1", COALESCE(fo."outmark", 0) AS "outmark",
-               COALESCE(fo."schno", '') AS "schno"
-           FROM (SELECT g."kindno" AS k, i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q,
-                   SUM(i."tunitqty") AS t FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno"
-                   AND o."_del" = 0 LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno") FROM
-                   "GOODS" x WHERE x."_del" = 0 AND x."goodno" = i."goodno") WHERE i."_del" = 0
-                   AND o."outmark" = 0 AND o."tradedate" >= ? AND o."tradedate" <= ?)";
-    db::SqlParams params = {from.toIso(), to.toIso()};
-    whenGiven(sql, params, shift, Sql(R"(o."schno")"));
-    // The kind and the goods number are plain columns, so they sort as every key does; goods no
-    // longer on file (no kind at all) come first.
-    sql +=
-        R"( GROUP BY g."kindno", i."goodno") agg
-           JOIN "OPITEM" f ON f."_recno" = agg.fr
-           LEFT JOIN "OUTP" fo ON fo."tradeno" = f."tradeno" AND fo."_del" = 0
-           ORDER BY CASE WHEN agg.k IS NULL THEN 0 ELSE 1 END, agg.k, agg.gno)";
-    return {sql,
-            params,
-            {{"kindno", db::C(25)},
-             {"goodname", db::C(98)},
-             {"sendqty1", db::N(14, 4)},
-             {"outmark", db::N(1)},
-             {"schno", db::C(10)},
-             {"tunitqty", db::N(10)}}};
+    groupsTable = core::tempfile('C');
+    const db::TableDef& g = db.createWorkTable(groupsTable, q.groups);
+    const Sql name = db::DataSession(db).ident(groupsTable);
+    Sql cols(""), marks("");
+    for (size_t i = 0; i < q.groups.size(); ++i) {
+        if (i) {
+            cols += ", ";
+            marks += ", ";
+        }
+        cols += Sql::fieldName(g, q.groups[i].name);
+        marks += "?";
+    }
+    const Sql insert = Sql("INSERT INTO ") + name + " (" + cols + ") VALUES (" + marks + ")";
+    for (auto& [key, totals] : sums) {
+        db::SqlParams row = key;
+        row.insert(row.end(), totals.begin(), totals.end());
+        db.execute(insert, row);
+    }
+    return {q.rows(name), q.rowParams, q.hints, static_cast<long long>(sums.size())};
+}
+
+DayTotals goodsStatisticsTotals(const db::Catalogue& cat, const QString& shift) {
+    DayTotals q;
+    q.dates = Sql(
+        R"(SELECT MIN("tradedate"), MAX("tradedate") FROM "OUTP" WHERE "tradedate" >= ? AND "tradedate" <= ?)");
+    // The goods' kind from their first row; goods no longer on file have none, apart from a blank
+    // one.
+    q.perDay = Sql(
+        R"(SELECT CASE WHEN g."kindno" IS NULL THEN 0 ELSE 1 END, COALESCE(g."kindno", ''), i."goodno",
+               MIN(i."_recno"), SUM(i."tradeqty"), SUM(i."tunitqty")
+           FROM "OUTP" o
+           CROSS JOIN "OPITEM" i
+           LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno") FROM "GOODS" x WHERE x."_del" = 0
+               AND x."goodno" = i."goodno")
+           WHERE i."tradeno" = o."tradeno" AND o."_del" = 0 AND o."outmark" = 0 AND o."tradedate" = ?
+               AND i."_del" = 0)");
+    whenGiven(q.perDay, q.params, shift, Sql(R"(o."schno")"));
+    q.perDay += R"( GROUP BY g."kindno", i."goodno")";
+    q.groups = {{"named", db::N(1)}, {"k", db::C(25)},    {"gno", db::C(20)},
+                {"fr", db::I()},     {"q", db::N(20, 6)}, {"t", db::N(20, 6)}};
+    q.keys = 3;
+    q.lowest = {true, false, false};
+    const db::TableDef& item = *cat.table("OPITEM");
+    q.rows = [&item](const Sql& groups) {
+        Sql cols("");
+        for (const db::FieldDef& f : item.fields) {
+            const Sql name = Sql::fieldName(item, f.name);
+            cols += f.name == "tunitqty" ? Sql(R"(ROUND(agg."t", 0) AS "tunitqty")")
+                                         : Sql("f.") + name + " AS " + name;
+            cols += ", ";
+        }
+        // The kind and the goods number are plain columns, so they sort as every key does; goods
+        // no longer on file (no kind at all) come first.
+        return Sql("SELECT ") + cols +
+               R"(agg."k" AS "kindno", COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
+                       AND g."goodno" = agg."gno" ORDER BY g."_recno" LIMIT 1), '') AS "goodname",
+                   ROUND(agg."q", 4) AS "sendqty1", COALESCE(fo."outmark", 0) AS "outmark",
+                   COALESCE(fo."schno", '') AS "schno"
+               FROM )" +
+               groups + R"( agg
+               JOIN "OPITEM" f ON f."_recno" = agg."fr"
+               LEFT JOIN "OUTP" fo ON fo."tradeno" = f."tradeno" AND fo."_del" = 0
+               ORDER BY agg."named", agg."k", agg."gno")";
+    };
+    q.hints = {{"kindno", db::C(25)}, {"goodname", db::C(98)}, {"sendqty1", db::N(14, 4)},
+               {"outmark", db::N(1)}, {"schno", db::C(10)},    {"tunitqty", db::N(10)}};
+    return q;
+}
+
+}  // namespace
+
+core::QueryText goodsStatisticsRows(db::Database& db, const Date& from, const Date& to, const QString& shift,
+                                    std::string& groups, core::TaskControl* t) {
+    return sumDays(db, goodsStatisticsTotals(db.catalogue(), shift), from, to, groups, t);
 }
 
 std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to, const QString& shift) {
-    const ReportQuery q = goodsStatisticsQuery(s.db().catalogue(), from, to, shift);
+    std::string groups;
+    const core::QueryText q = goodsStatisticsRows(s.db(), from, to, shift, groups, nullptr);
     const std::string alias = core::tempfile('C');
     const std::string before = s.selected();
     db::Cursor& c = s.query(q.sql, q.params, alias, q.hints);
+    s.db().dropWorkTable(groups);
     if (c.recCount() == 0) {
         s.close(alias);
         if (!before.empty() && s.used(before)) s.select(before);
@@ -639,47 +753,57 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 
 // ---------------------------------------------------------------- gross profit
 
-ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to) {
-    Sql sql(
-        R"(SELECT agg.gno AS "goodno", ROUND(agg.q, 3) AS "tradeqty", f."saleprice" AS "saleprice",
-               ROUND(agg.a, 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark",
-               COALESCE(g."goodname", '') AS "goodname", COALESCE(g."kindno", '') AS "kindno",
-               COALESCE(g."unit", '') AS "unit", COALESCE(g."quantity", 0) AS "quantity",
-               COALESCE(g."cost", 0) AS "cost", COALESCE(g."scost", 0) AS "scost"
-           FROM (SELECT i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q,
-                   SUM(i."gamount") AS a FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno"
-                   AND o."_del" = 0 WHERE i."_del" = 0 AND o."outmark" = 0 AND i."tradedate" >= ?
-                   AND i."tradedate" <= ? AND i."goodno" >= ?)");
-    db::SqlParams params = {from.toIso(), to.toIso(), std::string(cp950::rtrim(fromGoods))};
+core::QueryText profitRowsQuery(db::Database& db, const std::string& fromGoods, const std::string& toGoods,
+                                const Date& from, const Date& to, std::string& groups, core::TaskControl* t) {
+    DayTotals q;
+    q.dates = Sql(R"(SELECT MIN("tradedate"), MAX("tradedate")
+                     FROM "OPITEM"
+                     WHERE "_del" = 0 AND "tradedate" >= ? AND "tradedate" <= ?)");
+    // The lines by their own date.
+    q.perDay = Sql(
+        R"(SELECT i."goodno", MIN(i."_recno"), SUM(i."tradeqty"), SUM(i."gamount")
+           FROM "OPITEM" i
+           CROSS JOIN "OUTP" o
+           WHERE o."tradeno" = i."tradeno" AND o."_del" = 0 AND o."outmark" = 0 AND i."_del" = 0
+               AND i."tradedate" = ? AND i."goodno" >= ?)");
+    q.params = {std::string(cp950::rtrim(fromGoods))};
     const std::string upTo(cp950::rtrim(toGoods));
     if (!upTo.empty()) {
-        sql += R"( AND i."goodno" <= ?)";
-        params.emplace_back(upTo);
+        q.perDay += R"( AND i."goodno" <= ?)";
+        q.params.emplace_back(upTo);
     }
-    sql +=
-        R"( GROUP BY i."goodno") agg
-           JOIN "OPITEM" f ON f."_recno" = agg.fr
-           LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno")
-           FROM "GOODS" x
-           WHERE x."_del" = 0 AND x."goodno" = agg.gno)
-           ORDER BY agg.gno)";
-    return {sql, params, {{"goodno", db::C(20)},
-                             {"tradeqty", db::N(13, 3)},
-                             {"gamount", db::N(14, 4)},
-                             {"outmark", db::N(1)},
-                             {"goodname", db::C(98)},
-                             {"kindno", db::C(25)},
-                             {"unit", db::C(4)},
-                             {"quantity", db::N(13, 3)},
-                             {"cost", db::N(14, 4)},
-                             {"scost", db::N(14, 4)}}};
+    q.perDay += R"( GROUP BY i."goodno")";
+    q.groups = {{"gno", db::C(20)}, {"fr", db::I()}, {"q", db::N(20, 6)}, {"a", db::N(20, 6)}};
+    q.keys = 1;
+    q.lowest = {true, false, false};
+    q.rows = [](const Sql& groups) {
+        return Sql(R"(SELECT agg."gno" AS "goodno", ROUND(agg."q", 3) AS "tradeqty", f."saleprice" AS "saleprice",
+                          ROUND(agg."a", 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark",
+                          COALESCE(g."goodname", '') AS "goodname", COALESCE(g."kindno", '') AS "kindno",
+                          COALESCE(g."unit", '') AS "unit", COALESCE(g."quantity", 0) AS "quantity",
+                          COALESCE(g."cost", 0) AS "cost", COALESCE(g."scost", 0) AS "scost"
+                      FROM )") +
+               groups + R"( agg
+                      JOIN "OPITEM" f ON f."_recno" = agg."fr"
+                      LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno")
+                      FROM "GOODS" x
+                      WHERE x."_del" = 0 AND x."goodno" = agg."gno")
+                      ORDER BY agg."gno")";
+    };
+    q.hints = {{"goodno", db::C(20)},  {"tradeqty", db::N(13, 3)}, {"gamount", db::N(14, 4)},
+               {"outmark", db::N(1)},  {"goodname", db::C(98)},    {"kindno", db::C(25)},
+               {"unit", db::C(4)},     {"quantity", db::N(13, 3)}, {"cost", db::N(14, 4)},
+               {"scost", db::N(14, 4)}};
+    return sumDays(db, q, from, to, groups, t);
 }
 
 std::string profitRows(db::DataSession& s, const std::string& fromGoods, const std::string& toGoods,
                        const Date& from, const Date& to) {
-    const ReportQuery q = profitQuery(fromGoods, toGoods, from, to);
+    std::string groups;
+    const core::QueryText q = profitRowsQuery(s.db(), fromGoods, toGoods, from, to, groups, nullptr);
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(q.sql, q.params, alias, q.hints);
+    s.db().dropWorkTable(groups);
     c.goTop();
     return alias;
 }

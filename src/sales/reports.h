@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/task.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -45,15 +46,6 @@ long long detailRows(db::Database& db, const DetailFilter& f, const DetailSink& 
 // rows it is left as it was. Answers how many.
 long long readDetails(db::DataSession& s, const std::string& work, const DetailFilter& f);
 
-// A report's selection as a query into its work table: the SQL, its values and the types of its
-// computed columns (DataSession::query's hints), for a caller that runs it off the window's
-// thread (core::queryInBackground).
-struct ReportQuery {
-    db::Sql sql;
-    db::SqlParams params;
-    std::vector<db::FieldDef> hints;
-};
-
 // ---------------------------------------------------------------- goods sales statistics
 
 // The rows of the goods statistics (every sale-line field of the group's first line, the goods'
@@ -61,7 +53,11 @@ struct ReportQuery {
 // the documents dated `from` … `to` that are not void, of one shift when `shift` is not blank,
 // into a new work table of `s`; its alias, or "" when nothing was counted (no table is left).
 std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to, const QString& shift);
-ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, const Date& to, const QString& shift);
+// The same totalled a date at a time on `db` (a companion on a worker thread: `t` is told each
+// date, so its bar counts the dates), into a work table there named in `groups`, which the caller
+// drops once the rows are read: the query of the report's rows over it.
+core::QueryText goodsStatisticsRows(db::Database& db, const Date& from, const Date& to, const QString& shift,
+                                    std::string& groups, core::TaskControl* t);
 
 // ---------------------------------------------------------------- daily sales statistics
 
@@ -84,7 +80,9 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 // when it is empty.
 std::string profitRows(db::DataSession& s, const std::string& fromGoods, const std::string& toGoods,
                        const Date& from, const Date& to);
-ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to);
+// The same a date at a time, as goodsStatisticsRows.
+core::QueryText profitRowsQuery(db::Database& db, const std::string& fromGoods, const std::string& toGoods,
+                                const Date& from, const Date& to, std::string& groups, core::TaskControl* t);
 
 // ---------------------------------------------------------------- membership expiry reminder
 
