@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/by_dates.h"
 #include "core/dateform.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
@@ -435,106 +436,29 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
 
 namespace {
 
-// A report's totals over a range of dates, summed a date at a time (each date found by its index),
-// so that its bar counts dates: the groups of every date are totalled into a work table of the
-// reading connection, over which the report's rows are read.
+// A report over the totals of a range of dates (core/by_dates.h): the totals, then the report's
+// rows over the work table that holds them.
 struct DayTotals {
-    Sql dates{""};   // the lowest and highest date in the range (its two ends bound)
-    Sql perDay{""};  // one date's groups: the date bound first, then `params`; the keys, then the totals
-    db::SqlParams params;
-    std::vector<db::FieldDef> groups;  // the groups' work table: the keys, then the totals
-    size_t keys = 0;
-    std::vector<bool> lowest;  // per total: the lowest of the dates' (MIN) rather than their sum
+    core::DateTotals totals;
     std::function<Sql(const Sql& groups)> rows;
     db::SqlParams rowParams;
     std::vector<db::FieldDef> hints;
 };
 
-double numberOf(const db::SqlValue& v) {
-    if (const auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-    if (const auto* d = std::get_if<double>(&v)) return *d;
-    return 0.0;
-}
-
-bool before(const db::SqlValue& a, const db::SqlValue& b) {
-    return numberOf(a) < numberOf(b);
-}
-
-db::SqlValue added(const db::SqlValue& a, const db::SqlValue& b) {
-    const auto* x = std::get_if<int64_t>(&a);
-    const auto* y = std::get_if<int64_t>(&b);
-    if (x && y) return *x + *y;
-    return numberOf(a) + numberOf(b);
-}
-
 core::QueryText sumDays(db::Database& db, const DayTotals& q, const Date& from, const Date& to,
                         std::string& groupsTable, core::TaskControl* t) {
-    std::optional<Date> lo, hi;
-    db.query(q.dates, {from.toIso(), to.toIso()}, [&](const db::RowReader& r) {
-        if (!r.isNull(0)) lo = Date::fromIso(r.text(0));
-        if (!r.isNull(1)) hi = Date::fromIso(r.text(1));
-        return false;
-    });
-    std::map<std::vector<db::SqlValue>, std::vector<db::SqlValue>> sums;
-    if (lo && hi && !lo->isEmpty() && !hi->isEmpty()) {
-        const long long days = lo->daysTo(*hi) + 1;
-        const core::DateForm shown = core::dateForm();
-        long long done = 0;
-        for (Date d = *lo; done < days; d = d.addDays(1), ++done) {
-            if (t) {
-                if (t->cancelled()) break;
-                t->say((core::globals().english() ? "Counting… " : "統計中… ") + shown.show(d));
-                t->progress(done, days);
-            }
-            db::SqlParams p{d.toIso()};
-            p.insert(p.end(), q.params.begin(), q.params.end());
-            db.query(q.perDay, p, [&](const db::RowReader& r) {
-                std::vector<db::SqlValue> key;
-                for (size_t i = 0; i < q.keys; ++i) key.push_back(r.value(static_cast<int>(i)));
-                auto [it, fresh] = sums.try_emplace(std::move(key));
-                std::vector<db::SqlValue>& total = it->second;
-                for (size_t i = 0; i < q.lowest.size(); ++i) {
-                    db::SqlValue v = r.value(static_cast<int>(q.keys + i));
-                    if (fresh)
-                        total.push_back(std::move(v));
-                    else if (!q.lowest[i])
-                        total[i] = added(total[i], v);
-                    else if (before(v, total[i]))
-                        total[i] = std::move(v);
-                }
-                return true;
-            });
-        }
-        if (t) t->progress(days, days);
-    }
-    groupsTable = core::tempfile('C');
-    const db::TableDef& g = db.createWorkTable(groupsTable, q.groups);
-    const Sql name = db::DataSession(db).ident(groupsTable);
-    Sql cols(""), marks("");
-    for (size_t i = 0; i < q.groups.size(); ++i) {
-        if (i) {
-            cols += ", ";
-            marks += ", ";
-        }
-        cols += Sql::fieldName(g, q.groups[i].name);
-        marks += "?";
-    }
-    const Sql insert = Sql("INSERT INTO ") + name + " (" + cols + ") VALUES (" + marks + ")";
-    for (auto& [key, totals] : sums) {
-        db::SqlParams row = key;
-        row.insert(row.end(), totals.begin(), totals.end());
-        db.execute(insert, row);
-    }
-    return {q.rows(name), q.rowParams, q.hints, static_cast<long long>(sums.size())};
+    long long groups = 0;
+    groupsTable = core::totalByDates(db, q.totals, from, to, t, &groups);
+    return {q.rows(db::DataSession(db).ident(groupsTable)), q.rowParams, q.hints, groups};
 }
 
 DayTotals goodsStatisticsTotals(const db::Catalogue& cat, const QString& shift) {
     DayTotals q;
-    q.dates = Sql(
-        R"(SELECT MIN("tradedate"), MAX("tradedate") FROM "OUTP" WHERE "tradedate" >= ? AND "tradedate" <= ?)");
+    core::DateTotals& d = q.totals;
+    d.table = "OUTP";
     // The goods' kind from their first row; goods no longer on file have none, apart from a blank
     // one.
-    q.perDay = Sql(
+    d.perDay = Sql(
         R"(SELECT CASE WHEN g."kindno" IS NULL THEN 0 ELSE 1 END, COALESCE(g."kindno", ''), i."goodno",
                MIN(i."_recno"), SUM(i."tradeqty"), SUM(i."tunitqty")
            FROM "OUTP" o
@@ -543,12 +467,12 @@ DayTotals goodsStatisticsTotals(const db::Catalogue& cat, const QString& shift) 
                AND x."goodno" = i."goodno")
            WHERE i."tradeno" = o."tradeno" AND o."_del" = 0 AND o."outmark" = 0 AND o."tradedate" = ?
                AND i."_del" = 0)");
-    whenGiven(q.perDay, q.params, shift, Sql(R"(o."schno")"));
-    q.perDay += R"( GROUP BY g."kindno", i."goodno")";
-    q.groups = {{"named", db::N(1)}, {"k", db::C(25)},    {"gno", db::C(20)},
+    whenGiven(d.perDay, d.params, shift, Sql(R"(o."schno")"));
+    d.perDay += R"( GROUP BY g."kindno", i."goodno")";
+    d.groups = {{"named", db::N(1)}, {"k", db::C(25)},    {"gno", db::C(20)},
                 {"fr", db::I()},     {"q", db::N(20, 6)}, {"t", db::N(20, 6)}};
-    q.keys = 3;
-    q.lowest = {true, false, false};
+    d.keys = 3;
+    d.lowest = {true, false, false};
     const db::TableDef& item = *cat.table("OPITEM");
     q.rows = [&item](const Sql& groups) {
         Sql cols("");
@@ -756,26 +680,25 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 core::QueryText profitRowsQuery(db::Database& db, const std::string& fromGoods, const std::string& toGoods,
                                 const Date& from, const Date& to, std::string& groups, core::TaskControl* t) {
     DayTotals q;
-    q.dates = Sql(R"(SELECT MIN("tradedate"), MAX("tradedate")
-                     FROM "OPITEM"
-                     WHERE "_del" = 0 AND "tradedate" >= ? AND "tradedate" <= ?)");
+    core::DateTotals& d = q.totals;
+    d.table = "OPITEM";
     // The lines by their own date.
-    q.perDay = Sql(
+    d.perDay = Sql(
         R"(SELECT i."goodno", MIN(i."_recno"), SUM(i."tradeqty"), SUM(i."gamount")
            FROM "OPITEM" i
            CROSS JOIN "OUTP" o
            WHERE o."tradeno" = i."tradeno" AND o."_del" = 0 AND o."outmark" = 0 AND i."_del" = 0
                AND i."tradedate" = ? AND i."goodno" >= ?)");
-    q.params = {std::string(cp950::rtrim(fromGoods))};
+    d.params = {std::string(cp950::rtrim(fromGoods))};
     const std::string upTo(cp950::rtrim(toGoods));
     if (!upTo.empty()) {
-        q.perDay += R"( AND i."goodno" <= ?)";
-        q.params.emplace_back(upTo);
+        d.perDay += R"( AND i."goodno" <= ?)";
+        d.params.emplace_back(upTo);
     }
-    q.perDay += R"( GROUP BY i."goodno")";
-    q.groups = {{"gno", db::C(20)}, {"fr", db::I()}, {"q", db::N(20, 6)}, {"a", db::N(20, 6)}};
-    q.keys = 1;
-    q.lowest = {true, false, false};
+    d.perDay += R"( GROUP BY i."goodno")";
+    d.groups = {{"gno", db::C(20)}, {"fr", db::I()}, {"q", db::N(20, 6)}, {"a", db::N(20, 6)}};
+    d.keys = 1;
+    d.lowest = {true, false, false};
     q.rows = [](const Sql& groups) {
         return Sql(R"(SELECT agg."gno" AS "goodno", ROUND(agg."q", 3) AS "tradeqty", f."saleprice" AS "saleprice",
                           ROUND(agg."a", 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark",

@@ -3,6 +3,7 @@
 // the membership reminder.
 #include "sales/reports.h"
 
+#include "core/by_dates.h"
 #include "core/tables.h"
 #include "sales_site.h"
 #include "ui/forms/show_outcome.h"
@@ -111,6 +112,25 @@ TEST(GoodsStatistics, TotalsPerKindAndGoods) {
     t.sale({.tradeno = "A008", .date = day(5, 8), .lines = {{"G2", "-1", "80"}}, .mtradeno = "A007"});
     rows = goodsStatistics(s, day(5, 8), day(5, 8), "");
     EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"goodno", "sendqty1"}), (std::vector<std::string>{"G2|0"}));
+    s.close(rows);
+}
+
+// The reads by dates walk every day from the lowest date to the highest of the range, the empty
+// date first where a sale was saved without one; the statistics from the first date count it.
+TEST(GoodsStatistics, DatesOfTheRangeTakeInTheUndatedSales) {
+    Day t;
+    t.sale({.tradeno = "A009", .date = day(5, 9), .lines = {{"G2", "1", "80"}}});
+    t.db().execute(hdtest::sql("UPDATE OUTP SET tradedate = '' WHERE tradeno = 'A005'"));
+    using V = std::vector<std::string>;
+    EXPECT_EQ(core::datesOf(t.db(), "OUTP", Date(), day(5, 9)),
+              (V{"", "2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09"}));
+    EXPECT_EQ(core::datesOf(t.db(), "OUTP", day(5, 7), day(5, 31)), (V{"2024-05-09"}));
+    EXPECT_EQ(core::datesOf(t.db(), "OPITEM", day(5, 5), day(5, 5)), (V{"2024-05-05"}));
+    EXPECT_TRUE(core::datesOf(t.db(), "OUTP", day(5, 10), day(5, 31)).empty());
+    db::DataSession& s = t.session();
+    const std::string rows = goodsStatistics(s, Date(), day(5, 6), "");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"goodno", "sendqty1"}), (V{"G9|1", "G1|2", "G2|2"}));
     s.close(rows);
 }
 
