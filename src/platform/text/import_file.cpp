@@ -104,6 +104,7 @@ bool TextLines::fill() {
     in_.read(buf_.data() + had, static_cast<std::streamsize>(kChunk));
     const auto got = static_cast<size_t>(in_.gcount());
     buf_.resize(had + got);
+    taken_ += got;
     if (in_.bad()) {
         eof_ = true;
         return refuse(Refusal::Kind::Unreadable, line_ + 1, "無法讀取");

@@ -71,6 +71,8 @@ public:
     const std::string& lineEnd() const { return end_; }
     Encoding encoding() const { return encoding_; }
     const std::optional<Refusal>& refusal() const { return refusal_; }
+    // The bytes of the file given out so far as lines: how far a reader is, against its size.
+    std::uintmax_t bytesRead() const { return taken_ - (buf_.size() - at_); }
 
 private:
     bool fill();
@@ -83,6 +85,7 @@ private:
     size_t at_ = 0;
     bool eof_ = false;
     long long line_ = 0;
+    std::uintmax_t taken_ = 0;  // bytes read from the file into buf_
     std::string end_;
     std::optional<Refusal> refusal_;
 };
