@@ -258,6 +258,9 @@ private:
     // Rows of the cursor in its order (descending: from the far end), held as they come.
     // `also`, when given, is one more column (an integer the engine answers once for the
     // statement), read from the first row into `alsoValue`.
+    // " FROM table WHERE …" over the cursor's rows that also meet `extra` (its values `params`);
+    // the values of the whole appended to `p`.
+    std::string rowsWhere(const std::string& extra, const SqlParams& params, SqlParams& p) const;
     std::vector<int64_t> fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
                                size_t offset = 0, const std::string& also = {},
                                std::optional<int64_t>* alsoValue = nullptr);

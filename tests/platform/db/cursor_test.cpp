@@ -131,6 +131,12 @@ TEST_P(Cursors, StartKeyViewsListFromTheStartValueInByteOrder) {
         props.pkeyvalue = k.start;
         v.requery();
         EXPECT_EQ(column(v, "tradeno"), k.rows) << "start '" << k.start << "'";
+        // Its last rows from its end, as a grid reaches them.
+        if (!k.rows.empty()) {
+            v.goBottom();
+            v.skip(-1);
+            EXPECT_EQ(v.str("tradeno"), k.rows.size() > 1 ? k.rows[k.rows.size() - 2] : k.rows.front());
+        }
     }
     // A seek view sends nothing: edits are scratch.
     v.goTop();
