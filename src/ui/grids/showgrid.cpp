@@ -141,9 +141,14 @@ void CursorModel::setSource(db::DataSession* session, const std::string& alias) 
     count_ = known ? static_cast<int>(std::min<long long>(*known, INT_MAX)) : kBlock;
     counted_ = known.has_value();
     endResetModel();
+    // Counted once the event loop comes round, unless the window counts it first.
     if (!known)
         QMetaObject::invokeMethod(
-            this, [this] { reload(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (!counted_) reload();
+            },
+            Qt::QueuedConnection);
 }
 
 void CursorModel::setColumns(std::vector<GridColumn> columns) {
