@@ -544,16 +544,24 @@ std::map<std::string, KindTotal> kindTotals(db::DataSession& s, const Date& day,
                    WHERE i."_del" = 0 AND o."outmark" = 0 AND o."tradedate" = ?)";
     db::SqlParams params = {day.toIso()};
     whenGiven(lines, params, shift, Sql(R"(o."schno")"));
+    // Totalled by the kind's text as read; ordered by code page 950 once, over the few kinds.
+    std::unordered_map<std::string, KindTotal> byText;
     s.db().query(lines, params, [&](const db::RowReader& r) {
-        const std::string k = trimmed(r.text(0));
-        KindTotal& kind = kinds[cp950::toCp950(k)];
-        kind.text = k;
+        KindTotal& kind = byText[r.text(0)];
         const Decimal qty = num(r, 2);
         kind.amount += cashier::lineAmount(qty, num(r, 1), amo);
         kind.qty += qty;
         kind.minutes += num(r, 3, 0);
         return true;
     });
+    for (auto& [text, total] : byText) {
+        const std::string k = trimmed(text);
+        KindTotal& kind = kinds[cp950::toCp950(k)];
+        kind.text = k;
+        kind.amount += total.amount;
+        kind.qty += total.qty;
+        kind.minutes += total.minutes;
+    }
     return kinds;
 }
 
