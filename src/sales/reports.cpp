@@ -177,17 +177,20 @@ public:
         rows_.reserve(kBatch);
     }
 
-    // The lines of the range per date, from the date's index: what the pass goes through.
+    // The lines of the range per date, from the date's index, a date at a time (a year of them
+    // takes a second, which the bar counts in dates): what the pass goes through.
     void countLines() {
-        db_.query(R"(SELECT "tradedate", COUNT(*)
-                     FROM "OPITEM"
-                     WHERE "_del" = 0 AND "tradedate" >= ? AND "tradedate" <= ?
-                     GROUP BY "tradedate")",
-                  {f_.from.toIso(), f_.to.toIso()}, [&](const db::RowReader& r) {
-                      lines_[r.text(0)] = r.int64(1);
-                      total_ += r.int64(1);
-                      return true;
-                  });
+        const std::vector<std::string> days = core::datesOf(db_, "OPITEM", f_.from, f_.to);
+        long long done = 0;
+        for (const std::string& day : days) {
+            if (sink_.progress) sink_.progress(done++, static_cast<long long>(days.size()));
+            db_.query(R"(SELECT COUNT(*) FROM "OPITEM" WHERE "_del" = 0 AND "tradedate" = ?)", {day},
+                      [&](const db::RowReader& r) {
+                          if (r.int64(0) > 0) lines_[day] = r.int64(0);
+                          total_ += r.int64(0);
+                          return false;
+                      });
+        }
     }
     long long total() const { return total_; }
 

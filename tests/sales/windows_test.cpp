@@ -336,9 +336,9 @@ TEST(StatisticsWindows, PrintTheirLayouts) {
     }
 }
 
-// The long reads count their bars: the detail in lines of the range, the statistics and the gross
-// profit in the dates they total and then in the rows they make; each bar reaches its end, and
-// none is a bar that only shows it is busy.
+// The long reads count their bars: the detail in dates and then lines of the range, the statistics and the
+// gross profit in the dates they total and then in the rows they make; each bar reaches its end, and none is
+// a bar that only shows it is busy.
 TEST(StatisticsWindows, LongReadsCountTheirBarsToTheirEnd) {
     hdtest::SalesDay t;
     struct Seen {
@@ -370,7 +370,9 @@ TEST(StatisticsWindows, LongReadsCountTheirBarsToTheirEnd) {
     profit.range->xendno->typeText("");  // every goods number
     printTo(t, "bars.pdf");
     const Case cases[] = {
-        {"detail: the lines of 5/5 and 5/6", [&] { detail.findChild<QPushButton*>("iread")->click(); }, {7}},
+        {"detail: two dates, then the lines of 5/5 and 5/6",
+         [&] { detail.findChild<QPushButton*>("iread")->click(); },
+         {2, 7}},
         {"goods statistics: two dates, three goods",
          [&] { goods.printBar->button("prtbtn")->click(); },
          {2, 3}},
