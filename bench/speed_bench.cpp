@@ -41,6 +41,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -715,12 +716,23 @@ struct StartFigure {
     bool ran = false;
 };
 
-// A display number no X server of this machine holds.
+// A display number no X server of this machine holds: no lock file, no socket (abstract ones too).
 QString freeDisplay() {
-    for (int n = 20 + static_cast<int>(getpid() % 60), k = 0; k < 80; ++k, n = 20 + (n - 20 + 1) % 80)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-            !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+    std::string sockets;
+    {
+        std::ifstream f("/proc/net/unix");
+        sockets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    for (int n = 20 + static_cast<int>(getpid() % 60), k = 0; k < 80; ++k, n = 20 + (n - 20 + 1) % 80) {
+        const std::string x = std::to_string(n), socket = "/tmp/.X11-unix/X" + x;
+        bool held = false;
+        for (size_t at = sockets.find(socket); !held && at != std::string::npos;
+             at = sockets.find(socket, at + 1))
+            held = at + socket.size() >= sockets.size() ||
+                   !std::isdigit(static_cast<unsigned char>(sockets[at + socket.size()]));
+        if (!held && !fs::exists(socket) && !fs::exists("/tmp/.X" + x + "-lock"))
             return ":" + QString::number(n);
+    }
     return ":87";
 }
 
