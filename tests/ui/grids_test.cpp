@@ -693,6 +693,41 @@ TEST(DetailGrid, EntryGivesOneBlankLineAndDownArrowAddsOnlyWhileEditing) {
     }
 }
 
+// A document longer than a screen's window: the down arrow at the foot of the screen moves on
+// through the lines, only on the document's last line does it add one; an inserted line takes its
+// place in the list.
+TEST(DetailGrid, ALongDocumentAddsALineOnlyBelowItsLastLine) {
+    Env env;
+    std::vector<int> numbers(1500);
+    for (int i = 0; i < 1500; ++i) numbers[static_cast<size_t>(i)] = i + 1;
+    seedLines(env, numbers);
+    LinesWindow w;
+    w.show();
+    w.setMode(3);
+    w.xb->enterGrid();
+    (void)w.grab();
+    GridView* g = w.xb->grid();
+    CursorModel* m = g->cursorModel();
+    ASSERT_TRUE(m->windowed());
+    const int screen = m->rowCount();
+    g->setCurrentIndex(m->index(screen - 1, 0));
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(m->listRows(), 1500);
+    EXPECT_EQ(g->currentListRow(), screen);
+    EXPECT_EQ(w.lines().num("line_no").toInt(), screen + 1);
+    g->setCurrentListRow(1499, 0);
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(m->listRows(), 1501);
+    EXPECT_EQ(g->currentListRow(), 1500);
+    EXPECT_EQ(w.lines().rowState(), db::RowState::Added);
+    g->setCurrentListRow(1200, 0);
+    w.xb->insertLine();
+    EXPECT_EQ(m->listRows(), 1502);
+    EXPECT_EQ(g->currentListRow(), 1201);
+    EXPECT_EQ(w.lines().num("line_no").toInt(), 1202);
+    EXPECT_EQ(w.lines().str("goodno"), "");
+}
+
 TEST(DetailGrid, EntryRuleRunsOnFocusFromOutsideOnly) {
     Env env;
     LinesWindow w;

@@ -615,10 +615,14 @@ void GridView::discardOpenEditor() {
 
 void GridView::followCursor() {
     const int row = model_->cursorListRow();
+    db::Cursor* c = model_->cursor();
+    const int64_t at = c ? c->rowId() : 0;
     following_ = true;
     if (row >= 0) {
         const QModelIndex i = showListRow(row);
         setCurrentIndex(i);
+        // The editor of the cell left is written as it closes, on its own row: the cursor comes back.
+        if (c && c->rowId() != at) c->goRowId(at);
         scrollTo(i);
     } else {
         selectionModel()->clearCurrentIndex();
@@ -652,6 +656,13 @@ QModelIndex GridView::showListRow(int row, ScrollHint hint) {
     return model_->index(model_->modelRow(row), col);
 }
 
+void GridView::setCurrentListRow(int row, int column) {
+    const int rows = model_->listRows();
+    if (rows == 0) return;
+    const QModelIndex at = showListRow(std::clamp(row, 0, rows - 1));
+    setCurrentIndex(column < 0 ? at : model_->index(at.row(), std::min(column, model_->columnCount() - 1)));
+}
+
 int GridView::currentListRow() const {
     const QModelIndex i = currentIndex();
     return i.isValid() ? model_->listRow(i.row()) : -1;
@@ -670,12 +681,17 @@ void GridView::onWindowMoved() {
         closeEditor(e, QAbstractItemDelegate::NoHint);
     }
     const int r = model_->modelRow(model_->currentRow());
+    const bool wasFollowing = following_;
     following_ = true;
+    // The same row in its new place: no editor is opened for it on the way.
+    const EditTriggers triggers = editTriggers();
+    setEditTriggers(NoEditTriggers);
     if (r >= 0)
         setCurrentIndex(model_->index(r, std::max(0, currentIndex().column())));
     else
         selectionModel()->clearCurrentIndex();
-    following_ = false;
+    setEditTriggers(triggers);
+    following_ = wasFollowing;
     barToWindow();
 }
 

@@ -209,6 +209,9 @@ public:
     QModelIndex showListRow(int row, ScrollHint hint = EnsureVisible);
     // The list row of the current index; -1 for none.
     int currentListRow() const;
+    // Row `row` of the list (clamped to it) becomes the current row, on screen, in `column` (-1:
+    // the current column); the cursor follows.
+    void setCurrentListRow(int row, int column = -1);
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // Keys first offered to the owner; true when it took the key.
     std::function<bool(QKeyEvent*)> keyHook;
