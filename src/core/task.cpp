@@ -349,7 +349,8 @@ void emptyWorkTable(Task& task, db::DataSession& s, const std::string& alias) {
     db::Cursor& c = s.at(alias);
     const db::Sql table = s.ident(c.tableName());
     const long long total = c.recCount();
-    constexpr long long kStretch = 20000;
+    // A stretch takes some tens of milliseconds, its rows' counts kept by triggers as they go.
+    constexpr long long kStretch = 5000;
     long long done = 0;
     for (;;) {
         const int64_t n = s.execute(db::Sql("DELETE FROM ") + table + R"( WHERE "_recno" IN (SELECT "_recno" FROM )" +
