@@ -116,7 +116,12 @@ public:
     StallWatch() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.elapsed();
-            worst_ = std::max(worst_, now - last_);
+            if (now - last_ > worst_) {
+                worst_ = now - last_;
+                at_ = last_;
+                core::Task* t = core::Task::current();
+                during_ = t ? t->title() : std::string();
+            }
             last_ = now;
         });
     }
@@ -125,6 +130,11 @@ public:
         last_ = 0;
         worst_ = 0;
         timer_.start(10);
+    }
+    // Where the longest stall began, for the log: milliseconds into the action, and the task then.
+    std::string where() const {
+        return std::to_string(at_) + " ms in" +
+               (during_.empty() ? std::string() : ", in the task " + during_);
     }
     // The longest stall in seconds, the last stretch (up to now) included.
     double stop() {
@@ -136,7 +146,8 @@ public:
 private:
     QTimer timer_;
     QElapsedTimer clock_;
-    qint64 last_ = 0, worst_ = 0;
+    qint64 last_ = 0, worst_ = 0, at_ = 0;
+    std::string during_;
 };
 
 // The longest stretch, past a task's first second, in which its window did not stand with a bar
@@ -1005,6 +1016,7 @@ int child(const std::string& action, const std::string& side) {
         bars.start();
         t = ours(action);
         t.stall = stalls.stop();
+        std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
         t.busy = bars.stop();
         core::Init0();
     }
