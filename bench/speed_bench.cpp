@@ -131,10 +131,11 @@ public:
         worst_ = 0;
         timer_.start(10);
     }
-    // Where the longest stall began, for the log: milliseconds into the action, and the task then.
+    // Where the longest stall began, for the log: milliseconds into the action, and the task it
+    // ended in.
     std::string where() const {
         return std::to_string(at_) + " ms in" +
-               (during_.empty() ? std::string() : ", in the task " + during_);
+               (during_.empty() ? std::string() : ", ending in the task " + during_);
     }
     // The longest stall in seconds, the last stretch (up to now) included.
     double stop() {
