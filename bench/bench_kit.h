@@ -79,6 +79,20 @@ inline std::string runSelf(const std::vector<std::string>& args) {
     return text;
 }
 
+// A line of a code page 950 CSV file read by hand, as a program of its own would: its line end
+// taken off, decoded, split at commas, made `columns` fields long.
+inline std::vector<std::string> csvFields(std::string line, size_t columns) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f;
+    const std::string u = hd::cp950::fromCp950(line);
+    size_t at = 0;
+    for (size_t comma; (comma = u.find(',', at)) != std::string::npos; at = comma + 1)
+        f.push_back(u.substr(at, comma - at));
+    if (at < u.size()) f.push_back(u.substr(at));
+    f.resize(columns);
+    return f;
+}
+
 struct Raw {
     sqlite3* db = nullptr;
     explicit Raw(const std::string& file, bool durable = true) {

@@ -212,14 +212,8 @@ int importChild(const std::string& csv, const std::string& file, bool layer) {
             std::string line;
             std::getline(in, line);
             r.exec("BEGIN IMMEDIATE");
-            std::vector<std::string> f;
             while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                const std::string u = cp950::fromCp950(line);
-                f.clear();
-                std::stringstream ss(u);
-                for (std::string part; std::getline(ss, part, ',');) f.push_back(part);
-                f.resize(8);
+                const std::vector<std::string> f = hdbench::csvFields(line, 8);
                 auto iso = [](const std::string& d) {
                     return d.size() >= 8 ? d.substr(0, 4) + "-0" + d.substr(5, 1) + "-01" : "";
                 };

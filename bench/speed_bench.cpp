@@ -1,19 +1,28 @@
-// The long actions of the back office and the cashier on a venue's real history, each beside its
-// yardstick in one run: 1,000,000 sales with 10,000,000 lines over a year, 100,000 members and 1,000
-// goods on the real schema, made once into bench-data/speed-site/ (about 3 GB; HD_BENCH_DATA names
-// another folder). For every long action the longest stall of a 10 ms timer on the window's thread.
+// The windows a user meets on a venue's real history, each driven offscreen in a process of its
+// own beside its yardstick in raw SQLite, taken in turn: 1,000,000 sales with 10,000,000 lines over
+// a year, 100,000 members and 1,000 goods on the real schema, made once into bench-data/speed-site/
+// (about 3.6 GB; HD_BENCH_DATA names another folder), and a member import file of the site's own
+// 100,000 members. A Google Benchmark program: one benchmark per action, its time the action's own
+// (manual time), its counters the yardstick, the ratio, the longest stall of the window's thread,
+// the longest stretch a wait of over a second showed no counting bar, and VmHWM of the process.
 //
-//   startup             hourdesk to its painted login window / a bare Qt program's one dialog
-//                       (wall and CPU, medians of pairs taken in turn, under Xvfb when there is one)
-//   sales-detail-month  the detail window's read of one month / the raw query of the same rows
-//   member-history      the cashier's history of one member, open with its first screen (absolute)
-//   all-history-open    the history of every sale, open with its first screen (absolute), memory
-//   goods-month         the goods statistics of one month / the raw aggregate
-//   backup              the rotating backup / the raw online backup and a full check of the copy
-//   quick-search        the main menu's member search by a number and with no match (absolute)
-//   stall               the longest stall of the window's thread over the actions above
+//   startup            hourdesk to its painted login window / a bare Qt program's one dialog (wall
+//                      and CPU, medians of pairs taken in turn, under Xvfb when there is one)
+//   list/…             each list window opened with its first screen painted, then Ctrl+End (or
+//                      its last-row picture) with its last screen painted: the history of every
+//                      sale and of one member, the sale and member pickers, the transaction
+//                      detail's list after a month and after a year / the raw first and last screen
+//   detail-month/year  the detail window's read / the raw query of the same rows
+//   goods-month, profit-month, daily-day   the report windows' run to a PDF / the raw aggregate
+//   stock-rebuild      the rebuild window's button / the raw aggregate of the counted pairs
+//   member-import      the import window over the 100,000-member file / the file read and written raw
+//   cashier-sale       the sales screen ringing up and paying one sale (memory)
+//   backup             the rotating backup / the raw online backup and a full check of the copy
+//   quick-search       the main menu's member search by a number and with no match
 //
 // It ends with one line per goal: "goal <name>: <figure> (limit <limit>) ok" or "... SHORT".
+// HD_BENCH_RUNS sets the runs of each action (3), HD_BENCH_START_PAIRS the start-up's pairs (30).
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -23,39 +32,65 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_kit.h"
+#include "cashier/keypad_windows.h"
 #include "cashier/lookups.h"
+#include "cashier/output4.h"
+#include "cashier/payform.h"
+#include "cashier/pickers.h"
+#include "cashier/windows.h"
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/tables.h"
 #include "core/task.h"
+#include "inventory/chkqty.h"
+#include "inventory/windows.h"
+#include "members/ctm_pickers.h"
+#include "members/member_import.h"
+#include "members/windows.h"
+#include "menu/funhk.h"
 #include "menu/quick_search.h"
+#include "menu/windows.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
+#include "platform/device/serial_port.h"
 #include "platform/text/cp950.h"
 #include "sales/report_windows.h"
-#include "sales/reports.h"
+#include "sales/windows.h"
 #include "schema/schema.h"
+#include "staff/windows.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/task_window.h"
+#include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
+#include "ui/forms/window_table.h"
 #include "ui/grids/listgrid.h"
+#include "ui/reports/printer.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace fs = std::filesystem;
 using namespace hd;
@@ -66,11 +101,6 @@ constexpr long long kSales = 1000000, kLinesPerSale = 10, kMembers = 100000, kGo
 
 // ---------------------------------------------------------------- measuring
 
-double cpuNow() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 double benchNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -79,12 +109,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-double residentMb() {
-    std::ifstream f("/proc/self/statm");
-    long pages = 0, resident = 0;
-    f >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
 
 // The longest gap between two ticks of a 10 ms timer of the window's thread while it runs.
 class StallWatch {
@@ -92,7 +116,12 @@ public:
     StallWatch() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.elapsed();
-            worst_ = std::max(worst_, now - last_);
+            if (now - last_ > worst_) {
+                worst_ = now - last_;
+                at_ = last_;
+                core::Task* t = core::Task::current();
+                during_ = t ? t->title() : std::string();
+            }
             last_ = now;
         });
     }
@@ -101,6 +130,12 @@ public:
         last_ = 0;
         worst_ = 0;
         timer_.start(10);
+    }
+    // Where the longest stall began, for the log: milliseconds into the action, and the task it
+    // ended in.
+    std::string where() const {
+        return std::to_string(at_) + " ms in" +
+               (during_.empty() ? std::string() : ", ending in the task " + during_);
     }
     // The longest stall in seconds, the last stretch (up to now) included.
     double stop() {
@@ -112,12 +147,71 @@ public:
 private:
     QTimer timer_;
     QElapsedTimer clock_;
-    qint64 last_ = 0, worst_ = 0;
+    qint64 last_ = 0, worst_ = 0, at_ = 0;
+    std::string during_;
 };
 
-struct Figure {
-    std::vector<double> ours, yard;
-    double stall = 0;  // the longest stall over our runs
+// The longest stretch, past a task's first second, in which its window did not stand with a bar
+// that counts (a task shows its window after 0.4 s): looked at every 50 ms of the window's thread.
+class BarWatch {
+public:
+    BarWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+    }
+    void start() {
+        clock_.start();
+        task_ = nullptr;
+        badFrom_ = -1;
+        worst_ = 0;
+        timer_.start(50);
+    }
+    double stop() {
+        look();
+        timer_.stop();
+        return static_cast<double>(worst_) / 1000.0;
+    }
+
+private:
+    void look() {
+        const qint64 now = clock_.elapsed();
+        core::Task* t = core::Task::current();
+        // A task made where the one before stood is told apart by its title.
+        if (t != task_ || (t && t->title() != title_)) {
+            task_ = t;
+            title_ = t ? t->title() : std::string();
+            since_ = now;
+            badFrom_ = -1;
+        }
+        if (!t) return;
+        const core::TaskControl::State st = t->control().state();
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown = shown || (w->objectName() == "taskwindow" && w->isVisible() &&
+                              w->findChild<QPushButton*>("cancelbtn"));
+        const bool good = now - since_ < 1000 || st.cancelled || (shown && st.total > 0);
+        if (good) {
+            badFrom_ = -1;
+            return;
+        }
+        if (badFrom_ < 0) badFrom_ = now;
+        worst_ = std::max(worst_, now - badFrom_);
+    }
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    core::Task* task_ = nullptr;
+    std::string title_;
+    qint64 since_ = 0, badFrom_ = -1, worst_ = 0;
+};
+
+// What one action in a process of its own reports.
+struct Took {
+    double wall = -1;  // the action, seconds
+    double end = -1;   // a list: from Ctrl+End (or its last-row picture) to its last screen painted
+    double stall = 0;  // the longest stall of the window's thread, seconds
+    double busy = 0;   // the longest stretch a wait over a second showed no counting bar, seconds
+    double hwm = 0;    // VmHWM, MB
+    long long rows = 0;
 };
 
 // ---------------------------------------------------------------- the history file
@@ -348,6 +442,7 @@ void generate() {
 }
 
 // ---------------------------------------------------------------- the program's side
+// ---------------------------------------------------------------- the program's side
 
 // The working folder of the file, started as the cashier program starts it.
 void startSite() {
@@ -359,58 +454,299 @@ void startSite() {
     g.flags.setNmark("", 250, 3, "000");
     g.flags.setNmark("5", 52, 1, " ");  // the detail window's member box shows
     g._xtoday = *Date::fromYmd(2024, 12, 31);
+    g._xnowuser = "U01";
+    g._xschno = "早班";
 }
 
-const char* kMonthFrom = "2024/06/01";
-const char* kMonthTo = "2024/06/30";
-const std::string kMonthFromIso = "2024-06-01", kMonthToIso = "2024-06-30";
+const std::string kMonthFromIso = "2024-06-01", kMonthToIso = "2024-06-30", kYearFromIso = "2024-01-01",
+                  kYearToIso = "2024-12-31", kDayIso = "2024-06-15";
+QString shown(const std::string& iso) {
+    return QString::fromStdString(core::globals().showDate(*Date::fromIso(iso)));
+}
 
-// The detail window's read: the window itself, its boxes typed, its read picture pressed.
-double detailWindowRead(sales::Chkgoods& w) {
-    w.from->setText(kMonthFrom);
-    w.to->setText(kMonthTo);
-    const double t0 = benchNow();
-    w.readClick();
-    const double t = benchNow() - t0;
-    if (w.grid->rowCount() == 0) throw std::runtime_error("the detail window read nothing");
+// The member import file: the site's own 100,000 members, as the generator made them, in the
+// import's 25 columns (code page 950, CR LF), made once.
+fs::path memberFile() {
+    const fs::path f = dataDir() / "speed-members.csv";
+    if (fs::exists(f)) return f;
+    std::string text =
+        "會員代號,會員名稱,建檔日期,出生日期,最高學歷,地　　址,郵遞區號,性　　別,已　　婚,血　　型,"
+        "電子郵件,聯絡電話,傳真電話,行動電話,聯絡人,發票抬頭,發票統編,會員類別,身分證號,有效起日,"
+        "有效止日,識別卡號,通行密碼,業務代號,備　　註\r\n";
+    std::string bytes = cp950::toCp950(text);
+    for (long long i = 0; i < kMembers; ++i) {
+        const std::string line = memberNo(i) + "," + memberName(i) + ",,,," + address(i) + ",,," + ",,," +
+                                 fmt("02%08lld", (i * 104729) % 100000000) + ",," + phone(i) +
+                                 ",,,,,,,,,,,\r\n";
+        bytes += cp950::toCp950(line);
+    }
+    const fs::path tmp = f.string() + ".part";
+    std::ofstream(tmp, std::ios::binary) << bytes;
+    fs::rename(tmp, f);
+    return f;
+}
+
+// Runs `act` on the modal window of kind W once it stands (the window's thread is in its loop).
+template <class W>
+void whenUp(std::function<void(W&)> act, int tries = 2000) {
+    QTimer::singleShot(0, [act, tries] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) return act(*w);
+        if (tries > 0) return whenUp<W>(act, tries - 1);
+        QWidget* m = QApplication::activeModalWidget();
+        std::string said;
+        if (m)
+            for (QLabel* l : m->findChildren<QLabel*>()) said += " " + l->text().toStdString();
+        std::fprintf(stderr, "the window %s did not open (%s stands:%s)\n", W::staticMetaObject.className(),
+                     m ? m->metaObject()->className() : "none", said.c_str());
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(0);
+    });
+}
+
+void ctrlEnd(QWidget* w) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A list window of pickers: opened by `open` (modal), its first screen painted; then Ctrl+End in
+// its list and its last screen painted; closed.
+Took pickerList(const std::function<void()>& open) {
+    Took t;
+    double t0 = benchNow();
+    whenUp<ui::PickerForm>([&](ui::PickerForm& p) {
+        (void)p.grab();
+        t.wall = benchNow() - t0;
+        ui::GridView* g = p.showGrid()->grid();
+        g->setFocus();
+        const double t1 = benchNow();
+        ctrlEnd(g);
+        (void)p.grab();
+        t.end = benchNow() - t1;
+        t.rows = g->cursorModel()->listRows();
+        if (g->currentListRow() != t.rows - 1) std::fprintf(stderr, "Ctrl+End did not reach the last row\n");
+        p.cancel();
+    });
+    open();
     return t;
 }
 
-// The same rows read raw: the query the window's read sends, every column of every row read.
-const char* kRawDetail =
-    "SELECT i.tradedate, i.tradeno, o.schno, o.tradetime, COALESCE((SELECT g.goodname FROM GOODS g WHERE g._del = 0 "
-    "AND g.goodno = i.goodno ORDER BY g._recno LIMIT 1), ''), i.tradeqty, i.tunitqty, o.recpno, i.saleprice, "
-    "o.tamount, i.ctmno, COALESCE((SELECT c.ctmname FROM CTM c WHERE c._del = 0 AND c.ctmno = i.ctmno ORDER BY "
-    "c._recno LIMIT 1), ''), o.cashpay, o.crdpay, o.othpay1, o.othpay2, o.othpay3, o.retcash, o.salesno, "
-    "o.remark, COALESCE((SELECT g.kindno FROM GOODS g WHERE g._del = 0 AND g.goodno = i.goodno ORDER BY g._recno "
-    "LIMIT 1), '') FROM OPITEM i JOIN OUTP o ON o.tradeno = i.tradeno AND o._del = 0 WHERE i._del = 0 AND "
-    "o.outmark <> 1 AND i.tradedate >= ? AND i.tradedate <= ? ORDER BY o.tradedate, i._recno";
+db::DataSession& session() {
+    return *core::globals().session;
+}
 
-const char* kRawGoods =
-    "SELECT COALESCE(g.kindno, ''), i.goodno, MIN(i._recno), SUM(i.tradeqty), SUM(i.tunitqty) FROM OPITEM i JOIN "
-    "OUTP o ON o.tradeno = i.tradeno AND o._del = 0 LEFT JOIN GOODS g ON g.goodno = i.goodno AND g._del = 0 WHERE "
-    "i._del = 0 AND o.outmark = 0 AND o.tradedate >= ? AND o.tradedate <= ? GROUP BY g.kindno, i.goodno ORDER BY "
-    "g.kindno, i.goodno";
+// The detail window: its read of a range, then its last-row picture.
+Took detailWindow(const std::string& from, const std::string& to) {
+    Took t;
+    sales::Chkgoods w(session());
+    w.show();
+    (void)w.grab();
+    w.from->setText(shown(from));
+    w.to->setText(shown(to));
+    const double t0 = benchNow();
+    w.readClick();
+    (void)w.grab();
+    t.wall = benchNow() - t0;
+    t.rows = w.grid->rowCount();
+    const double t1 = benchNow();
+    w.findChild<QPushButton*>("iend")->click();
+    (void)w.grab();
+    t.end = benchNow() - t1;
+    if (w.grid->currentRow() != t.rows - 1)
+        std::fprintf(stderr, "the last-row picture did not reach the last row\n");
+    return t;
+}
 
-// One screen of a history list as the lookup shows it: 20 lines with their names.
-void historyScreen(db::DataSession& s, const std::string& alias) {
-    cashier::HistoryNames names(s.db());
-    db::Cursor& c = s.at(alias);
-    c.goTop();
-    volatile size_t sink = 0;
-    for (int r = 0; r < 20 && !c.eof(); ++r) {
-        sink = sink + c.str("tradeno").size() + names.goods(c.str("goodno")).size() +
-               names.member(c.str("ctmno")).size() + c.num("tradeqty").toString(0).size();
-        c.skip(1);
+// A report window's run to a PDF file through its print picture.
+template <class W>
+Took reportWindow(const std::function<void(W&)> inputs) {
+    Took t;
+    ui::reportUi() = {};
+    QPrinter& p = ui::currentPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    const fs::path pdf = dataDir() / "speed-report.pdf";
+    fs::remove(pdf);
+    p.setOutputFileName(QString::fromStdString(pdf.string()));
+    W w(session());
+    w.show();
+    (void)w.grab();
+    inputs(w);
+    const double t0 = benchNow();
+    w.printBar->button("prtbtn")->click();
+    t.wall = benchNow() - t0;
+    if (!fs::exists(pdf)) std::fprintf(stderr, "the report printed nothing\n");
+    return t;
+}
+
+// A cashier's session: the main menu, from it the sales screen, a sale of three goods typed in
+// and paid in cash, the change shown and closed; the screen and the menu left.
+Took cashierSale() {
+    Took t;
+    bool paid = false;
+    core::globals().flags.setNmark("4", 381, 1, "5");  // the input box starts with goods
+    whenUp<menu::Funhk>([&](menu::Funhk& m) {
+        (void)m.grab();
+        whenUp<cashier::Output4>([&](cashier::Output4& o) {
+            (void)o.grab();
+            const double t0 = benchNow();
+            for (const char* g : {"G00001", "G00002", "G00003"}) {
+                o.inputBox()->setFocus();
+                o.inputBox()->insert(g);
+                QTest::keyClick(o.inputBox(), Qt::Key_Return);
+            }
+            whenUp<cashier::PayForm>([&](cashier::PayForm& f) {
+                QLineEdit* cash = f.box(cashier::PayBox::Cash);
+                cash->setFocus();
+                QApplication::processEvents();
+                QTest::keyClicks(cash, "10000");
+                f.box(cashier::PayBox::Discount)->setFocus();
+                whenUp<cashier::ChangeDisplay>([&](cashier::ChangeDisplay& c) {
+                    paid = true;
+                    c.okImage()->click();
+                });
+                f.tile("oktile")->click();
+            });
+            o.area("checkout")->click();
+            (void)o.grab();
+            t.wall = benchNow() - t0;
+            o.area("exitbtn")->click();
+        });
+        ui::openWindow("output4", &m, {1024, 768}, "前台收銀");
+        m.done(0);
+    });
+    // Behind them the program's frame, as it stands from the start.
+    ui::MainFrame frame;
+    frame.setUp();
+    frame.show();
+    menu::Funhk menu(1024, 768, &frame);
+    menu.run();
+    if (!paid) std::fprintf(stderr, "the sale was not paid\n");
+    return t;
+}
+
+// A window shown, `press` pressed and timed until it returns.
+template <class W>
+Took pressed(W& w, const std::function<void()>& press) {
+    Took t;
+    w.show();
+    (void)w.grab();
+    const double t0 = benchNow();
+    press();
+    t.wall = benchNow() - t0;
+    return t;
+}
+
+Took memberImportWindow() {
+    members::Ctmimport w(nullptr, &session());
+    w.path->setText(QString::fromStdString(memberFile().string()));
+    return pressed(w, [&] { w.importBtn->click(); });
+}
+
+Took stockRebuildWindow() {
+    inventory::Chkqty w(session());
+    return pressed(w, [&] { w.runBtn->click(); });
+}
+
+Took backupRun() {
+    Took t;
+    core::Globals& g = core::globals();
+    const fs::path disk = dataDir() / "backup-disk";
+    fs::create_directories(disk);
+    g._xbkdisk = disk.string();
+    g._xbkdir = "ZD_BACK";
+    for (int d = 1; d <= 7; ++d) fs::create_directories(core::rotationPlace().root / std::to_string(d));
+    const double t0 = benchNow();
+    if (!core::backup7(&hd::ui::showOutcome)) std::fprintf(stderr, "the backup failed\n");
+    t.wall = benchNow() - t0;
+    return t;
+}
+
+Took quickSearch() {
+    Took t;
+    std::vector<double> times;
+    for (int i = 0; i < 50; ++i) {
+        const std::string m = memberNo((i * 7919 + 5) % kMembers);
+        double t0 = benchNow();
+        auto hit = menu::findMember(*core::globals().data, m);
+        times.push_back(benchNow() - t0);
+        if (!hit || cp950::rtrim(hit->ctmno) != m)
+            std::fprintf(stderr, "the quick search missed %s\n", m.c_str());
+        t0 = benchNow();
+        auto miss = menu::findMember(*core::globals().data, "無此人" + std::to_string(i));
+        times.push_back(benchNow() - t0);
+        if (miss) std::fprintf(stderr, "the quick search found a member that is not there\n");
     }
+    t.wall = median(times);
+    return t;
+}
+
+// The program's side of an action, in this process, the site started.
+Took ours(const std::string& action) {
+    device::SerialPort port;
+    if (action == "list-every-sale")
+        return pickerList([&] {
+            const std::string list = cashier::historyList(session(), "", true);
+            cashier::lookoutph(session(), list, true, port, nullptr);
+            core::erasetemp(session(), list);
+        });
+    if (action == "list-member-history")
+        return pickerList([&] {
+            const std::string list = cashier::historyList(session(), memberNo(4242), false);
+            cashier::lookoutph(session(), list, false, port, nullptr);
+            core::erasetemp(session(), list);
+        });
+    if (action == "list-sale-picker")
+        return pickerList([] { cashier::seekoutp(session(), QString(), nullptr); });
+    if (action == "list-member-picker")
+        return pickerList([] { members::seekctm(session(), QString(), nullptr); });
+    if (action == "detail-month") return detailWindow(kMonthFromIso, kMonthToIso);
+    if (action == "detail-year") return detailWindow(kYearFromIso, kYearToIso);
+    if (action == "goods-month")
+        return reportWindow<sales::Pdaygoods>([](sales::Pdaygoods& w) {
+            w.from->setText(shown(kMonthFromIso));
+            w.to->setText(shown(kMonthToIso));
+        });
+    if (action == "profit-month")
+        return reportWindow<sales::Pprofit>([](sales::Pprofit& w) {
+            w.from->setText(shown(kMonthFromIso));
+            w.to->setText(shown(kMonthToIso));
+        });
+    if (action == "daily-day")
+        return reportWindow<sales::Pdateclass2>(
+            [](sales::Pdateclass2& w) { w.date->setText(shown(kDayIso)); });
+    if (action == "stock-rebuild") return stockRebuildWindow();
+    if (action == "member-import") return memberImportWindow();
+    if (action == "cashier-sale") return cashierSale();
+    if (action == "backup") return backupRun();
+    if (action == "quick-search") return quickSearch();
+    throw std::runtime_error("no action " + action);
 }
 
 // ---------------------------------------------------------------- start-up
 
 struct StartFigure {
-    double wall = 0, cpu = 0, bareWall = 0, bareCpu = 0;
+    double wall = 0, cpu = 0, bareWall = 0, bareCpu = 0;  // medians
+    double wallRatio = 0, cpuRatio = 0;                   // medians of the pairs' ratios
     bool ran = false;
 };
+
+// A display number no X server of this machine holds: no lock file, no socket (abstract ones too).
+QString freeDisplay() {
+    std::string sockets;
+    {
+        std::ifstream f("/proc/net/unix");
+        sockets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    for (int n = 20 + static_cast<int>(getpid() % 60), k = 0; k < 80; ++k, n = 20 + (n - 20 + 1) % 80) {
+        const std::string x = std::to_string(n), socket = "/tmp/.X11-unix/X" + x;
+        bool held = false;
+        for (size_t at = sockets.find(socket); !held && at != std::string::npos;
+             at = sockets.find(socket, at + 1))
+            held = at + socket.size() >= sockets.size() ||
+                   !std::isdigit(static_cast<unsigned char>(sockets[at + socket.size()]));
+        if (!held && !fs::exists(socket) && !fs::exists("/tmp/.X" + x + "-lock"))
+            return ":" + QString::number(n);
+    }
+    return ":87";
+}
 
 // One start of a program: its wall and CPU time (children's rusage), or a negative wall on failure.
 std::pair<double, double> runOnce(const std::string& exe, const std::string& dir, const QStringList& env) {
@@ -451,7 +787,7 @@ StartFigure startup(int pairs) {
     // An X server of its own when there is one; else the offscreen platform.
     QProcess xvfb;
     QStringList env = {"HD_QUIT_AT_LOGIN=1"};
-    const QString display = ":87";
+    const QString display = freeDisplay();
     if (QFileInfo::exists("/usr/bin/Xvfb")) {
         xvfb.start("/usr/bin/Xvfb", {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         if (xvfb.waitForStarted()) {
@@ -483,23 +819,308 @@ StartFigure startup(int pairs) {
         std::printf("startup: the programs did not start\n");
         return f;
     }
-    f = {median(w), median(c), median(bw), median(bc), true};
+    std::vector<double> wr, cr;
+    for (size_t i = 0; i < w.size(); ++i) {
+        wr.push_back(w[i] / bw[i]);
+        cr.push_back(c[i] / bc[i]);
+    }
+    f = {median(w), median(c), median(bw), median(bc), median(wr), median(cr), true};
     return f;
 }
 
-// ---------------------------------------------------------------- the report
+// ---------------------------------------------------------------- the yardsticks
 
-struct Goal {
-    std::string name, figure, limit;
-    bool ok;
+// The same rows read raw: the query of the old read, every column of every row read.
+const char* kRawDetail =
+    "SELECT i.tradedate, i.tradeno, o.schno, o.tradetime, COALESCE((SELECT g.goodname FROM GOODS g WHERE "
+    "g._del = 0 "
+    "AND g.goodno = i.goodno ORDER BY g._recno LIMIT 1), ''), i.tradeqty, i.tunitqty, o.recpno, i.saleprice, "
+    "o.tamount, i.ctmno, COALESCE((SELECT c.ctmname FROM CTM c WHERE c._del = 0 AND c.ctmno = i.ctmno ORDER "
+    "BY "
+    "c._recno LIMIT 1), ''), o.cashpay, o.crdpay, o.othpay1, o.othpay2, o.othpay3, o.retcash, o.salesno, "
+    "o.remark, COALESCE((SELECT g.kindno FROM GOODS g WHERE g._del = 0 AND g.goodno = i.goodno ORDER BY "
+    "g._recno "
+    "LIMIT 1), '') FROM OPITEM i JOIN OUTP o ON o.tradeno = i.tradeno AND o._del = 0 WHERE i._del = 0 AND "
+    "o.outmark <> 1 AND i.tradedate >= ? AND i.tradedate <= ? ORDER BY o.tradedate, i._recno";
+
+const char* kRawGoods =
+    "SELECT COALESCE(g.kindno, ''), i.goodno, MIN(i._recno), SUM(i.tradeqty), SUM(i.tunitqty) FROM OPITEM i "
+    "JOIN "
+    "OUTP o ON o.tradeno = i.tradeno AND o._del = 0 LEFT JOIN GOODS g ON g.goodno = i.goodno AND g._del = 0 "
+    "WHERE "
+    "i._del = 0 AND o.outmark = 0 AND o.tradedate >= ? AND o.tradedate <= ? GROUP BY g.kindno, i.goodno "
+    "ORDER BY "
+    "g.kindno, i.goodno";
+
+const char* kRawProfit =
+    "SELECT i.goodno, MIN(i._recno), SUM(i.tradeqty), SUM(i.gamount) FROM OPITEM i JOIN OUTP o ON o.tradeno "
+    "= "
+    "i.tradeno AND o._del = 0 WHERE i._del = 0 AND o.outmark = 0 AND i.tradedate >= ? AND i.tradedate <= ? "
+    "GROUP "
+    "BY i.goodno ORDER BY i.goodno";
+
+const char* kRawDayKinds =
+    "SELECT k, SUM(a), SUM(q), SUM(t) FROM (SELECT COALESCE((SELECT g.kindno FROM GOODS g WHERE g._del = 0 "
+    "AND "
+    "g.goodno = i.goodno ORDER BY g._recno LIMIT 1), '') AS k, ROUND(i.saleprice * i.tradeqty, 0) AS a, "
+    "i.tradeqty "
+    "AS q, i.tunitqty AS t FROM OPITEM i JOIN OUTP o ON o.tradeno = i.tradeno AND o._del = 0 WHERE i._del = "
+    "0 AND "
+    "o.outmark = 0 AND o.tradedate = ?) GROUP BY k ORDER BY k";
+const char* kRawDayDocs =
+    "SELECT COUNT(*), SUM(ROUND(tax, 0)), SUM(ROUND(tamount, 0)), SUM(ROUND(cashpay, 0)), "
+    "SUM(ROUND(discount, 0)), "
+    "SUM(ROUND(billpay, 0)), SUM(ROUND(pcardpay, 0)), SUM(ROUND(crdpay, 0)), SUM(ROUND(othpay1, 0)), "
+    "SUM(ROUND(othpay2, 0)), SUM(ROUND(othpay3, 0)), SUM(ROUND(debtamt, 0)), SUM(ROUND(retcash, 0)) FROM "
+    "OUTP "
+    "WHERE _del = 0 AND outmark = 0 AND tradedate = ?";
+
+const char* kRawPairs =
+    "SELECT m.stno, m.goodno, round(SUM(m.qty), 3) FROM (SELECT o.goodno AS goodno, h.stno AS stno, "
+    "-o.tradeqty AS "
+    "qty FROM OPITEM o JOIN OUTP h ON h.tradeno = o.tradeno AND h._del = 0 WHERE o._del = 0 AND h.outmark <> "
+    "1 AND "
+    "h.stmark <> 1 UNION ALL SELECT i.goodno, COALESCE(h.stno, ''), i.tradeqty FROM IPITEM i LEFT JOIN INP h "
+    "ON "
+    "h.tradeno = i.tradeno AND h._del = 0 WHERE i._del = 0) m GROUP BY m.stno, m.goodno";
+
+// A list's first and last screen as the list reads them.
+Took rawScreens(Raw& raw, const std::string& first, const std::string& last,
+                const std::vector<std::string>& p = {}) {
+    Took t;
+    double t0 = benchNow();
+    raw.readAll(first, p);
+    t.wall = benchNow() - t0;
+    t0 = benchNow();
+    raw.readAll(last, p);
+    t.end = benchNow() - t0;
+    return t;
+}
+
+// The member file read and written by hand: lines split at commas, decoded, the 24 fields of each
+// member written in one transaction.
+Took rawImport(Raw& raw) {
+    Took t;
+    const double t0 = benchNow();
+    std::ifstream in(memberFile(), std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    raw.exec("BEGIN IMMEDIATE");
+    {
+        Insert up(
+            raw,
+            "UPDATE CTM SET ctmname = ?, datadate = '', birthdate = '', eundem = ?, addressc = ?, areano = "
+            "?, "
+            "sex = 0, marrymk = 0, blood = 5, email = ?, tel1 = ?, fax1 = ?, mobtel = ?, attention = ?, "
+            "ctmnamer = ?, ctmidno = ?, ctmkname = ?, idno = ?, stdate = '', enddate = '', vipno = ?, "
+            "password = ?, salesno = ?, rem = ? WHERE _del = 0 AND ctmno = ?");
+        while (std::getline(in, line)) {
+            const std::vector<std::string> f = hdbench::csvFields(line, 25);
+            for (int c : {1, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24})
+                up.t(f[static_cast<size_t>(c)]);
+            up.t(f[0]).run();
+            ++t.rows;
+        }
+    }
+    raw.exec("COMMIT");
+    t.wall = benchNow() - t0;
+    return t;
+}
+
+Took rawBackup(Raw& raw) {
+    Took t;
+    const fs::path copy = dataDir() / "raw-copy.db";
+    fs::remove(copy);
+    const double t0 = benchNow();
+    sqlite3* dst = nullptr;
+    sqlite3_open(copy.c_str(), &dst);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", raw.db, "main");
+    sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    sqlite3_close(dst);
+    {
+        Raw check(copy.string());
+        check.readAll("PRAGMA integrity_check");
+    }
+    t.wall = benchNow() - t0;
+    fs::remove(copy);
+    return t;
+}
+
+Took yardstick(const std::string& action) {
+    Raw raw(dataFile().string());
+    auto timed = [](const std::function<long long()>& run) {
+        Took t;
+        const double t0 = benchNow();
+        t.rows = run();
+        t.wall = benchNow() - t0;
+        return t;
+    };
+    const char* lines = "SELECT * FROM OPITEM WHERE _del = 0 ";
+    if (action == "list-every-sale")
+        return rawScreens(raw, std::string(lines) + "ORDER BY tradeno, line_no, _recno LIMIT 20",
+                          std::string(lines) + "ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20");
+    if (action == "list-member-history")
+        return rawScreens(
+            raw, std::string(lines) + "AND ctmno = ? ORDER BY tradeno, line_no, _recno LIMIT 20",
+            std::string(lines) + "AND ctmno = ? ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20",
+            {memberNo(4242)});
+    if (action == "list-sale-picker")
+        return rawScreens(
+            raw, "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno LIMIT 20",
+            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno DESC LIMIT 20");
+    if (action == "list-member-picker")
+        return rawScreens(raw, "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno LIMIT 20",
+                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno DESC LIMIT 20");
+    if (action == "detail-month")
+        return timed([&] { return raw.readAll(kRawDetail, {kMonthFromIso, kMonthToIso}); });
+    if (action == "detail-year")
+        return timed([&] { return raw.readAll(kRawDetail, {kYearFromIso, kYearToIso}); });
+    if (action == "goods-month")
+        return timed([&] { return raw.readAll(kRawGoods, {kMonthFromIso, kMonthToIso}); });
+    if (action == "profit-month")
+        return timed([&] { return raw.readAll(kRawProfit, {kMonthFromIso, kMonthToIso}); });
+    if (action == "daily-day")
+        return timed(
+            [&] { return raw.readAll(kRawDayKinds, {kDayIso}) + raw.readAll(kRawDayDocs, {kDayIso}); });
+    if (action == "stock-rebuild") return timed([&] { return raw.readAll(kRawPairs); });
+    if (action == "member-import") return rawImport(raw);
+    if (action == "backup") return rawBackup(raw);
+    throw std::runtime_error("no yardstick for " + action);
+}
+
+// ---------------------------------------------------------------- a process an action
+
+// The child: one action (or its yardstick) in this process; prints what it took.
+int child(const std::string& action, const std::string& side) {
+    Took t;
+    if (side == "raw") {
+        t = yardstick(action);
+    } else {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        int argc = 1;
+        char name[] = "bench_speed";
+        char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        ui::useTaskWindows();
+        // The windows the actions open by name, as the program registers them.
+        cashier::registerWindows();
+        members::registerWindows();
+        staff::registerWindows();
+        inventory::registerWindows();
+        sales::registerWindows();
+        menu::registerWindows();
+        startSite();
+        StallWatch stalls;
+        BarWatch bars;
+        stalls.start();
+        bars.start();
+        t = ours(action);
+        t.stall = stalls.stop();
+        std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
+        t.busy = bars.stop();
+        core::Init0();
+    }
+    t.hwm = hdbench::vmHwmMb();
+    std::printf("took %.6f %.6f %.6f %.6f %.1f %lld\n", t.wall, t.end, t.stall, t.busy, t.hwm, t.rows);
+    std::fflush(stdout);
+    return 0;
+}
+
+Took runChild(const std::string& action, const std::string& side) {
+    const std::string out = hdbench::runSelf({"--hd-speed-child", action, side});
+    Took t;
+    const size_t at = out.rfind("took ");
+    if (at == std::string::npos || std::sscanf(out.c_str() + at, "took %lf %lf %lf %lf %lf %lld", &t.wall,
+                                               &t.end, &t.stall, &t.busy, &t.hwm, &t.rows) != 6) {
+        std::fprintf(stderr, "%s (%s) reported nothing:\n%s\n", action.c_str(), side.c_str(), out.c_str());
+        t.wall = -1;
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------- the benchmarks
+
+struct Figures {
+    std::vector<Took> ours, raw;
+    // The median of one figure over the runs that have it (-1: none has).
+    static double med(const std::vector<Took>& runs, double Took::*f) {
+        std::vector<double> v;
+        for (const Took& t : runs)
+            if (t.*f >= 0) v.push_back(t.*f);
+        return v.empty() ? -1 : median(v);
+    }
+    double oursWall() const { return med(ours, &Took::wall); }
+    double oursEnd() const { return med(ours, &Took::end); }
+    double rawWall() const { return med(raw, &Took::wall); }
+    double rawEnd() const { return med(raw, &Took::end); }
+    double worst(double Took::*f) const {
+        double w = 0;
+        for (const Took& t : ours) w = std::max(w, t.*f);
+        return w;
+    }
 };
-std::vector<Goal>& goals() {
-    static std::vector<Goal> g;
-    return g;
+std::map<std::string, Figures>& figures() {
+    static std::map<std::string, Figures> f;
+    return f;
 }
-void goal(const std::string& name, const std::string& figure, const std::string& limit, bool ok) {
-    goals().push_back({name, figure, limit, ok});
+std::vector<std::string>& order() {
+    static std::vector<std::string> o;
+    return o;
 }
+
+// One action: a process for it and one for its yardstick, in turn, each run.
+void BM_Action(benchmark::State& state, const std::string& action, bool yard) {
+    Figures& f = figures()[action];
+    for (auto _ : state) {
+        const Took o = runChild(action, "ours");
+        if (o.wall < 0) {
+            state.SkipWithError((action + " failed").c_str());
+            return;
+        }
+        f.ours.push_back(o);
+        if (yard) f.raw.push_back(runChild(action, "raw"));
+        state.SetIterationTime(std::max(o.wall, 1e-9));
+    }
+    if (yard) {
+        state.counters["raw_ms"] = f.rawWall() * 1000;
+        state.counters["ratio"] = f.rawWall() > 0 ? f.oursWall() / f.rawWall() : 0;
+    }
+    if (f.oursEnd() >= 0) state.counters["end_ms"] = f.oursEnd() * 1000;
+    state.counters["stall_ms"] = f.worst(&Took::stall) * 1000;
+    state.counters["nobar_ms"] = f.worst(&Took::busy) * 1000;
+    state.counters["VmHWM_MB"] = f.worst(&Took::hwm);
+    state.counters["rows"] = static_cast<double>(f.ours.empty() ? 0 : f.ours.back().rows);
+}
+
+struct StartFigure;
+StartFigure& startFigure();
+
+void BM_Startup(benchmark::State& state) {
+    const int pairs = qEnvironmentVariableIntValue("HD_BENCH_START_PAIRS") > 0
+                          ? qEnvironmentVariableIntValue("HD_BENCH_START_PAIRS")
+                          : 30;
+    for (auto _ : state) {
+        startFigure() = startup(pairs);
+        if (!startFigure().ran) {
+            state.SkipWithError("the programs did not start");
+            return;
+        }
+        state.SetIterationTime(startFigure().wall);
+    }
+    const StartFigure& f = startFigure();
+    state.counters["bare_ms"] = f.bareWall * 1000;
+    state.counters["wall_ratio"] = f.wallRatio;
+    state.counters["cpu_ratio"] = f.cpuRatio;
+}
+
+StartFigure& startFigure() {
+    static StartFigure f;
+    return f;
+}
+
+// ---------------------------------------------------------------- the table and the goals
+
 std::string ms(double s) {
     char b[32];
     std::snprintf(b, sizeof b, "%.1f ms", s * 1000);
@@ -510,197 +1131,152 @@ std::string ratio(double r) {
     std::snprintf(b, sizeof b, "%.2f×", r);
     return b;
 }
-void row(const char* work, double ours, double yard, const char* yardName, double stall) {
-    std::printf("%-34s %12s   %-26s %12s   ratio %6.2f   longest stall %s\n", work, ms(ours).c_str(), yardName,
-                yard > 0 ? ms(yard).c_str() : "-", yard > 0 ? ours / yard : 0.0, ms(stall).c_str());
+
+void printTable() {
+    std::printf("\n%-22s %12s %12s %12s %12s %8s %10s %10s %9s %11s\n", "action", "ours", "raw", "last row",
+                "raw last", "ratio", "stall", "no bar", "VmHWM", "rows");
+    for (const std::string& a : order()) {
+        const Figures& f = figures()[a];
+        if (f.ours.empty()) continue;
+        const double r = f.rawWall() > 0 ? f.oursWall() / f.rawWall() : 0;
+        std::printf("%-22s %12s %12s %12s %12s %8s %10s %10s %6.0f MB %11lld\n", a.c_str(),
+                    ms(f.oursWall()).c_str(), f.raw.empty() ? "-" : ms(f.rawWall()).c_str(),
+                    f.oursEnd() < 0 ? "-" : ms(f.oursEnd()).c_str(),
+                    f.rawEnd() < 0 ? "-" : ms(f.rawEnd()).c_str(), f.raw.empty() ? "-" : ratio(r).c_str(),
+                    ms(f.worst(&Took::stall)).c_str(), ms(f.worst(&Took::busy)).c_str(), f.worst(&Took::hwm),
+                    f.ours.back().rows);
+    }
+}
+
+void printGoals() {
+    struct Goal {
+        std::string name, figure, limit;
+        bool ok;
+    };
+    std::vector<Goal> goals;
+    auto goal = [&](const std::string& n, const std::string& f, const std::string& l, bool ok) {
+        goals.push_back({n, f, l, ok});
+    };
+    auto& fig = figures();
+    auto has = [&](const std::string& a) { return fig.count(a) && !fig[a].ours.empty(); };
+    const StartFigure& s = startFigure();
+    if (s.ran) {
+        // The medians of the pairs' ratios: each start beside the bare one taken next to it.
+        const double w = s.wallRatio, c = s.cpuRatio;
+        goal("startup",
+             ratio(w) + " wall, " + ratio(c) + " CPU (" + ms(s.wall) + " / " + ms(s.bareWall) + ")",
+             "1.5× wall, 2.5× CPU", w <= 1.5 && c <= 2.5);
+    }
+    // Every list window opens and reaches its last row within a tenth of a second.
+    double worstList = 0;
+    std::string which;
+    for (const char* a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-member-picker"})
+        if (has(a))
+            for (double v : {fig[a].oursWall(), fig[a].oursEnd()})
+                if (v > worstList) worstList = v, which = a;
+    for (const char* a : {"detail-month", "detail-year"})
+        if (has(a) && fig[a].oursEnd() > worstList)
+            worstList = fig[a].oursEnd(), which = std::string(a) + " last row";
+    goal("list-windows", ms(worstList) + " (" + which + ")", "100 ms", worstList <= 0.1);
+    for (const auto& [a, limit] : std::vector<std::pair<std::string, double>>{
+             {"detail-month", 3}, {"goods-month", 3}, {"daily-day", 3}, {"backup", 2}})
+        if (has(a) && !fig[a].raw.empty()) {
+            const double r = fig[a].oursWall() / fig[a].rawWall();
+            goal(a, ratio(r), ratio(limit), r <= limit);
+        }
+    double stall = 0, nobar = 0, office = 0;
+    std::string stallAt, nobarAt, officeAt;
+    for (const std::string& a : order()) {
+        if (!has(a)) continue;
+        if (fig[a].worst(&Took::stall) > stall) stall = fig[a].worst(&Took::stall), stallAt = a;
+        if (fig[a].worst(&Took::busy) > nobar) nobar = fig[a].worst(&Took::busy), nobarAt = a;
+        if (a != "cashier-sale" && fig[a].worst(&Took::hwm) > office)
+            office = fig[a].worst(&Took::hwm), officeAt = a;
+    }
+    goal("stall", ms(stall) + (stallAt.empty() ? "" : " (" + stallAt + ")"), "250 ms", stall <= 0.25);
+    goal("counting-bars",
+         ms(nobar) + (nobarAt.empty() ? "" : " (" + nobarAt + ")") +
+             " without a counting bar past a wait's first second",
+         "1000 ms", nobar <= 1.0);
+    if (has("cashier-sale")) {
+        const double m = fig["cashier-sale"].worst(&Took::hwm);
+        char b[48];
+        std::snprintf(b, sizeof b, "%.0f MB", m);
+        goal("cashier-memory", b, "100 MB", m <= 100);
+    }
+    char b[96];
+    std::snprintf(b, sizeof b, "%.0f MB (%s)", office, officeAt.c_str());
+    goal("back-office-memory", b, "120 MB", office <= 120);
+    if (has("quick-search")) {
+        const double q = fig["quick-search"].oursWall();
+        goal("quick-search", ms(q), "10 ms", q <= 0.01);
+    }
+    std::printf("\n");
+    for (const Goal& g : goals)
+        std::printf("goal %s: %s (limit %s) %s\n", g.name.c_str(), g.figure.c_str(), g.limit.c_str(),
+                    g.ok ? "ok" : "SHORT");
     std::fflush(stdout);
 }
 
-void printPlan(Raw& raw, const char* what, const std::string& sql, const std::vector<std::string>& texts) {
-    std::printf("plan of %s:\n", what);
-    for (const auto& line : raw.plan(sql, texts)) std::printf("    %s\n", line.c_str());
-}
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        printTable();
+        printGoals();
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--hd-speed-child") == 0) return child(argv[2], argv[3]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::useTaskWindows();
-    const int runs = std::max(1, qEnvironmentVariableIntValue("HD_BENCH_RUNS") ? qEnvironmentVariableIntValue("HD_BENCH_RUNS") : 3);
+    QCoreApplication app(argc, argv);
     if (!fs::exists(dataFile())) generate();
-    double worstStall = 0;
-    auto stalled = [&](double s) {
-        worstStall = std::max(worstStall, s);
-        return s;
-    };
-
+    memberFile();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const int runs =
+        qEnvironmentVariableIntValue("HD_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("HD_BENCH_RUNS") : 3;
     // Start-up first, while nothing else of this run holds the machine.
-    {
-        const StartFigure f = startup(qEnvironmentVariableIntValue("HD_BENCH_START_PAIRS") > 0
-                                          ? qEnvironmentVariableIntValue("HD_BENCH_START_PAIRS")
-                                          : 30);
-        if (f.ran) {
-            std::printf("%-34s %12s   %-26s %12s   wall %6.2f   CPU %s / %s, ratio %.2f\n", "startup to the login window",
-                        ms(f.wall).c_str(), "bare Qt dialog", ms(f.bareWall).c_str(), f.wall / f.bareWall,
-                        ms(f.cpu).c_str(), ms(f.bareCpu).c_str(), f.cpu / f.bareCpu);
-            const double w = f.wall / f.bareWall, c = f.cpu / f.bareCpu;
-            goal("startup", ratio(w) + " wall, " + ratio(c) + " CPU", "1.5× wall, 2.5× CPU", w <= 1.5 && c <= 2.5);
-        } else {
-            goal("startup", "not measured", "1.5× wall, 2.5× CPU", false);
-        }
+    benchmark::RegisterBenchmark("startup", BM_Startup)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    struct Action {
+        const char* name;
+        bool yard;
+        int runs;
+        benchmark::TimeUnit unit;
+    };
+    const Action actions[] = {
+        {"list-every-sale", true, runs, benchmark::kMillisecond},
+        {"list-member-history", true, runs, benchmark::kMillisecond},
+        {"list-sale-picker", true, runs, benchmark::kMillisecond},
+        {"list-member-picker", true, runs, benchmark::kMillisecond},
+        {"detail-month", true, runs, benchmark::kSecond},
+        {"goods-month", true, runs, benchmark::kSecond},
+        {"profit-month", true, runs, benchmark::kSecond},
+        {"daily-day", true, runs, benchmark::kMillisecond},
+        {"cashier-sale", false, runs, benchmark::kMillisecond},
+        {"quick-search", false, 1, benchmark::kMillisecond},
+        {"member-import", true, runs, benchmark::kSecond},
+        {"stock-rebuild", true, std::max(1, runs - 1), benchmark::kSecond},
+        {"detail-year", true, 1, benchmark::kSecond},
+        {"backup", true, 1, benchmark::kSecond},
+    };
+    for (const Action& a : actions) {
+        order().push_back(a.name);
+        const std::string name = a.name;
+        const bool yard = a.yard;
+        benchmark::RegisterBenchmark(a.name, [name, yard](benchmark::State& s) { BM_Action(s, name, yard); })
+            ->Iterations(a.runs)
+            ->UseManualTime()
+            ->Unit(a.unit);
     }
-
-    startSite();
-    db::Database& data = *core::globals().data;
-    db::DataSession& session = *core::globals().session;
-    Raw raw(dataFile().string());
-    StallWatch watch;
-
-    // The plans of the history's reads: each must find its rows through an index.
-    printPlan(raw, "the detail of a month", kRawDetail, {kMonthFromIso, kMonthToIso});
-    printPlan(raw, "the goods statistics of a month", kRawGoods, {kMonthFromIso, kMonthToIso});
-    printPlan(raw, "one member's history", "SELECT * FROM OPITEM WHERE _del = 0 AND ctmno = ? ORDER BY tradeno, line_no, _recno LIMIT 20",
-              {memberNo(4242)});
-
-    // ---- sales detail of a month
-    {
-        Figure f;
-        sales::Chkgoods w(session);
-        w.show();
-        for (int i = 0; i < runs; ++i) {
-            watch.start();
-            f.ours.push_back(detailWindowRead(w));
-            f.stall = std::max(f.stall, watch.stop());
-            const double t0 = benchNow();
-            raw.readAll(kRawDetail, {kMonthFromIso, kMonthToIso});
-            f.yard.push_back(benchNow() - t0);
-        }
-        std::printf("  (%d lines in the month)\n", w.grid->rowCount());
-        const double r = median(f.ours) / median(f.yard);
-        row("sales detail, one month", median(f.ours), median(f.yard), "raw query, same rows", stalled(f.stall));
-        goal("sales-detail-month", ratio(r), "3×", r <= 3.0);
-    }
-
-    // ---- the cashier's history of one member, and of every sale
-    {
-        std::vector<double> member, memberRaw, all;
-        double memBefore = residentMb(), memAfter = 0, stall = 0;
-        for (int i = 0; i < std::max(runs, 5); ++i) {
-            const std::string m = memberNo((i * 7919 + 17) % kMembers);
-            watch.start();
-            double t0 = benchNow();
-            std::string list = cashier::historyList(session, m, false);
-            historyScreen(session, list);
-            member.push_back(benchNow() - t0);
-            core::erasetemp(session, list);
-            t0 = benchNow();
-            raw.readAll("SELECT * FROM OPITEM WHERE _del = 0 AND ctmno = ? ORDER BY tradeno, line_no, _recno LIMIT 20", {m});
-            memberRaw.push_back(benchNow() - t0);
-            t0 = benchNow();
-            list = cashier::historyList(session, "", true);
-            historyScreen(session, list);
-            all.push_back(benchNow() - t0);
-            memAfter = std::max(memAfter, residentMb());
-            core::erasetemp(session, list);
-            stall = std::max(stall, watch.stop());
-        }
-        row("history of one member (open)", median(member), median(memberRaw), "raw first screen", stalled(stall));
-        row("history of every sale (open)", median(all), 0, "", stall);
-        std::printf("  memory while open: %.0f MB, before %.0f MB\n", memAfter, memBefore);
-        goal("member-history", ms(median(member)), "100 ms", median(member) <= 0.1);
-        char figure[96];
-        std::snprintf(figure, sizeof figure, "%s, memory +%.0f MB", ms(median(all)).c_str(), memAfter - memBefore);
-        goal("all-history-open", figure, "500 ms, memory flat (+50 MB)", median(all) <= 0.5 && memAfter - memBefore <= 50);
-    }
-
-    // ---- goods statistics of a month
-    {
-        Figure f;
-        const sales::ReportQuery q =
-            sales::goodsStatisticsQuery(data.catalogue(), *Date::fromIso(kMonthFromIso), *Date::fromIso(kMonthToIso), "");
-        for (int i = 0; i < runs; ++i) {
-            watch.start();
-            const double t0 = benchNow();
-            core::Task task("商品統計表");
-            db::Cursor* c = core::queryInBackground(task, session, q.sql, q.params, "goodsmonth", q.hints);
-            if (!c || c->recCount() == 0) throw std::runtime_error("the goods statistics counted nothing");
-            f.ours.push_back(benchNow() - t0);
-            f.stall = std::max(f.stall, watch.stop());
-            session.close("goodsmonth");
-            const double t1 = benchNow();
-            raw.readAll(kRawGoods, {kMonthFromIso, kMonthToIso});
-            f.yard.push_back(benchNow() - t1);
-        }
-        const double r = median(f.ours) / median(f.yard);
-        row("goods statistics, one month", median(f.ours), median(f.yard), "raw aggregate", stalled(f.stall));
-        goal("goods-month", ratio(r), "3×", r <= 3.0);
-    }
-
-    // ---- the member quick search
-    {
-        std::vector<double> byNumber, none;
-        for (int i = 0; i < 50; ++i) {
-            const std::string m = memberNo((i * 7919 + 5) % kMembers);
-            double t0 = benchNow();
-            auto hit = menu::findMember(data, m);
-            byNumber.push_back(benchNow() - t0);
-            if (!hit || cp950::rtrim(hit->ctmno) != m) throw std::runtime_error("the quick search missed " + m);
-            t0 = benchNow();
-            auto miss = menu::findMember(data, "無此人" + std::to_string(i));
-            none.push_back(benchNow() - t0);
-            if (miss) throw std::runtime_error("the quick search found a member that is not there");
-        }
-        row("quick search by member number", median(byNumber), 0, "", 0);
-        row("quick search without a match", median(none), 0, "", 0);
-        const double worst = std::max(median(byNumber), median(none));
-        goal("quick-search", ms(worst), "10 ms", worst <= 0.01);
-    }
-
-    // ---- the rotating backup
-    {
-        Figure f;
-        core::Globals& g = core::globals();
-        const fs::path disk = dataDir() / "backup-disk";
-        fs::create_directories(disk);
-        g._xbkdisk = disk.string();
-        g._xbkdir = "ZD_BACK";
-        for (int d = 1; d <= 7; ++d) fs::create_directories(core::rotationPlace().root / std::to_string(d));
-        const fs::path rawCopy = dataDir() / "raw-copy.db";
-        for (int i = 0; i < std::max(1, runs - 1); ++i) {
-            watch.start();
-            double t0 = benchNow();
-            const bool ok = core::backup7(&hd::ui::showOutcome);
-            f.ours.push_back(benchNow() - t0);
-            f.stall = std::max(f.stall, watch.stop());
-            if (!ok) throw std::runtime_error("the backup failed");
-            // The raw side: the online backup of the file and the full check of its copy.
-            fs::remove(rawCopy);
-            t0 = benchNow();
-            {
-                sqlite3* dst = nullptr;
-                sqlite3_open(rawCopy.c_str(), &dst);
-                sqlite3_backup* b = sqlite3_backup_init(dst, "main", raw.db, "main");
-                sqlite3_backup_step(b, -1);
-                sqlite3_backup_finish(b);
-                sqlite3_close(dst);
-                Raw check(rawCopy.string());
-                check.readAll("PRAGMA integrity_check");
-            }
-            f.yard.push_back(benchNow() - t0);
-        }
-        fs::remove(rawCopy);
-        const double r = median(f.ours) / median(f.yard);
-        row("backup (rotation)", median(f.ours), median(f.yard), "raw backup + full check", stalled(f.stall));
-        goal("backup", ratio(r), "2×", r <= 2.0);
-    }
-
-    goal("stall", ms(worstStall), "250 ms", worstStall <= 0.25);
-    std::printf("\n");
-    for (const Goal& g : goals())
-        std::printf("goal %s: %s (limit %s) %s\n", g.name.c_str(), g.figure.c_str(), g.limit.c_str(),
-                    g.ok ? "ok" : "SHORT");
-    std::fflush(stdout);
-    core::Init0();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
     return 0;
 }

@@ -109,7 +109,7 @@ void SlotMaster::buildPictureBars(QVBoxLayout* lay, bool venue) {
             QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
             QApplication::sendEvent(grid->grid(), &e);
         });
-        b->addPicture("end" + suffix, "末筆", [this] { goRow(grid->model()->rowCount() - 1); });
+        b->addPicture("end" + suffix, "末筆", [this] { goRow(grid->model()->listRows() - 1); });
     };
     paging(pics, "btn", false);
     paging(detail, "linebtn", true);
@@ -217,9 +217,9 @@ void SlotMaster::touch(const QString& picture) {
 }
 
 void SlotMaster::goRow(int row) {
-    const int rows = grid->model()->rowCount();
+    const int rows = grid->model()->listRows();
     if (rows == 0) return;
-    grid->model()->goRow(std::clamp(row, 0, rows - 1));
+    grid->model()->goListRow(std::clamp(row, 0, rows - 1));
     grid->grid()->followCursor();
 }
 

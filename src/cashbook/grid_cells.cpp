@@ -211,10 +211,10 @@ void followGrid(ui::XBrowse* grid) {
 }
 
 void pageGrid(ui::XBrowse* grid, const QString& how, int column) {
-    const int rows = grid->model()->rowCount();
+    const int rows = grid->model()->listRows();
     if (rows == 0) return;
     if (how == "first" || how == "last") {
-        grid->grid()->setCurrentIndex(grid->model()->index(how == "first" ? 0 : rows - 1, column));
+        grid->grid()->setCurrentListRow(how == "first" ? 0 : rows - 1, column);
         return;
     }
     QKeyEvent e(QEvent::KeyPress, how == "pgup" ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 namespace hd::core {
@@ -49,6 +50,11 @@ void TaskControl::say(const std::string& text) {
 void TaskControl::progress(long long done, long long total) {
     {
         std::lock_guard<std::mutex> l(m_);
+        // A new total (the next stage of the work) counts its pace afresh.
+        if (total != total_ || done < done_) {
+            paceFromMs_ = nowMs();
+            paceFromDone_ = done;
+        }
         done_ = done;
         total_ = total;
     }
@@ -99,7 +105,14 @@ TaskControl* TaskControl::ofThisThread() {
 
 TaskControl::State TaskControl::state() const {
     std::lock_guard<std::mutex> l(m_);
-    return {text_, done_, total_, cancel_.load()};
+    State s{text_, done_, total_, cancel_.load()};
+    const long long spent = nowMs() - paceFromMs_, gone = done_ - paceFromDone_;
+    if (total_ > 0 && done_ < total_ && gone > 0 && spent >= kPaceAfterMs) {
+        const double msEach = static_cast<double>(spent) / static_cast<double>(gone);
+        s.secondsLeft =
+            static_cast<long long>(std::ceil(static_cast<double>(total_ - done_) * msEach / 1000.0));
+    }
+    return s;
 }
 
 void TaskControl::cancel() {
@@ -277,20 +290,45 @@ bool onCompanion(Task& task, db::Database& data,
 
 db::Cursor* queryInBackground(Task& task, db::DataSession& s, const db::Sql& sql, const db::SqlParams& params,
                               const std::string& alias, const std::vector<db::FieldDef>& hints) {
+    return queryInBackground(
+        task, s,
+        [&](db::Database&, TaskControl&) {
+            return QueryText{sql, params, hints};
+        },
+        alias);
+}
+
+db::Cursor* queryInBackground(Task& task, db::DataSession& s,
+                              const std::function<QueryText(db::Database& reader, TaskControl& t)>& make,
+                              const std::string& alias,
+                              const std::function<void(db::Database& reader)>& after) {
     std::optional<db::DataSession::WorkFill> fill;
     if (s.used(alias)) s.close(alias);
     const bool done = onCompanion(task, s.db(), [&](db::Database& reader, TaskControl& t) {
+        struct After {
+            db::Database& reader;
+            const std::function<void(db::Database&)>& run;
+            ~After() {
+                try {
+                    if (run) run(reader);
+                } catch (const std::exception&) {
+                    // What is left goes with the connection's work tables.
+                }
+            }
+        } cleanUp{reader, after};
         reader.inRead([&] {
-            const db::Database::QueryShape shape = reader.queryShape(sql, params, hints);
+            const QueryText q = make(reader, t);
+            if (t.cancelled()) return;
+            const db::Database::QueryShape shape = reader.queryShape(q.sql, q.params, q.hints);
             std::vector<db::FieldDef> fields = shape.fields;
             const bool none = fields.empty();
             if (none) fields.push_back(db::FieldDef{"exp_1", db::C(1)});
             t.onWindowThread([&fill, &s, &alias, fields] { fill.emplace(s, alias, fields); });
             if (none) return;
             long long read = 0;
-            reader.queryRows(sql, params, shape, 2000, [&](std::vector<db::SqlParams>& rows) {
+            reader.queryRows(q.sql, q.params, shape, 2000, [&](std::vector<db::SqlParams>& rows) {
                 read += static_cast<long long>(rows.size());
-                t.progress(read, 0);
+                t.progress(read, q.rows);
                 t.onWindowThread([&fill, batch = std::move(rows)] { fill->add(batch); });
                 rows = {};
                 return !t.cancelled();
@@ -311,14 +349,15 @@ void emptyWorkTable(Task& task, db::DataSession& s, const std::string& alias) {
     db::Cursor& c = s.at(alias);
     const db::Sql table = s.ident(c.tableName());
     const long long total = c.recCount();
-    constexpr long long kStretch = 20000;
+    // A stretch takes some tens of milliseconds, its rows' counts kept by triggers as they go.
+    constexpr long long kStretch = 5000;
     long long done = 0;
     for (;;) {
         const int64_t n = s.execute(db::Sql("DELETE FROM ") + table + R"( WHERE "_recno" IN (SELECT "_recno" FROM )" +
                                     table + R"( ORDER BY "_recno" LIMIT ?))",
                                     {static_cast<int64_t>(kStretch)});
         done += n;
-        task.progress(std::min(done, total), total);
+        if (total > 0) task.progress(std::min(done, total), total);
         if (n < kStretch) break;
     }
     c.requery();

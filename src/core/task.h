@@ -36,8 +36,9 @@ class TaskControl {
 public:
     // What is being done now, shown above the bar.
     void say(const std::string& text);
-    // Done so far out of `total` (rows, pages, records, or a percent with total 100); a total of
-    // 0 or less gives a bar that only shows the work is going on.
+    // Done so far out of `total` (rows, days, pages, records, or a percent with total 100); a
+    // total of 0 or less gives a bar that only shows the work is going on. From the pace since the
+    // total was first given the window tells the time left, once there is a pace to tell it by.
     void progress(long long done, long long total);
     bool cancelled() const { return cancel_.load(); }
     // For layers below this one (a transfer, a check) that look at the flag themselves.
@@ -61,7 +62,10 @@ public:
         std::string text;
         long long done = 0, total = 0;
         bool cancelled = false;
+        long long secondsLeft = -1;  // -1: not known yet
     };
+    // The time left is told once the work has gone on this long at one total, and done something.
+    static constexpr long long kPaceAfterMs = 1500;
     State state() const;
 
     // The window's Cancel button.
@@ -78,6 +82,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::string text_;
     long long done_ = 0, total_ = 0;
+    long long paceFromMs_ = 0, paceFromDone_ = 0;  // where the pace is counted from
     std::vector<std::function<void()>> hooks_;
     std::deque<std::function<void()>> queued_;
     bool workerDone_ = false;
@@ -141,12 +146,28 @@ void setTaskWatch(TaskWatch w);
 using TaskViewFactory = std::function<std::unique_ptr<TaskView>(Task& task)>;
 void setTaskViewFactory(TaskViewFactory f);
 
+// A query as DataSession::query takes it: its text, its values, the types of its computed columns,
+// and the rows it is known to give (0: not known), which its bar counts.
+struct QueryText {
+    db::Sql sql;
+    db::SqlParams params;
+    std::vector<db::FieldDef> hints;
+    long long rows = 0;
+};
+
 // A query into a work table of `s` under `alias` as DataSession::query makes it, the rows read on
 // the data's companion connection by a run of `task` and written a batch at a time on the window's
 // thread; the cursor, at its first row and selected. nullptr when the task was cancelled: nothing
 // is left (an alias that was open under the name is closed all the same). A failure throws.
 db::Cursor* queryInBackground(Task& task, db::DataSession& s, const db::Sql& sql, const db::SqlParams& params,
                               const std::string& alias, const std::vector<db::FieldDef>& hints = {});
+// The same for a query that `make` works out on the companion in the same run, with the same view
+// of the data (totals it gathers there first, telling their progress); `after` runs there when the
+// rows are read, or the run ends otherwise (to drop what `make` made).
+db::Cursor* queryInBackground(Task& task, db::DataSession& s,
+                              const std::function<QueryText(db::Database& reader, TaskControl& t)>& make,
+                              const std::string& alias,
+                              const std::function<void(db::Database& reader)>& after = {});
 
 // Empties the work table open as `alias` a stretch of rows at a time, on the window's thread in
 // `task` (its window keeps painting between stretches): a list of a million rows goes without a

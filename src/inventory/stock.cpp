@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/by_dates.h"
 #include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/tables.h"
@@ -39,6 +40,26 @@ void restrict(db::Sql& q, db::SqlParams& p, const StockScope& sc, const db::Sql&
     }
 }
 
+// The counted purchase lines as (goodno, stno, qty).
+db::Sql purchaseMovements(const StockScope& sc, db::SqlParams& p) {
+    db::Sql q("");
+    if (sc.headerlessPurchases) {
+        q += R"(SELECT i."goodno" AS goodno, COALESCE(h."stno", '') AS stno, i."tradeqty" AS qty
+                FROM "IPITEM" i
+                LEFT JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0
+                WHERE i."_del" = 0)";
+        restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(COALESCE(h."stno", ''))"),
+                 db::Sql(R"(h."tradedate")"));
+    } else {
+        q += R"(SELECT i."goodno" AS goodno, h."stno" AS stno, i."tradeqty" AS qty
+                FROM "IPITEM" i
+                JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0
+                WHERE i."_del" = 0)";
+        restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(h."stno")"), db::Sql(R"(h."tradedate")"));
+    }
+    return q;
+}
+
 // Every counted line as (goodno, stno, qty): sale lines negated, then purchase lines.
 db::Sql movements(const StockScope& sc, db::SqlParams& p) {
     db::Sql q(
@@ -47,23 +68,38 @@ db::Sql movements(const StockScope& sc, db::SqlParams& p) {
            JOIN "OUTP" h ON h."tradeno" = o."tradeno" AND h."_del" = 0
            WHERE o."_del" = 0 AND h."outmark" <> 1 AND h."stmark" <> 1)");
     restrict(q, p, sc, db::Sql(R"(o."goodno")"), db::Sql(R"(h."stno")"), db::Sql(R"(h."tradedate")"));
-    if (sc.headerlessPurchases) {
-        q += R"( UNION ALL
-                SELECT i."goodno", COALESCE(h."stno", ''), i."tradeqty"
-                FROM "IPITEM" i
-                LEFT JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0
-                WHERE i."_del" = 0)";
-        restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(COALESCE(h."stno", ''))"),
-                 db::Sql(R"(h."tradedate")"));
-    } else {
-        q += R"( UNION ALL
-                SELECT i."goodno", h."stno", i."tradeqty"
-                FROM "IPITEM" i
-                JOIN "INP" h ON h."tradeno" = i."tradeno" AND h."_del" = 0
-                WHERE i."_del" = 0)";
-        restrict(q, p, sc, db::Sql(R"(i."goodno")"), db::Sql(R"(h."stno")"), db::Sql(R"(h."tradedate")"));
-    }
-    return q;
+    return q + " UNION ALL " + purchaseMovements(sc, p);
+}
+
+// The counted pairs of every movement into the work table `pw` (stno, goodno, quantity): the sales
+// a date at a time (the history's bulk, so `t` counts its dates), then the purchases. Answers the
+// pairs.
+int64_t countedPairs(db::Database& db, const db::Sql& pw, core::TaskControl* t) {
+    core::DateTotals sales;
+    sales.table = "OUTP";
+    sales.perDay = db::Sql(
+        R"(SELECT h."stno", o."goodno", SUM(-o."tradeqty")
+           FROM "OUTP" h
+           CROSS JOIN "OPITEM" o
+           WHERE o."tradeno" = h."tradeno" AND h."_del" = 0 AND h."tradedate" = ? AND o."_del" = 0
+               AND h."outmark" <> 1 AND h."stmark" <> 1
+           GROUP BY h."stno", o."goodno")");
+    sales.groups = {{"stno", db::C(10)}, {"goodno", db::C(20)}, {"quantity", db::N(20, 6)}};
+    sales.keys = 2;
+    sales.lowest = {false};
+    const std::string sold = core::totalByDates(db, sales, Date(), *Date::fromYmd(9999, 12, 31), t);
+    if (t && t->cancelled()) throw core::TaskCancelled();
+    const db::Sql sw = db::DataSession(db).ident(sold);
+    db::SqlParams p;
+    const int64_t n = db.execute(db::Sql("INSERT INTO ") + pw +
+                                     R"( ("stno", "goodno", "quantity")
+               SELECT m.stno, m.goodno, round(SUM(m.qty), 3)
+               FROM (SELECT w."goodno" AS goodno, w."stno" AS stno, w."quantity" AS qty FROM )" +
+                                     sw + " w UNION ALL " + purchaseMovements(StockScope{}, p) +
+                                     ") m GROUP BY m.stno, m.goodno",
+                                 p);
+    db.dropWorkTable(sold);
+    return n;
 }
 
 // The movements summed per warehouse and goods code.
@@ -140,7 +176,7 @@ std::string stockRows(db::DataSession& s, const db::Sql& pairs, const db::SqlPar
     return alias;
 }
 
-RebuildResult rebuildStock(db::Database& db) {
+RebuildResult rebuildStock(db::Database& db, core::TaskControl* t) {
     RebuildResult r;
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) {
@@ -153,13 +189,8 @@ RebuildResult rebuildStock(db::Database& db) {
         pairs = core::tempfile('C');
         db.createWorkTable(pairs, {{"stno", db::C(10)}, {"goodno", db::C(20)}, {"quantity", db::N(13, 3)}});
         const db::Sql pw = db::DataSession(db).ident(pairs);
-        db::SqlParams p;
-        const StockScope all;
-        r.pairs =
-            db.execute(db::Sql("INSERT INTO ") + pw +
-                           R"( ("stno", "goodno", "quantity") SELECT stno, goodno, quantity FROM ()" +
-                           perPair(all, p) + ") g",
-                       p);
+        r.pairs = countedPairs(db, pw, t);
+        if (t) t->say(core::globals().english() ? "Writing the stock…" : "寫入庫存…");
         // The rows are replaced in place, so the table keeps one row per pair however often this
         // runs: rows marked deleted (by rebuilds of earlier versions) and a pair's second row go for
         // good, then the pairs no counted line has; the others take their counted quantity, and
@@ -193,6 +224,8 @@ RebuildResult rebuildStock(db::Database& db) {
         // Counted totals their fields cannot hold are not stored: the rebuild goes back whole.
         db.refuseWide("DGOODS", {"quantity"});
         db.refuseWide("GOODS", {"quantity"});
+    } catch (const core::TaskCancelled&) {
+        throw;  // the lock's scope rolls everything back
     } catch (const std::exception& e) {
         r.error = core::isDataError(std::current_exception()) ? core::errorReason(std::current_exception())
                                                               : e.what();
@@ -210,7 +243,7 @@ std::optional<RebuildResult> rebuildStockInBackground(db::Database& db) {
     RebuildResult r;
     const bool done = core::onCompanion(task, db, [&](db::Database& c, core::TaskControl& t) {
         t.say(en ? "Recalculating the stock, please wait.." : "重新計算庫存,請耐心等待..");
-        r = rebuildStock(c);
+        r = rebuildStock(c, &t);
     });
     if (!done) return std::nullopt;
     return r;

@@ -12,6 +12,10 @@
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
 
+namespace hd::core {
+class TaskControl;
+}
+
 namespace hd::inventory {
 
 // Moves the stock of goods item `goodno` in warehouse `stno` by `qty` (negative takes goods out):
@@ -59,7 +63,9 @@ struct RebuildResult {
     std::string error;
     long long pairs = 0;
 };
-RebuildResult rebuildStock(db::Database& db);
+// `t`, when given, is told how far the count is (the dates of the sales) and its cancel ends the
+// rebuild with nothing of it kept (core::TaskCancelled).
+RebuildResult rebuildStock(db::Database& db, core::TaskControl* t = nullptr);
 // The same on the data's companion connection in a task of its own (core/task.h): the window keeps
 // painting and shows a Cancel button; a cancel rolls the whole rebuild back (nullopt).
 std::optional<RebuildResult> rebuildStockInBackground(db::Database& db);

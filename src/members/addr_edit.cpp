@@ -395,9 +395,9 @@ Addredit::Addredit(QWidget* parent, db::DataSession* callerSession)
              // lnExitmark: after a successful import the work list is stale, so the window closes.
              if (ui::openWindow("addrtran", this, {}).toInt() == 1) done(QDialog::Accepted);
          }},
-        {nullptr, "itop", "最前", [this] { grid->grid()->setCurrentIndex(grid->model()->index(0, 0)); }},
+        {nullptr, "itop", "最前", [this] { grid->grid()->setCurrentListRow(0, 0); }},
         {nullptr, "iend", "最後",
-         [this] { grid->grid()->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0)); }},
+         [this] { grid->grid()->setCurrentListRow(grid->model()->listRows() - 1, 0); }},
         {nullptr, "ikeyboard", "鍵盤", [this] { ui::keyboardButton(*this); }},
         {nullptr, "ihelp", "說明", [this] { ui::Ebook::help("全省地址維護處理", this, &session()); }},
         {&closeBtn, "closebtn", "離開", [this] { done(QDialog::Accepted); }},
@@ -486,7 +486,7 @@ void Addredit::saveClick() {
     saveBtn->setEnabled(false);
     if (!ok) {
         core::msgbox("S存檔不成功,請重存!");
-        grid->grid()->setCurrentIndex(grid->model()->index(0, 0));
+        grid->grid()->setCurrentListRow(0, 0);
         return;
     }
     if (askContinue && askContinue()) {

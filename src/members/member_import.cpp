@@ -13,6 +13,7 @@
 #include "core/msgbox.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "platform/text/cp950.h"
 #include "platform/text/csv_cell.h"
 #include "platform/text/import_file.h"
@@ -193,9 +194,23 @@ private:
     size_t inBatch_ = 0;
 };
 
+// How far the reading is, in bytes of the file's size; a cancel stops it (core::TaskCancelled).
+struct ReadProgress {
+    core::TaskControl* task = nullptr;
+    const importfile::TextLines* file = nullptr;
+    std::uintmax_t size = 0;
+    long long records = 0;
+    void step() {
+        if (!task || ++records % 256) return;
+        if (task->cancelled()) throw core::TaskCancelled();
+        task->progress(static_cast<long long>(file->bytesRead()), static_cast<long long>(size));
+    }
+};
+
 // The rows of the file, checked and converted, into the work table; rows without a number and
 // repeated numbers are counted in `skipped`. The refusal, or none.
-core::Outcome readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char dateFormat, long long& skipped) {
+core::Outcome readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char dateFormat, long long& skipped,
+                           ReadProgress& progress) {
     const auto& cols = columns();
     try {
         importfile::CsvRecord rec;
@@ -207,6 +222,7 @@ core::Outcome readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char date
         std::unordered_set<std::string> seen;  // of one number only the first row counts
         std::vector<db::Value> values(cols.size());
         while (csv.next(rec)) {
+            progress.step();
             for (size_t i = 0; i < cols.size(); ++i) values[i] = convert(cols[i], rec.at(i + 1), dateFormat);
             const std::string no = values[0].text();
             if (no.empty() || seen.count(no)) {
@@ -221,6 +237,8 @@ core::Outcome readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char date
         }
         if (csv.refusal()) return core::Outcome::info(importfile::message(*csv.refusal()));
         rows.flush();
+    } catch (const core::TaskCancelled&) {
+        throw;
     } catch (const std::exception& e) {
         // The work table could not be written.
         return core::Outcome::info(std::string("存檔不成功,請重存! ") + e.what());
@@ -277,6 +295,14 @@ std::string storeMembers(db::Database& d, const db::TableDef& w, const db::Sql& 
     return {};
 }
 
+}  // namespace
+
+core::Outcome importCancelled() {
+    return core::Outcome::info("匯入已取消,未存入任何會員資料");
+}
+
+namespace {
+
 core::Outcome importSummary(const ImportOutcome& out, ImportMode mode) {
     return core::Outcome::info("匯入完成:新增" + std::to_string(out.added) + "筆,已存在" +
                                std::to_string(out.existing) + "筆" +
@@ -287,6 +313,11 @@ core::Outcome importSummary(const ImportOutcome& out, ImportMode mode) {
 }  // namespace
 
 ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportMode mode, char dateFormat) {
+    return importMembers(s.db(), path, mode, dateFormat, nullptr);
+}
+
+ImportOutcome importMembers(db::Database& d, const std::string& path, ImportMode mode, char dateFormat,
+                            core::TaskControl* task) {
     ImportOutcome out;
     const std::string p = trimmed(path);
     importfile::TextLines file;
@@ -300,7 +331,6 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     size_t widest = 0;
     for (const Column& c : columns()) widest = std::max(widest, static_cast<size_t>(c.width));
     importfile::CsvReader csv(file, widest);
-    db::Database& d = s.db();
     const db::TableDef& ctm = *d.catalogue().table("CTM");
 
     // The rows of the file go to a work table in batches: memory stays the same whatever the
@@ -309,12 +339,22 @@ ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportM
     for (const Column& c : columns()) fields.push_back(*ctm.field(c.field));
     WorkTable work(d, fields);
     const db::TableDef& w = *d.tableDef(work.name);
-    const db::Sql wName = s.ident(work.name);
+    const db::Sql wName = db::DataSession(d).ident(work.name);
     WorkRows rows(d, w, wName);
-    if (core::Outcome refusal = readIntoWork(csv, rows, dateFormat, out.skipped)) {
+    std::error_code ec;
+    ReadProgress progress{task, &file, std::filesystem::file_size(p, ec)};
+    if (task) {
+        task->say("讀取會員匯入檔…");
+        task->progress(0, static_cast<long long>(progress.size));
+    }
+    if (core::Outcome refusal = readIntoWork(csv, rows, dateFormat, out.skipped, progress)) {
         out.said = std::move(refusal);
         out.skipped = 0;
         return out;
+    }
+    if (task) {
+        task->progress(static_cast<long long>(progress.size), static_cast<long long>(progress.size));
+        task->say("存入會員資料…");
     }
     const std::string error = storeMembers(d, w, wName, mode, out);
     if (!out.ok) {
@@ -401,9 +441,20 @@ void Ctmimport::browseClick() {
 
 void Ctmimport::importClick() {
     const char dateFormat = settings::dateFormChar();
-    const ImportOutcome o =
-        importMembers(session(), path->text().toStdString(),
-                      ignoreMode->isChecked() ? ImportMode::Ignore : ImportMode::Replace, dateFormat);
+    const std::string file = path->text().toStdString();
+    const ImportMode mode = ignoreMode->isChecked() ? ImportMode::Ignore : ImportMode::Replace;
+    // Read and stored on a connection of its own, the window painting and its Cancel button live.
+    core::Task task("會員資料匯入");
+    ImportOutcome o;
+    const bool done =
+        core::onCompanion(task, session().db(), [&](db::Database& reader, core::TaskControl& t) {
+            o = importMembers(reader, file, mode, dateFormat, &t);
+        });
+    // A cancel after the save was made leaves what it stored, and says so.
+    if (!done && !o.ok) {
+        ui::showOutcome(importCancelled());
+        return;
+    }
     ui::showOutcome(o.said);
 }
 

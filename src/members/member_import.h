@@ -14,6 +14,10 @@
 #include "platform/text/dates.h"
 #include "ui/forms/stdforms.h"
 
+namespace hd::core {
+class TaskControl;
+}
+
 namespace hd::members {
 
 enum class ImportMode { Replace, Ignore };  // "取代": overwrite a member on file; "忽略": leave it
@@ -44,6 +48,13 @@ struct ImportOutcome {
 // refused whole, its line named; a refused save stores nothing either. The window shows what it
 // says, which on success counts the members added, those already on file and the rows passed over.
 ImportOutcome importMembers(db::DataSession& s, const std::string& path, ImportMode mode, char dateFormat);
+// The same on `d` (the data's companion connection, in a task's work): `task` is told how far the
+// reading is in bytes of the file's size, and a cancel before the save stores nothing
+// (core::TaskCancelled).
+ImportOutcome importMembers(db::Database& d, const std::string& path, ImportMode mode, char dateFormat,
+                            core::TaskControl* task);
+// What the window says of an import cancelled before its save.
+core::Outcome importCancelled();
 
 // Writes the sample file: the heading line alone, in code page 950, ended by CR LF; its folder is
 // made when missing. False when it could not be written.

@@ -519,17 +519,14 @@ bool plabbroc(db::DataSession& s, QWidget* parent) {
         QObject::connect(b, &QPushButton::clicked, &w, act);
         pics->addWidget(b);
     };
-    pic("itop", "最前", [grid] { grid->grid()->setCurrentIndex(grid->model()->index(0, 0)); });
+    pic("itop", "最前", [grid] { grid->grid()->setCurrentListRow(0, 0); });
     auto page = [grid](int sign) {
         const int rows = ui::rowsShown(*grid->grid());
-        const int at = std::clamp(grid->grid()->currentIndex().row() + sign * rows, 0,
-                                  std::max(0, grid->model()->rowCount() - 1));
-        grid->grid()->setCurrentIndex(grid->model()->index(at, 0));
+        grid->grid()->setCurrentListRow(std::max(0, grid->grid()->currentListRow()) + sign * rows, 0);
     };
     pic("ipgup", "上頁", [page] { page(-1); });
     pic("ipgdn", "下頁", [page] { page(1); });
-    pic("iend", "最後",
-        [grid] { grid->grid()->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0)); });
+    pic("iend", "最後", [grid] { grid->grid()->setCurrentListRow(grid->model()->listRows() - 1, 0); });
     pics->addStretch(1);
     pic("iok", "確定", [&] {
         w.commitPendingInput();

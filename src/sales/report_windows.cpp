@@ -56,6 +56,11 @@ void dispatch(db::DataSession& s, const std::string& rows, int lnPrint, const QS
     if (!before.empty() && before != rows && s.used(before)) s.select(before);
 }
 
+// The totals a report gathered on the companion, once its rows are read.
+void dropGroups(db::Database& reader, const std::string& groups) {
+    if (!groups.empty() && reader.isWorkTable(groups)) reader.dropWorkTable(groups);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the shared shape
@@ -255,15 +260,23 @@ void Chkgoods::readClick() {
     long long n = 0;
     const bool done = core::onCompanion(task, s.db(), [&](db::Database& reader, core::TaskControl& t) {
         t.say(ui::tr2("讀取交易明細…", "Reading the transaction lines…").toStdString());
-        t.onWindowThread([&] { fill.emplace(s, core::tempfile('C'), detailFieldDefs()); });
-        long long read = 0;
-        n = detailRows(reader, filter, [&](std::vector<db::SqlParams>& rows) {
-            read += static_cast<long long>(rows.size());
-            t.progress(read, 0);
+        auto fresh = [&] {
+            t.onWindowThread([&] {
+                fill.reset();
+                fill.emplace(s, core::tempfile('C'), detailFieldDefs());
+            });
+        };
+        fresh();
+        sales::DetailSink sink;
+        sink.batch = [&](std::vector<db::SqlParams>& rows) {
             t.onWindowThread([&fill, batch = std::move(rows)] { fill->add(batch); });
             rows = {};
             return !t.cancelled();
-        });
+        };
+        sink.restart = fresh;
+        sink.progress = [&](long long done, long long total) { t.progress(done, total); };
+        sink.cancelled = [&] { return t.cancelled(); };
+        n = detailRows(reader, filter, sink);
     });
     if (!done) {
         core::msgbox(ui::tr2("S查詢已取消,清單未變更", "SThe query was cancelled; the list is as it was").toStdString());
@@ -328,11 +341,16 @@ void Pdaygoods::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QStri
     const QString inputs = QString::fromStdString(f->toIso() + "|" + t->toIso() + "|") + lcSchno;
     if (inputs != lastInputs_ || lastRows_.empty() || !session().used(lastRows_)) {
         forgetRows();
-        const ReportQuery q = goodsStatisticsQuery(session().db().catalogue(), *f, *t, lcSchno);
         core::Task task(ui::tr2("商品統計表", "Goods statistics").toStdString());
         task.say(ui::tr2("統計中…", "Counting…").toStdString());
         const std::string alias = core::tempfile('C');
-        db::Cursor* c = core::queryInBackground(task, session(), q.sql, q.params, alias, q.hints);
+        std::string groups;
+        db::Cursor* c = core::queryInBackground(
+            task, session(),
+            [&](db::Database& reader, core::TaskControl& tc) {
+                return goodsStatisticsRows(reader, *f, *t, lcSchno, groups, &tc);
+            },
+            alias, [&](db::Database& reader) { dropGroups(reader, groups); });
         if (!c) {
             core::msgbox(ui::tr2("S查詢已取消", "SThe query was cancelled").toStdString());
             return;
@@ -462,11 +480,17 @@ void Pprofit::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
     }
     const QString xBgoodno = range->xbeginno->text().trimmed(), xEgoodno = range->xendno->text().trimmed();
     // An empty selection still goes to the layout.
-    const ReportQuery q = profitQuery(xBgoodno.toStdString(), xEgoodno.toStdString(), *dates[0], *dates[1]);
     core::Task task(ui::tr2("期間貨品銷貨毛利", "Gross profit").toStdString());
     task.say(ui::tr2("統計中…", "Counting…").toStdString());
     const std::string rows = core::tempfile('C');
-    if (!core::queryInBackground(task, session(), q.sql, q.params, rows, q.hints)) {
+    std::string groups;
+    if (!core::queryInBackground(
+            task, session(),
+            [&](db::Database& reader, core::TaskControl& tc) {
+                return profitRowsQuery(reader, xBgoodno.toStdString(), xEgoodno.toStdString(), *dates[0],
+                                       *dates[1], groups, &tc);
+            },
+            rows, [&](db::Database& reader) { dropGroups(reader, groups); })) {
         core::msgbox(ui::tr2("S查詢已取消", "SThe query was cancelled").toStdString());
         return;
     }

@@ -4,13 +4,16 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
-#include "documents/sale_document.h"
+#include "core/by_dates.h"
 #include "core/dateform.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/tables.h"
+#include "core/task.h"
+#include "documents/sale_document.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 
@@ -72,84 +75,324 @@ const std::vector<std::string>& detailFields() {
     return f;
 }
 
-db::Sql detailQuery(const DetailFilter& f, db::SqlParams& params) {
-    Sql sql(
-        R"(SELECT i."tradedate", i."tradeno", o."schno", o."tradetime",
-               COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
-                   AND g."goodno" = i."goodno" ORDER BY g."_recno" LIMIT 1), ''), i."tradeqty",
-               i."tunitqty", o."recpno", i."saleprice", o."tamount", i."ctmno",
-               COALESCE((SELECT c."ctmname" FROM "CTM" c WHERE c."_del" = 0
-                   AND c."ctmno" = i."ctmno" ORDER BY c."_recno" LIMIT 1), ''), o."cashpay", o."crdpay",
-               o."othpay1", o."othpay2", o."othpay3", o."retcash", o."salesno", o."remark", )");
-    sql += kGoodsKind;
-    sql +=
-        R"( FROM "OPITEM" i
-           JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
-           WHERE i."_del" = 0 AND o."outmark" <> 1 AND i."tradedate" >= ? AND i."tradedate" <= ?)";
-    params = {f.from.toIso(), f.to.toIso()};
-    whenGiven(sql, params, f.shift, Sql(R"(o."schno")"));
-    whenGiven(sql, params, f.salesno, Sql(R"(o."salesno")"));
-    whenGiven(sql, params, f.ctmno, Sql(R"(i."ctmno")"));
-    // The lines by their own date (an index), in the order of the sale's date, then as stored.
-    sql += R"( ORDER BY o."tradedate", i."_recno")";
-    return sql;
-}
+namespace {
 
-long long detailRows(db::Database& db, const DetailFilter& f,
-                     const std::function<bool(std::vector<db::SqlParams>& rows)>& onBatch) {
-    // The settings are read once, here, before the pass (which may go on another thread).
-    const core::DateForm dates = core::dateForm();
-    const int amo = amountDecimals();
-    db::SqlParams params;
-    const Sql sql = detailQuery(f, params);
-    constexpr size_t kBatch = 2000;
-    std::vector<db::SqlParams> rows;
-    rows.reserve(kBatch);
-    std::string lastDoc;
-    bool haveLast = false, go = true;
-    long long total = 0;
-    // One forward pass: the rows go on in batches as they are read, none is read twice.
-    db.query(sql, params, [&](const db::RowReader& r) {
-        const std::string doc(cp950::rtrim(r.text(1)));
-        const bool later = haveLast && doc == lastDoc;
-        lastDoc = doc;
-        haveLast = true;
-        const Date d = Date::fromIso(r.text(0)).value_or(Date());
-        const Decimal qty = num(r, 5), price = num(r, 8), tamount = num(r, 9);
-        const Decimal amount = cashier::lineAmount(qty, price, amo);
-        auto text = [&](int i) { return later ? std::string() : std::string(cp950::rtrim(r.text(i))); };
-        auto money = [&](const Decimal& v) { return later ? 0.0 : v.toDouble(); };
-        const Decimal oth = num(r, 14) + num(r, 15) + num(r, 16);
-        rows.push_back({d.toIso(),
-                        text(1),
-                        text(2),
-                        text(3),
-                        std::string(cp950::rtrim(r.text(4))),
-                        qty.toDouble(),
-                        num(r, 6, 0).toDouble(),
-                        text(7),
-                        amount.toDouble(),
-                        money(tamount),
-                        later ? std::string() : dates.show(d),
-                        later ? std::string() : tamount.toString(amo),
-                        std::string(cp950::rtrim(r.text(10))),
-                        text(11),
-                        money(num(r, 12)),
-                        money(num(r, 13)),
-                        money(oth),
-                        money(num(r, 17)),
-                        text(18),
-                        later ? std::string() : cp950::fit(std::string(cp950::rtrim(r.text(19))), 40),
-                        text(20)});
-        ++total;
-        if (rows.size() >= kBatch) {
-            go = onBatch(rows);
-            rows.clear();
+// The columns the detail reads of a line and its sale; the names beside the codes come from the
+// goods and the members as the rows are made (DetailNames).
+const Sql kDetailColumns(
+    R"(SELECT i."tradedate", i."tradeno", o."schno", o."tradetime", i."goodno", i."tradeqty", i."tunitqty",
+           o."recpno", i."saleprice", o."tamount", i."ctmno", o."cashpay", o."crdpay", o."othpay1", o."othpay2",
+           o."othpay3", o."retcash", o."salesno", o."remark", o."outmark", o."tradedate", i."_recno")");
+// The sales of one date by its index, then their lines; the lines of one date, then their sales.
+const Sql kBySaleDate(
+    R"( FROM "OUTP" o
+        CROSS JOIN "OPITEM" i
+        WHERE i."tradeno" = o."tradeno" AND o."_del" = 0 AND o."tradedate" = ? AND i."_del" = 0
+            AND i."tradedate" >= ? AND i."tradedate" <= ?
+        ORDER BY i."_recno")");
+const Sql kByLineDate(
+    R"( FROM "OPITEM" i
+        CROSS JOIN "OUTP" o
+        WHERE o."tradeno" = i."tradeno" AND o."_del" = 0 AND i."_del" = 0 AND i."tradedate" = ?
+            AND (o."tradedate" < ? OR o."tradedate" > ?))");
+enum DetailColumn {
+    kLineDate,
+    kDoc,
+    kShift,
+    kTime,
+    kGoods,
+    kQty,
+    kMinutes,
+    kInvoice,
+    kPrice,
+    kTotal,
+    kMember,
+    kCash,
+    kCard,
+    kOther1,
+    kOther2,
+    kOther3,
+    kChange,
+    kStaff,
+    kRemark,
+    kVoid,
+    kDocDate,
+    kLineNo
+};
+
+// The goods' name and kind, and the members' names, as the first goods or member row of the
+// number has them (blank when there is none), each asked once a run. Kept small: a run over a
+// year of members lets the ones read go and asks again.
+class DetailNames {
+public:
+    explicit DetailNames(db::Database& db) : db_(db) {}
+    const std::pair<std::string, std::string>& goods(const std::string& goodno) {
+        if (goods_.size() > kKept) goods_.clear();
+        auto it = goods_.find(goodno);
+        if (it != goods_.end()) return it->second;
+        std::pair<std::string, std::string> v;
+        db_.query(
+            R"(SELECT "goodname", "kindno" FROM "GOODS" WHERE "_del" = 0 AND "goodno" = ? ORDER BY "_recno"
+                     LIMIT 1)",
+            {goodno}, [&](const db::RowReader& r) {
+                v = {std::string(cp950::rtrim(r.text(0))), std::string(cp950::rtrim(r.text(1)))};
+                return false;
+            });
+        return goods_.emplace(goodno, std::move(v)).first->second;
+    }
+    const std::string& member(const std::string& ctmno) {
+        if (members_.size() > kKept) members_.clear();
+        auto it = members_.find(ctmno);
+        if (it != members_.end()) return it->second;
+        std::string v;
+        db_.query(R"(SELECT "ctmname" FROM "CTM" WHERE "_del" = 0 AND "ctmno" = ? ORDER BY "_recno" LIMIT 1)",
+                  {ctmno}, [&](const db::RowReader& r) {
+                      v = std::string(cp950::rtrim(r.text(0)));
+                      return false;
+                  });
+        return members_.emplace(ctmno, std::move(v)).first->second;
+    }
+
+private:
+    static constexpr size_t kKept = 20000;
+    db::Database& db_;
+    std::unordered_map<std::string, std::pair<std::string, std::string>> goods_;
+    std::unordered_map<std::string, std::string> members_;
+};
+
+// One pass of the detail: the lines of the range as the rows of the work table, handed over a
+// batch at a time, each document's values on its first line only.
+class DetailPass {
+public:
+    DetailPass(db::Database& db, const DetailFilter& f, const DetailSink& sink)
+        : db_(db),
+          f_(f),
+          sink_(sink),
+          names_(db),
+          dates_(core::dateForm()),
+          amo_(amountDecimals()),
+          shift_(f.shift.trimmed().toStdString()),
+          staff_(f.salesno.trimmed().toStdString()),
+          member_(f.ctmno.trimmed().toStdString()) {
+        rows_.reserve(kBatch);
+    }
+
+    // The lines of the range per date, from the date's index, a date at a time (a year of them
+    // takes a second, which the bar counts in dates): what the pass goes through.
+    void countLines() {
+        const std::vector<std::string> days = core::datesOf(db_, "OPITEM", f_.from, f_.to);
+        long long done = 0;
+        for (const std::string& day : days) {
+            if (sink_.progress) sink_.progress(done++, static_cast<long long>(days.size()));
+            db_.query(R"(SELECT COUNT(*) FROM "OPITEM" WHERE "_del" = 0 AND "tradedate" = ?)", {day},
+                      [&](const db::RowReader& r) {
+                          if (r.int64(0) > 0) lines_[day] = r.int64(0);
+                          total_ += r.int64(0);
+                          return false;
+                      });
         }
+    }
+    long long total() const { return total_; }
+
+    // Every sale of each date of the range, the dates in order and the lines of a date as they
+    // were stored: the order of the sale's date. `seen` counts the lines met per line date.
+    bool salesOfTheRange() {
+        std::vector<std::string> days;
+        db_.query(R"(SELECT DISTINCT "tradedate"
+                     FROM "OUTP"
+                     WHERE "tradedate" >= ? AND "tradedate" <= ?
+                     ORDER BY "tradedate")",
+                  {f_.from.toIso(), f_.to.toIso()}, [&](const db::RowReader& r) {
+                      days.push_back(r.text(0));
+                      return true;
+                  });
+        for (const std::string& day : days) {
+            const bool go = read(kDetailColumns + kBySaleDate, {day, f_.from.toIso(), f_.to.toIso()}, true);
+            if (!go) return false;
+        }
+        return true;
+    }
+
+    // The lines of the range a sale of another date holds (its date moved by the sale adjustment
+    // past either end of the range), found on the line dates where lines were not met: those
+    // before the range and those after it, each in the order of the sale's date.
+    bool salesOutside(std::vector<db::SqlParams>& before, std::vector<db::SqlParams>& after) {
+        struct Held {
+            std::string docDate;
+            int64_t lineNo;
+            db::SqlParams row;  // the query's columns
+        };
+        std::vector<Held> held;
+        for (const auto& [day, n] : lines_) {
+            if (seen_[day] >= n) continue;
+            db_.query(kDetailColumns + kByLineDate, {day, f_.from.toIso(), f_.to.toIso()},
+                      [&](const db::RowReader& r) {
+                          db::SqlParams row;
+                          for (int c = 0; c < r.columnCount(); ++c) row.push_back(r.value(c));
+                          held.push_back({r.text(kDocDate), r.int64(kLineNo), std::move(row)});
+                          return true;
+                      });
+            if (sink_.cancelled && sink_.cancelled()) return false;
+        }
+        std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+            return a.docDate != b.docDate ? a.docDate < b.docDate : a.lineNo < b.lineNo;
+        });
+        for (Held& h : held) (h.docDate < f_.from.toIso() ? before : after).push_back(std::move(h.row));
+        return true;
+    }
+
+    // Rows held from salesOutside, made and handed over in their order.
+    bool handOver(const std::vector<db::SqlParams>& rows) {
+        for (const db::SqlParams& r : rows)
+            if (!add(ParamsRow(r), false)) return false;
+        return true;
+    }
+
+    bool flush() {
+        if (rows_.empty()) return true;
+        const bool go = sink_.batch(rows_);
+        rows_.clear();
         return go;
-    });
-    if (go && !rows.empty()) onBatch(rows);
-    return total;
+    }
+    long long listed() const { return listed_; }
+    void restart() {
+        rows_.clear();
+        seen_.clear();
+        listed_ = done_ = 0;
+        haveLast_ = false;
+    }
+
+private:
+    static constexpr size_t kBatch = 2000;
+
+    // A row of the query, from the engine or held.
+    struct Row {
+        virtual ~Row() = default;
+        virtual std::string text(int i) const = 0;
+        virtual Decimal number(int i, int decimals = 4) const = 0;
+    };
+    struct ReaderRow : Row {
+        const db::RowReader& r;
+        explicit ReaderRow(const db::RowReader& rr) : r(rr) {}
+        std::string text(int i) const override { return r.text(i); }
+        Decimal number(int i, int d) const override { return num(r, i, d); }
+    };
+    struct ParamsRow : Row {
+        const db::SqlParams& p;
+        explicit ParamsRow(const db::SqlParams& pp) : p(pp) {}
+        std::string text(int i) const override {
+            const db::SqlValue& v = p[static_cast<size_t>(i)];
+            if (const auto* t = std::get_if<std::string>(&v)) return *t;
+            return {};
+        }
+        Decimal number(int i, int d) const override {
+            const db::SqlValue& v = p[static_cast<size_t>(i)];
+            if (const auto* x = std::get_if<double>(&v)) return Decimal::fromDouble(*x, d);
+            if (const auto* n = std::get_if<int64_t>(&v))
+                return Decimal::fromDouble(static_cast<double>(*n), d);
+            return Decimal();
+        }
+    };
+
+    bool read(const Sql& sql, const db::SqlParams& params, bool count) {
+        bool go = true;
+        db_.query(sql, params, [&](const db::RowReader& r) {
+            if (count) {
+                ++seen_[r.text(kLineDate)];
+                ++done_;
+            }
+            go = add(ReaderRow(r), count);
+            return go;
+        });
+        return go;
+    }
+
+    bool passes(const Row& r) const {
+        if (r.number(kVoid, 0) == Decimal(1)) return false;
+        auto is = [&](int i, const std::string& want) { return want.empty() || trimmed(r.text(i)) == want; };
+        return is(kShift, shift_) && is(kStaff, staff_) && is(kMember, member_);
+    }
+
+    bool add(const Row& r, bool counted) {
+        if (passes(r)) {
+            const std::string doc(cp950::rtrim(r.text(kDoc)));
+            const bool later = haveLast_ && doc == lastDoc_;
+            lastDoc_ = doc;
+            haveLast_ = true;
+            const Date d = Date::fromIso(r.text(kLineDate)).value_or(Date());
+            const Decimal qty = r.number(kQty), tamount = r.number(kTotal);
+            const Decimal amount = cashier::lineAmount(qty, r.number(kPrice), amo_);
+            auto text = [&](int i) { return later ? std::string() : std::string(cp950::rtrim(r.text(i))); };
+            auto money = [&](const Decimal& v) { return later ? 0.0 : v.toDouble(); };
+            const Decimal oth = r.number(kOther1) + r.number(kOther2) + r.number(kOther3);
+            const std::string goodno(cp950::rtrim(r.text(kGoods))), ctmno(cp950::rtrim(r.text(kMember)));
+            const auto& goods = names_.goods(goodno);
+            rows_.push_back(
+                {d.toIso(),
+                 text(kDoc),
+                 text(kShift),
+                 text(kTime),
+                 goods.first,
+                 qty.toDouble(),
+                 r.number(kMinutes, 0).toDouble(),
+                 text(kInvoice),
+                 amount.toDouble(),
+                 money(tamount),
+                 later ? std::string() : dates_.show(d),
+                 later ? std::string() : tamount.toString(amo_),
+                 ctmno,
+                 later || ctmno.empty() ? std::string() : names_.member(ctmno),
+                 money(r.number(kCash)),
+                 money(r.number(kCard)),
+                 money(oth),
+                 money(r.number(kChange)),
+                 text(kStaff),
+                 later ? std::string() : cp950::fit(std::string(cp950::rtrim(r.text(kRemark))), 40),
+                 later ? std::string() : goods.second});
+            ++listed_;
+        }
+        if (rows_.size() >= kBatch && !flush()) return false;
+        if (counted && sink_.progress && (done_ % 1000 == 0)) sink_.progress(done_, total_);
+        return true;
+    }
+
+    db::Database& db_;
+    const DetailFilter& f_;
+    const DetailSink& sink_;
+    DetailNames names_;
+    const core::DateForm dates_;
+    const int amo_;
+    const std::string shift_, staff_, member_;
+    std::map<std::string, long long> lines_, seen_;  // lines per line date: of the range, met so far
+    long long total_ = 0, done_ = 0, listed_ = 0;
+    std::vector<db::SqlParams> rows_;
+    std::string lastDoc_;
+    bool haveLast_ = false;
+};
+
+}  // namespace
+
+long long detailRows(db::Database& db, const DetailFilter& f, const DetailSink& sink) {
+    // The settings are read once, here, before the pass (which may go on another thread).
+    DetailPass pass(db, f, sink);
+    pass.countLines();
+    if (pass.total() == 0) return 0;
+    // The sales dated in the range, by their dates; then the lines of the range whose sale now
+    // bears another date. Those dated after the range follow; those dated before it come first,
+    // which the pass learns only at its end: it then starts again with them.
+    if (!pass.salesOfTheRange()) return pass.listed();
+    std::vector<db::SqlParams> before, after;
+    if (!pass.salesOutside(before, after)) return pass.listed();
+    if (!before.empty()) {
+        if (!pass.flush()) return pass.listed();
+        if (sink.restart) sink.restart();
+        pass.restart();
+        if (!pass.handOver(before) || !pass.salesOfTheRange()) return pass.listed();
+    }
+    if (!pass.handOver(after)) return pass.listed();
+    pass.flush();
+    if (sink.progress) sink.progress(pass.total(), pass.total());
+    return pass.listed();
 }
 
 std::vector<db::FieldDef> detailFieldDefs() {
@@ -172,7 +415,8 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
     std::vector<std::string> names;
     for (const db::FieldDef& d : detailFieldDefs()) names.push_back(d.name);
     std::optional<Sql> insert;
-    const long long total = detailRows(s.db(), f, [&](std::vector<db::SqlParams>& rows) {
+    DetailSink sink;
+    sink.batch = [&](std::vector<db::SqlParams>& rows) {
         if (!insert) {
             // Rows found: they replace the list; none at all leaves it as it was.
             insert = insertInto(s, work, names);
@@ -180,7 +424,11 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
         }
         for (const db::SqlParams& row : rows) s.execute(*insert, row);
         return true;
-    });
+    };
+    sink.restart = [&] {
+        if (insert) s.execute(Sql("DELETE FROM ") + s.ident(s.at(work).tableName()));
+    };
+    const long long total = detailRows(s.db(), f, sink);
     if (total == 0) return 0;
     s.at(work).requery();
     s.at(work).goTop();
@@ -189,50 +437,86 @@ long long readDetails(db::DataSession& s, const std::string& work, const DetailF
 
 // ---------------------------------------------------------------- goods sales statistics
 
-ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, const Date& to, const QString& shift) {
+namespace {
+
+// A report over the totals of a range of dates (core/by_dates.h): the totals, then the report's
+// rows over the work table that holds them.
+struct DayTotals {
+    core::DateTotals totals;
+    std::function<Sql(const Sql& groups)> rows;
+    db::SqlParams rowParams;
+    std::vector<db::FieldDef> hints;
+};
+
+core::QueryText sumDays(db::Database& db, const DayTotals& q, const Date& from, const Date& to,
+                        std::string& groupsTable, core::TaskControl* t) {
+    long long groups = 0;
+    groupsTable = core::totalByDates(db, q.totals, from, to, t, &groups);
+    return {q.rows(db::DataSession(db).ident(groupsTable)), q.rowParams, q.hints, groups};
+}
+
+DayTotals goodsStatisticsTotals(const db::Catalogue& cat, const QString& shift) {
+    DayTotals q;
+    core::DateTotals& d = q.totals;
+    d.table = "OUTP";
+    // The goods' kind from their first row; goods no longer on file have none, apart from a blank
+    // one.
+    d.perDay = Sql(
+        R"(SELECT CASE WHEN g."kindno" IS NULL THEN 0 ELSE 1 END, COALESCE(g."kindno", ''), i."goodno",
+               MIN(i."_recno"), SUM(i."tradeqty"), SUM(i."tunitqty")
+           FROM "OUTP" o
+           CROSS JOIN "OPITEM" i
+           LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno") FROM "GOODS" x WHERE x."_del" = 0
+               AND x."goodno" = i."goodno")
+           WHERE i."tradeno" = o."tradeno" AND o."_del" = 0 AND o."outmark" = 0 AND o."tradedate" = ?
+               AND i."_del" = 0)");
+    whenGiven(d.perDay, d.params, shift, Sql(R"(o."schno")"));
+    d.perDay += R"( GROUP BY g."kindno", i."goodno")";
+    d.groups = {{"named", db::N(1)}, {"k", db::C(25)},    {"gno", db::C(20)},
+                {"fr", db::I()},     {"q", db::N(20, 6)}, {"t", db::N(20, 6)}};
+    d.keys = 3;
+    d.lowest = {true, false, false};
     const db::TableDef& item = *cat.table("OPITEM");
-    Sql cols("");
-    for (const db::FieldDef& f : item.fields) {
-        const Sql name = Sql::fieldName(item, f.name);
-        cols +=
-            f.name == "tunitqty" ? Sql(R"(ROUND(agg.t, 0) AS "tunitqty")") : Sql("f.") + name + " AS " + name;
-        cols += ", ";
-    }
-    Sql sql =
-        Sql("SELECT ") + cols +
-        R"(COALESCE(agg.k, '') AS "kindno", COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
-                   AND g."goodno" = agg.gno ORDER BY g."_recno" LIMIT 1), '') AS "goodname",
-               ROUND(agg.q, 4) AS "sendqty1", COALESCE(fo."outmark", 0) AS "outmark",
-               COALESCE(fo."schno", '') AS "schno"
-           FROM (SELECT g."kindno" AS k, i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q,
-                   SUM(i."tunitqty") AS t FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno"
-                   AND o."_del" = 0 LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno") FROM
-                   "GOODS" x WHERE x."_del" = 0 AND x."goodno" = i."goodno") WHERE i."_del" = 0
-                   AND o."outmark" = 0 AND o."tradedate" >= ? AND o."tradedate" <= ?)";
-    db::SqlParams params = {from.toIso(), to.toIso()};
-    whenGiven(sql, params, shift, Sql(R"(o."schno")"));
-    // The kind and the goods number are plain columns, so they sort as every key does; goods no
-    // longer on file (no kind at all) come first.
-    sql +=
-        R"( GROUP BY g."kindno", i."goodno") agg
-           JOIN "OPITEM" f ON f."_recno" = agg.fr
-           LEFT JOIN "OUTP" fo ON fo."tradeno" = f."tradeno" AND fo."_del" = 0
-           ORDER BY CASE WHEN agg.k IS NULL THEN 0 ELSE 1 END, agg.k, agg.gno)";
-    return {sql,
-            params,
-            {{"kindno", db::C(25)},
-             {"goodname", db::C(98)},
-             {"sendqty1", db::N(14, 4)},
-             {"outmark", db::N(1)},
-             {"schno", db::C(10)},
-             {"tunitqty", db::N(10)}}};
+    q.rows = [&item](const Sql& groups) {
+        Sql cols("");
+        for (const db::FieldDef& f : item.fields) {
+            const Sql name = Sql::fieldName(item, f.name);
+            cols += f.name == "tunitqty" ? Sql(R"(ROUND(agg."t", 0) AS "tunitqty")")
+                                         : Sql("f.") + name + " AS " + name;
+            cols += ", ";
+        }
+        // The kind and the goods number are plain columns, so they sort as every key does; goods
+        // no longer on file (no kind at all) come first.
+        return Sql("SELECT ") + cols +
+               R"(agg."k" AS "kindno", COALESCE((SELECT g."goodname" FROM "GOODS" g WHERE g."_del" = 0
+                       AND g."goodno" = agg."gno" ORDER BY g."_recno" LIMIT 1), '') AS "goodname",
+                   ROUND(agg."q", 4) AS "sendqty1", COALESCE(fo."outmark", 0) AS "outmark",
+                   COALESCE(fo."schno", '') AS "schno"
+               FROM )" +
+               groups + R"( agg
+               JOIN "OPITEM" f ON f."_recno" = agg."fr"
+               LEFT JOIN "OUTP" fo ON fo."tradeno" = f."tradeno" AND fo."_del" = 0
+               ORDER BY agg."named", agg."k", agg."gno")";
+    };
+    q.hints = {{"kindno", db::C(25)}, {"goodname", db::C(98)}, {"sendqty1", db::N(14, 4)},
+               {"outmark", db::N(1)}, {"schno", db::C(10)},    {"tunitqty", db::N(10)}};
+    return q;
+}
+
+}  // namespace
+
+core::QueryText goodsStatisticsRows(db::Database& db, const Date& from, const Date& to, const QString& shift,
+                                    std::string& groups, core::TaskControl* t) {
+    return sumDays(db, goodsStatisticsTotals(db.catalogue(), shift), from, to, groups, t);
 }
 
 std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to, const QString& shift) {
-    const ReportQuery q = goodsStatisticsQuery(s.db().catalogue(), from, to, shift);
+    std::string groups;
+    const core::QueryText q = goodsStatisticsRows(s.db(), from, to, shift, groups, nullptr);
     const std::string alias = core::tempfile('C');
     const std::string before = s.selected();
     db::Cursor& c = s.query(q.sql, q.params, alias, q.hints);
+    s.db().dropWorkTable(groups);
     if (c.recCount() == 0) {
         s.close(alias);
         if (!before.empty() && s.used(before)) s.select(before);
@@ -263,16 +547,24 @@ std::map<std::string, KindTotal> kindTotals(db::DataSession& s, const Date& day,
                    WHERE i."_del" = 0 AND o."outmark" = 0 AND o."tradedate" = ?)";
     db::SqlParams params = {day.toIso()};
     whenGiven(lines, params, shift, Sql(R"(o."schno")"));
+    // Totalled by the kind's text as read; ordered by code page 950 once, over the few kinds.
+    std::unordered_map<std::string, KindTotal> byText;
     s.db().query(lines, params, [&](const db::RowReader& r) {
-        const std::string k = trimmed(r.text(0));
-        KindTotal& kind = kinds[cp950::toCp950(k)];
-        kind.text = k;
+        KindTotal& kind = byText[r.text(0)];
         const Decimal qty = num(r, 2);
         kind.amount += cashier::lineAmount(qty, num(r, 1), amo);
         kind.qty += qty;
         kind.minutes += num(r, 3, 0);
         return true;
     });
+    for (auto& [text, total] : byText) {
+        const std::string k = trimmed(text);
+        KindTotal& kind = kinds[cp950::toCp950(k)];
+        kind.text = k;
+        kind.amount += total.amount;
+        kind.qty += total.qty;
+        kind.minutes += total.minutes;
+    }
     return kinds;
 }
 
@@ -396,47 +688,56 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 
 // ---------------------------------------------------------------- gross profit
 
-ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to) {
-    Sql sql(
-        R"(SELECT agg.gno AS "goodno", ROUND(agg.q, 3) AS "tradeqty", f."saleprice" AS "saleprice",
-               ROUND(agg.a, 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark",
-               COALESCE(g."goodname", '') AS "goodname", COALESCE(g."kindno", '') AS "kindno",
-               COALESCE(g."unit", '') AS "unit", COALESCE(g."quantity", 0) AS "quantity",
-               COALESCE(g."cost", 0) AS "cost", COALESCE(g."scost", 0) AS "scost"
-           FROM (SELECT i."goodno" AS gno, MIN(i."_recno") AS fr, SUM(i."tradeqty") AS q,
-                   SUM(i."gamount") AS a FROM "OPITEM" i JOIN "OUTP" o ON o."tradeno" = i."tradeno"
-                   AND o."_del" = 0 WHERE i."_del" = 0 AND o."outmark" = 0 AND i."tradedate" >= ?
-                   AND i."tradedate" <= ? AND i."goodno" >= ?)");
-    db::SqlParams params = {from.toIso(), to.toIso(), std::string(cp950::rtrim(fromGoods))};
+core::QueryText profitRowsQuery(db::Database& db, const std::string& fromGoods, const std::string& toGoods,
+                                const Date& from, const Date& to, std::string& groups, core::TaskControl* t) {
+    DayTotals q;
+    core::DateTotals& d = q.totals;
+    d.table = "OPITEM";
+    // The lines by their own date.
+    d.perDay = Sql(
+        R"(SELECT i."goodno", MIN(i."_recno"), SUM(i."tradeqty"), SUM(i."gamount")
+           FROM "OPITEM" i
+           CROSS JOIN "OUTP" o
+           WHERE o."tradeno" = i."tradeno" AND o."_del" = 0 AND o."outmark" = 0 AND i."_del" = 0
+               AND i."tradedate" = ? AND i."goodno" >= ?)");
+    d.params = {std::string(cp950::rtrim(fromGoods))};
     const std::string upTo(cp950::rtrim(toGoods));
     if (!upTo.empty()) {
-        sql += R"( AND i."goodno" <= ?)";
-        params.emplace_back(upTo);
+        d.perDay += R"( AND i."goodno" <= ?)";
+        d.params.emplace_back(upTo);
     }
-    sql +=
-        R"( GROUP BY i."goodno") agg
-           JOIN "OPITEM" f ON f."_recno" = agg.fr
-           LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno")
-           FROM "GOODS" x
-           WHERE x."_del" = 0 AND x."goodno" = agg.gno)
-           ORDER BY agg.gno)";
-    return {sql, params, {{"goodno", db::C(20)},
-                             {"tradeqty", db::N(13, 3)},
-                             {"gamount", db::N(14, 4)},
-                             {"outmark", db::N(1)},
-                             {"goodname", db::C(98)},
-                             {"kindno", db::C(25)},
-                             {"unit", db::C(4)},
-                             {"quantity", db::N(13, 3)},
-                             {"cost", db::N(14, 4)},
-                             {"scost", db::N(14, 4)}}};
+    d.perDay += R"( GROUP BY i."goodno")";
+    d.groups = {{"gno", db::C(20)}, {"fr", db::I()}, {"q", db::N(20, 6)}, {"a", db::N(20, 6)}};
+    d.keys = 1;
+    d.lowest = {true, false, false};
+    q.rows = [](const Sql& groups) {
+        return Sql(R"(SELECT agg."gno" AS "goodno", ROUND(agg."q", 3) AS "tradeqty", f."saleprice" AS "saleprice",
+                          ROUND(agg."a", 4) AS "gamount", f."tradedate" AS "tradedate", 0 AS "outmark",
+                          COALESCE(g."goodname", '') AS "goodname", COALESCE(g."kindno", '') AS "kindno",
+                          COALESCE(g."unit", '') AS "unit", COALESCE(g."quantity", 0) AS "quantity",
+                          COALESCE(g."cost", 0) AS "cost", COALESCE(g."scost", 0) AS "scost"
+                      FROM )") +
+               groups + R"( agg
+                      JOIN "OPITEM" f ON f."_recno" = agg."fr"
+                      LEFT JOIN "GOODS" g ON g."_recno" = (SELECT MIN(x."_recno")
+                      FROM "GOODS" x
+                      WHERE x."_del" = 0 AND x."goodno" = agg."gno")
+                      ORDER BY agg."gno")";
+    };
+    q.hints = {{"goodno", db::C(20)},  {"tradeqty", db::N(13, 3)}, {"gamount", db::N(14, 4)},
+               {"outmark", db::N(1)},  {"goodname", db::C(98)},    {"kindno", db::C(25)},
+               {"unit", db::C(4)},     {"quantity", db::N(13, 3)}, {"cost", db::N(14, 4)},
+               {"scost", db::N(14, 4)}};
+    return sumDays(db, q, from, to, groups, t);
 }
 
 std::string profitRows(db::DataSession& s, const std::string& fromGoods, const std::string& toGoods,
                        const Date& from, const Date& to) {
-    const ReportQuery q = profitQuery(fromGoods, toGoods, from, to);
+    std::string groups;
+    const core::QueryText q = profitRowsQuery(s.db(), fromGoods, toGoods, from, to, groups, nullptr);
     const std::string alias = core::tempfile('C');
     db::Cursor& c = s.query(q.sql, q.params, alias, q.hints);
+    s.db().dropWorkTable(groups);
     c.goTop();
     return alias;
 }

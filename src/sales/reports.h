@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/task.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
@@ -25,25 +26,25 @@ struct DetailFilter {
 // The detail work table's fields, as detailFields() declares them.
 std::vector<db::FieldDef> detailFieldDefs();
 
+// Where the rows of the detail go: a batch at a time (false stops the read); `restart` when the
+// read begins again, so what was handed over goes; how far it is, in lines of the range read out of
+// those the range holds; `cancelled` asked between the steps that hand nothing over.
+struct DetailSink {
+    std::function<bool(std::vector<db::SqlParams>& rows)> batch;
+    std::function<void()> restart;
+    std::function<void(long long done, long long total)> progress;
+    std::function<bool()> cancelled;
+};
+
 // The lines of sales not void whose own date lies in the range, with their sale and goods, in the
 // order of the sale's date and then as stored; the document's values on its first line only: the
-// rows of the detail work table in one forward pass over the lines of the range (found by their
-// date), handed over a batch at a time (`onBatch` returns false to stop). Answers how many were
-// read. `db` may be a companion connection on a worker thread.
-long long detailRows(db::Database& db, const DetailFilter& f,
-                     const std::function<bool(std::vector<db::SqlParams>& rows)>& onBatch);
+// rows of the detail work table, read a date of sales at a time (the sales by their date's index,
+// their lines by the sale's), none read twice but where a sale's date was moved before the range.
+// Answers how many were listed. `db` may be a companion connection on a worker thread.
+long long detailRows(db::Database& db, const DetailFilter& f, const DetailSink& sink);
 // The same into the work table open as `work`: when there are rows they replace its rows; without
 // rows it is left as it was. Answers how many.
 long long readDetails(db::DataSession& s, const std::string& work, const DetailFilter& f);
-
-// A report's selection as a query into its work table: the SQL, its values and the types of its
-// computed columns (DataSession::query's hints), for a caller that runs it off the window's
-// thread (core::queryInBackground).
-struct ReportQuery {
-    db::Sql sql;
-    db::SqlParams params;
-    std::vector<db::FieldDef> hints;
-};
 
 // ---------------------------------------------------------------- goods sales statistics
 
@@ -52,7 +53,11 @@ struct ReportQuery {
 // the documents dated `from` … `to` that are not void, of one shift when `shift` is not blank,
 // into a new work table of `s`; its alias, or "" when nothing was counted (no table is left).
 std::string goodsStatistics(db::DataSession& s, const Date& from, const Date& to, const QString& shift);
-ReportQuery goodsStatisticsQuery(const db::Catalogue& cat, const Date& from, const Date& to, const QString& shift);
+// The same totalled a date at a time on `db` (a companion on a worker thread: `t` is told each
+// date, so its bar counts the dates), into a work table there named in `groups`, which the caller
+// drops once the rows are read: the query of the report's rows over it.
+core::QueryText goodsStatisticsRows(db::Database& db, const Date& from, const Date& to, const QString& shift,
+                                    std::string& groups, core::TaskControl* t);
 
 // ---------------------------------------------------------------- daily sales statistics
 
@@ -75,7 +80,9 @@ std::string dailyStatistics(db::DataSession& s, const Date& day, const QString& 
 // when it is empty.
 std::string profitRows(db::DataSession& s, const std::string& fromGoods, const std::string& toGoods,
                        const Date& from, const Date& to);
-ReportQuery profitQuery(const std::string& fromGoods, const std::string& toGoods, const Date& from, const Date& to);
+// The same a date at a time, as goodsStatisticsRows.
+core::QueryText profitRowsQuery(db::Database& db, const std::string& fromGoods, const std::string& toGoods,
+                                const Date& from, const Date& to, std::string& groups, core::TaskControl* t);
 
 // ---------------------------------------------------------------- membership expiry reminder
 

@@ -115,6 +115,26 @@ TEST(Task, AQuestionOfTheWorkIsAskedOnTheWindowsThread) {
     EXPECT_EQ(drawer.asked[0].text, "繼續嗎?");
 }
 
+// The time left comes from the pace since the total was given, once there is a pace; a count
+// without a total, or a new total (the next stage), has none yet.
+TEST(Task, TheTimeLeftIsToldFromThePaceOnceThereIsOne) {
+    TaskControl t;
+    t.progress(0, 100);
+    EXPECT_EQ(t.state().secondsLeft, -1);
+    sleepMs(TaskControl::kPaceAfterMs + 100);
+    EXPECT_EQ(t.state().secondsLeft, -1) << "nothing done yet";
+    t.progress(40, 100);
+    // 40 in about 1.6 s: 60 more in about 2.4 s.
+    EXPECT_GE(t.state().secondsLeft, 2);
+    EXPECT_LE(t.state().secondsLeft, 6);
+    t.progress(100, 100);
+    EXPECT_EQ(t.state().secondsLeft, -1);
+    t.progress(10, 0);
+    EXPECT_EQ(t.state().secondsLeft, -1);
+    t.progress(10, 20);
+    EXPECT_EQ(t.state().secondsLeft, -1);
+}
+
 TEST(Task, NetworkWaitsShareTheTaskTheyAreIn) {
     Task task("calls");
     int calls = 0;

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/init.h"
+#include "core/task.h"
 #include "purchase_site.h"
 #include "schema/schema.h"
 #include "support/child_processes.h"
@@ -117,6 +118,27 @@ TEST(StockRebuild, RecomputesEveryPairAndEveryItemFromTheDocuments) {
     EXPECT_EQ(site.dgoodsList(),
               (std::vector<std::string>{"/A=2", "W1/A=7", "W1/B=0", "W2/A=2.5", "W3/B=1"}));
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM DGOODS"), 5);
+}
+
+// The rebuild in its task counts its bar in the dates of the sales (5/2 to 5/6), and a cancel in
+// the middle leaves the stock as it was.
+TEST(StockRebuild, InItsTaskCountsTheDatesOfTheSalesAndACancelKeepsNothing) {
+    DocSite site;
+    site.documents();
+    std::vector<long long> totals;
+    core::setTaskWatch([&](core::TaskControl& t) {
+        const core::TaskControl::State st = t.state();
+        if (totals.empty() || totals.back() != st.total) totals.push_back(st.total);
+        if (st.done == 2) t.cancel();
+    });
+    EXPECT_FALSE(rebuildStockInBackground(site.db()).has_value());
+    core::setTaskWatch({});
+    EXPECT_EQ(totals, (std::vector<long long>{5}));
+    EXPECT_EQ(site.dgoodsList(), (std::vector<std::string>{"W9/C=7"}));
+    EXPECT_DOUBLE_EQ(site.qty("A"), 99);
+    const std::optional<RebuildResult> r = rebuildStockInBackground(site.db());
+    ASSERT_TRUE(r && r->ok);
+    EXPECT_DOUBLE_EQ(site.qty("A"), 11.5);
 }
 
 TEST(StockRebuild, NoDocumentsEmptiesTheStock) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/task.h"
 #include "member_site.h"
 #include "members/member_import.h"
 #include "members/windows.h"
@@ -302,4 +303,39 @@ TEST(MemberImport, WindowImportsAndWritesTheSample) {
     EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入完成:新增1筆,已存在0筆(已更新),略過0筆"});
     EXPECT_EQ(site.field("ctmname", "E5"), "丙");
     hdtest::screenshot(w, "ctmimport.png");
+}
+
+// The window imports in a task of its own: its bar counts the bytes read of the file's size, and a
+// cancel before the save stores none of the file's members.
+TEST(MemberImport, TheWindowsBarCountsTheFileAndACancelStoresNothing) {
+    Site site;
+    std::vector<std::string> lines{kHead};
+    for (int i = 0; i < 3000; ++i)
+        lines.push_back("M" + std::to_string(10000 + i) + ",會員" + std::to_string(i));
+    const std::string path = site.file("many.csv", lines);
+    const auto size = static_cast<long long>(std::filesystem::file_size(path));
+    members::Ctmimport w;
+    w.path->setText(QString::fromStdString(path));
+    struct Seen {
+        long long done = 0, total = 0;
+    } seen;
+    bool cancelAtOnce = true;
+    core::setTaskWatch([&](core::TaskControl& t) {
+        const core::TaskControl::State st = t.state();
+        seen = {st.done, st.total};
+        if (cancelAtOnce && st.done > 0) t.cancel();
+    });
+    w.importBtn->click();
+    EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入已取消,未存入任何會員資料"});
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 0);
+    EXPECT_EQ(seen.total, size);
+    EXPECT_GT(seen.done, 0);
+    EXPECT_LT(seen.done, size);
+    cancelAtOnce = false;
+    w.importBtn->click();
+    core::setTaskWatch({});
+    EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入完成:新增3000筆,已存在0筆(已更新),略過0筆"});
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 3000);
+    EXPECT_EQ(seen.done, size);
+    EXPECT_EQ(seen.total, size);
 }

@@ -31,14 +31,17 @@ struct Statements {
     ~Statements() { db::setStatementTrace({}); }
 };
 
-// The plan lines of a statement on the data file.
-std::vector<std::string> planOf(const std::string& file, const std::string& sql) {
+// The plan lines of a statement on the data file, with the work tables the program made (the
+// statements `works`) made there too.
+std::vector<std::string> planOf(const std::string& file, const std::string& sql,
+                                const std::vector<std::string>& works) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, [](void*, int a, const void* x, int b, const void* y) {
         return cp950::compare({static_cast<const char*>(x), static_cast<size_t>(a)},
                               {static_cast<const char*>(y), static_cast<size_t>(b)});
     });
+    for (const std::string& w : works) sqlite3_exec(db, w.c_str(), nullptr, nullptr, nullptr);
     std::vector<std::string> out;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) != SQLITE_OK) {
@@ -67,13 +70,15 @@ std::set<std::string> namesOfHistory(const std::string& sql) {
 
 // The statements about the lines or the sales that read one of them whole.
 std::vector<std::string> wholeReads(const std::string& file, const std::vector<std::string>& statements) {
-    std::vector<std::string> out;
+    std::vector<std::string> out, works;
+    for (const std::string& sql : statements)
+        if (sql.rfind("CREATE TEMP TABLE", 0) == 0) works.push_back(sql);
     std::set<std::string> done;
     for (const std::string& sql : statements) {
         if (!done.insert(sql).second) continue;
         const std::set<std::string> names = namesOfHistory(sql);
         if (names.empty() || sql.rfind("SELECT", 0) != 0) continue;
-        for (const std::string& line : planOf(file, sql)) {
+        for (const std::string& line : planOf(file, sql, works)) {
             if (line.rfind("(no plan", 0) == 0) out.push_back(line + " " + sql);
             if (line.rfind("SCAN ", 0) != 0) continue;
             const std::string what = line.substr(5, line.find(' ', 5) - 5);

@@ -3,6 +3,7 @@
 // the membership reminder.
 #include "sales/reports.h"
 
+#include "core/by_dates.h"
 #include "core/tables.h"
 #include "sales_site.h"
 #include "ui/forms/show_outcome.h"
@@ -56,6 +57,30 @@ TEST(SalesDetail, ListsLinesWithTheirDocumentOnTheFirstLine) {
     core::erasetemp(s, work);
 }
 
+// Lines are listed by their own date and ordered by their sale's date, which the sale adjustment
+// may have moved: into the range, before its start or past its end. A line without a sale is not
+// listed.
+TEST(SalesDetail, LinesOfAMovedSaleStandWhereTheSalesDateIs) {
+    Day t;
+    db::DataSession& s = t.session();
+    for (auto [no, date] : {std::pair{"A002", "2024-05-04"}, {"A004", "2024-05-09"}, {"A006", "2024-05-05"}})
+        t.db().execute(hdtest::sql("UPDATE OUTP SET tradedate = ? WHERE tradeno = ?"),
+                       {std::string(date), std::string(no)});
+    t.db().execute(hdtest::sql(
+        "INSERT INTO OPITEM (tradeno, goodno, tradedate, tradeqty, saleprice, pkno) VALUES ('Z9', 'G1', "
+        "'2024-05-06', 1, 1, 1)"));
+    const std::string path = core::tempfile('F');
+    const std::string work = core::globals()._xalias;
+    core::createdbf(s, path, detailFields(), &hd::ui::showOutcome);
+    for (const Date& from : {day(5, 5), Date()}) {
+        ASSERT_EQ(readDetails(s, work, {from, day(5, 6), "", "", ""}), 6);
+        EXPECT_EQ(hdtest::rowsOf(s.at(work), {"tradeno", "tradedate2"}),
+                  (std::vector<std::string>{"A002|2024/05/06", "A005|2024/05/05", "A006|2024/05/06",
+                                            "A001|2024/05/06", "|", "A004|2024/05/06"}));
+    }
+    core::erasetemp(s, work);
+}
+
 TEST(GoodsStatistics, TotalsPerKindAndGoods) {
     Day t;
     db::DataSession& s = t.session();
@@ -87,6 +112,25 @@ TEST(GoodsStatistics, TotalsPerKindAndGoods) {
     t.sale({.tradeno = "A008", .date = day(5, 8), .lines = {{"G2", "-1", "80"}}, .mtradeno = "A007"});
     rows = goodsStatistics(s, day(5, 8), day(5, 8), "");
     EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"goodno", "sendqty1"}), (std::vector<std::string>{"G2|0"}));
+    s.close(rows);
+}
+
+// The reads by dates walk every day from the lowest date to the highest of the range, the empty
+// date first where a sale was saved without one; the statistics from the first date count it.
+TEST(GoodsStatistics, DatesOfTheRangeTakeInTheUndatedSales) {
+    Day t;
+    t.sale({.tradeno = "A009", .date = day(5, 9), .lines = {{"G2", "1", "80"}}});
+    t.db().execute(hdtest::sql("UPDATE OUTP SET tradedate = '' WHERE tradeno = 'A005'"));
+    using V = std::vector<std::string>;
+    EXPECT_EQ(core::datesOf(t.db(), "OUTP", Date(), day(5, 9)),
+              (V{"", "2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09"}));
+    EXPECT_EQ(core::datesOf(t.db(), "OUTP", day(5, 7), day(5, 31)), (V{"2024-05-09"}));
+    EXPECT_EQ(core::datesOf(t.db(), "OPITEM", day(5, 5), day(5, 5)), (V{"2024-05-05"}));
+    EXPECT_TRUE(core::datesOf(t.db(), "OUTP", day(5, 10), day(5, 31)).empty());
+    db::DataSession& s = t.session();
+    const std::string rows = goodsStatistics(s, Date(), day(5, 6), "");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(hdtest::rowsOf(s.at(rows), {"goodno", "sendqty1"}), (V{"G9|1", "G1|2", "G2|2"}));
     s.close(rows);
 }
 

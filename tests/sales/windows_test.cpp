@@ -338,6 +338,56 @@ TEST(StatisticsWindows, PrintTheirLayouts) {
     }
 }
 
+// The long reads count their bars: the detail in dates and then lines of the range, the statistics and the
+// gross profit in the dates they total and then in the rows they make; each bar reaches its end, and none is
+// a bar that only shows it is busy.
+TEST(StatisticsWindows, LongReadsCountTheirBarsToTheirEnd) {
+    hdtest::SalesDay t;
+    struct Seen {
+        std::vector<long long> totals;  // one a stage
+        long long done = 0;
+        bool busy = false;
+    };
+    auto watched = [](const std::function<void()>& run) {
+        auto seen = std::make_shared<Seen>();
+        core::setTaskWatch([seen](core::TaskControl& c) {
+            const core::TaskControl::State st = c.state();
+            if (st.total <= 0) seen->busy = true;
+            if (seen->totals.empty() || seen->totals.back() != st.total) seen->totals.push_back(st.total);
+            seen->done = st.done;
+        });
+        run();
+        core::setTaskWatch({});
+        return *seen;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<long long> totals;
+    };
+    Chkgoods detail(t.session());
+    Pdaygoods goods(t.session());
+    Pprofit profit(t.session());
+    for (QWidget* w : std::initializer_list<QWidget*>{&detail, &goods, &profit}) w->show();
+    profit.range->xendno->typeText("");  // every goods number
+    printTo(t, "bars.pdf");
+    const Case cases[] = {
+        {"detail: two dates, then the lines of 5/5 and 5/6",
+         [&] { detail.findChild<QPushButton*>("iread")->click(); },
+         {2, 7}},
+        {"goods statistics: two dates, three goods",
+         [&] { goods.printBar->button("prtbtn")->click(); },
+         {2, 3}},
+        {"gross profit: two dates, three goods", [&] { profit.printBar->button("prtbtn")->click(); }, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        const Seen seen = watched(c.run);
+        EXPECT_EQ(seen.totals, c.totals) << c.what;
+        EXPECT_EQ(seen.done, seen.totals.empty() ? -1 : seen.totals.back()) << c.what;
+        EXPECT_FALSE(seen.busy) << c.what;
+    }
+}
+
 TEST(ProfitWindow, ExportsItsRowsToASpreadsheet) {
     hdtest::SalesDay t;
     const QString xlsx = QString::fromStdString((t.dir.path() / "profit.xlsx").string());

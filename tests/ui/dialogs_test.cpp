@@ -14,16 +14,20 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "../core/scripted_drawer.h"
 #include "core/auditlog.h"
 #include "core/free_tables.h"
 #include "core/globals.h"
+#include "core/task.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
@@ -33,6 +37,7 @@
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/dialogs/notices.h"
+#include "ui/dialogs/task_window.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/grids/listgrid.h"
@@ -156,6 +161,36 @@ void expectTouchSized(QWidget& w) {
 }
 
 // ================================================================ date picker
+
+// The task's window says what is done of how much, fills its bar by it and, once the pace is
+// known, the time left.
+TEST(TaskWindow, ShowsTheCountItsBarAndTheTimeLeft) {
+    Env env;
+    ui::useTaskWindows();
+    QString count;
+    int bar = -1;
+    const bool done = core::runTask("讀取", [&](core::TaskControl& t) {
+        t.progress(0, 2000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(core::TaskControl::kPaceAfterMs + 100));
+        t.progress(800, 2000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the window comes round
+        t.onWindowThreadWait([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "taskwindow" && w->isVisible()) {
+                    count = w->findChild<QLabel*>("countlabel")->text();
+                    bar = w->findChild<QProgressBar*>("progressbar")->value();
+                }
+        });
+    });
+    core::setTaskViewFactory({});
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(count.startsWith("800 / 2000")) << count.toStdString();
+    EXPECT_TRUE(count.contains(QString::fromUtf8("約剩 "))) << count.toStdString();
+    EXPECT_EQ(bar, 400);
+    EXPECT_EQ(ui::timeLeftText(40), QString::fromUtf8("約剩 40 秒"));
+    EXPECT_EQ(ui::timeLeftText(150), QString::fromUtf8("約剩 3 分鐘"));
+    EXPECT_EQ(ui::timeLeftText(3900), QString::fromUtf8("約剩 1 小時 5 分鐘"));
+}
 
 TEST(Calendar, PicksDatesAcrossMonthAndYearEndsInBothYearForms) {
     struct Case {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@
 #include "platform/db/database.h"
 #include "support/tempdir.h"
 #include "ui/forms/cmdmenu.h"
+#include "ui/grids/grid_fit.h"
 #include "ui/grids/showgrid.h"
 #include "ui/grids/xbrowse.h"
 
@@ -362,36 +365,92 @@ TEST(Pickers, FilteredCursorShowsOnlyTheRowsThatPass) {
     EXPECT_EQ(g->currentKey(), "B002      ");
 }
 
-TEST(Pickers, AHundredThousandRowsOpenWithoutReadingThemAll) {
+// A long list shows through a window of the rows on screen: the model and the row header hold a
+// screen of rows whatever the list holds, the scroll bar and the keys run over the whole list,
+// and a row anywhere (the last one by its key, one in the middle by the bar) shows, answers and
+// takes the cursor as in a short list.
+// A seek picker at 1024×768 over `rows` documents K000001, K000002 …, shown and painted.
+struct LongPicker {
     Env env;
-    env.exec(
-        "INSERT INTO DOCH (tradeno, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-        "WHERE i < 100000) SELECT printf('K%06d', i), printf('會員%d', i) FROM n");
     Caller caller;
-    SeekPicker p("seekdoch", caller.session(), "DOCH_SV", shopColumns());
-    p.setTouchLayout(true);
-    p.setArguments(QString());
-    p.resize(1024, 768);
-    p.show();
-    (void)p.grab();  // paints the visible rows
+    std::unique_ptr<SeekPicker> picker;
+    explicit LongPicker(int rows) {
+        env.exec(
+            "INSERT INTO DOCH (tradeno, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < ?) SELECT printf('K%06d', i), printf('會員%d', i) FROM n",
+            {static_cast<int64_t>(rows)});
+        picker = std::make_unique<SeekPicker>("seekdoch", caller.session(), "DOCH_SV", shopColumns());
+        picker->setTouchLayout(true);
+        picker->setArguments(QString());
+        picker->resize(1024, 768);
+        picker->show();
+        (void)picker->grab();  // paints the visible rows
+        QApplication::processEvents();
+    }
+};
+
+TEST(Pickers, AHundredThousandRowsShowThroughAWindowOfTheScreen) {
+    LongPicker list(100000);
+    SeekPicker& p = *list.picker;
     CursorModel* m = p.showGrid()->model();
-    ASSERT_EQ(m->rowCount(), 100000);
-    EXPECT_LE(m->rowsRead(), 100);
+    GridView* g = p.showGrid()->grid();
+    const int screen = rowsShown(*g);
+    ASSERT_EQ(m->listRows(), 100000);
+    EXPECT_EQ(m->rowCount(), screen);
+    EXPECT_EQ(g->verticalHeader()->count(), screen);
+    EXPECT_EQ(g->verticalScrollBar()->maximum(), 100000 - screen);
+    EXPECT_LE(m->rowsRead(), 200);
     EXPECT_EQ(p.view().str("tradeno"), "K000001");  // painting leaves the cursor where it was
 
-    p.showGrid()->grid()->scrollToBottom();
-    (void)p.grab();
-    EXPECT_EQ(m->data(m->index(99999, 0), Qt::DisplayRole).toString(), "K100000");
-    EXPECT_LE(m->rowsRead(), 200);
-    EXPECT_EQ(p.view().str("tradeno"), "K000001");
+    auto topText = [&] { return m->data(m->index(0, 0), Qt::DisplayRole).toString(); };
+    auto press = [&](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QApplication::sendEvent(g, &e);
+        (void)p.grab();
+    };
+    g->setFocus();
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g->currentListRow(), 99999);
+    EXPECT_EQ(p.view().str("tradeno"), "K100000");
+    EXPECT_EQ(m->data(m->index(screen - 1, 0), Qt::DisplayRole).toString(), "K100000");
+    EXPECT_EQ(g->verticalScrollBar()->value(), 100000 - screen);
+    press(Qt::Key_Up);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(g->currentListRow(), 99998 - screen);
+    EXPECT_EQ(p.view().str("tradeno"), QString("K%1").arg(99999 - screen, 6, 10, QChar('0')).toStdString());
+    EXPECT_LE(m->rowsRead(), 400);
 
+    // The bar to the middle shows the middle; the current row scrolled away is no row on screen.
+    g->verticalScrollBar()->setValue(50000);
+    (void)p.grab();
+    EXPECT_EQ(topText(), "K050001");
+    EXPECT_EQ(g->currentIndex().isValid(), false);
     // A tap on the last row shown answers it.
-    GridView* g = p.showGrid()->grid();
     const int last = g->rowAt(g->viewport()->height() - 2);
-    ASSERT_GT(last, 99000);
+    ASSERT_EQ(last, screen - 1);
     tapAt(g, last, 1);
-    EXPECT_EQ(p.pkeyvalue.toString(), QString("K%1").arg(last + 1, 6, 10, QChar('0')).leftJustified(10));
-    EXPECT_LE(m->rowsRead(), 300);
+    EXPECT_EQ(p.pkeyvalue.toString(),
+              QString("K%1").arg(50000 + last + 1, 6, 10, QChar('0')).leftJustified(10));
+    EXPECT_LE(m->rowsRead(), 500);
+}
+
+// Moved by the program (the first and last pictures, a seek), the cursor's row comes on screen
+// as the current row of the long list.
+TEST(Pickers, ALongListFollowsTheCursorToItsEndsAndToARowSought) {
+    LongPicker list(5000);
+    SeekPicker& p = *list.picker;
+    GridView* g = p.showGrid()->grid();
+    p.goLast();
+    EXPECT_EQ(g->currentListRow(), 4999);
+    EXPECT_EQ(p.showGrid()->currentKey(), "K005000   ");
+    p.goFirst();
+    EXPECT_EQ(g->currentListRow(), 0);
+    db::Cursor& v = p.view();
+    v.goTop();
+    v.skip(2500);  // somewhere no screen has been
+    p.showGrid()->syncToCursor();
+    EXPECT_EQ(g->currentListRow(), 2500);
+    EXPECT_EQ(p.showGrid()->currentKey(), "K002501   ");
 }
 
 // ---------------------------------------------------------------- the detail-line grid
@@ -632,6 +691,41 @@ TEST(DetailGrid, EntryGivesOneBlankLineAndDownArrowAddsOnlyWhileEditing) {
             EXPECT_EQ(w.lines().rowState(), db::RowState::Added);  // the cursor is on the new line
         }
     }
+}
+
+// A document longer than a screen's window: the down arrow at the foot of the screen moves on
+// through the lines, only on the document's last line does it add one; an inserted line takes its
+// place in the list.
+TEST(DetailGrid, ALongDocumentAddsALineOnlyBelowItsLastLine) {
+    Env env;
+    std::vector<int> numbers(1500);
+    for (int i = 0; i < 1500; ++i) numbers[static_cast<size_t>(i)] = i + 1;
+    seedLines(env, numbers);
+    LinesWindow w;
+    w.show();
+    w.setMode(3);
+    w.xb->enterGrid();
+    (void)w.grab();
+    GridView* g = w.xb->grid();
+    CursorModel* m = g->cursorModel();
+    ASSERT_TRUE(m->windowed());
+    const int screen = m->rowCount();
+    g->setCurrentIndex(m->index(screen - 1, 0));
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(m->listRows(), 1500);
+    EXPECT_EQ(g->currentListRow(), screen);
+    EXPECT_EQ(w.lines().num("line_no").toInt(), screen + 1);
+    g->setCurrentListRow(1499, 0);
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(m->listRows(), 1501);
+    EXPECT_EQ(g->currentListRow(), 1500);
+    EXPECT_EQ(w.lines().rowState(), db::RowState::Added);
+    g->setCurrentListRow(1200, 0);
+    w.xb->insertLine();
+    EXPECT_EQ(m->listRows(), 1502);
+    EXPECT_EQ(g->currentListRow(), 1201);
+    EXPECT_EQ(w.lines().num("line_no").toInt(), 1202);
+    EXPECT_EQ(w.lines().str("goodno"), "");
 }
 
 TEST(DetailGrid, EntryRuleRunsOnFocusFromOutsideOnly) {

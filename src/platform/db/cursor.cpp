@@ -245,13 +245,17 @@ void Cursor::buildWhere() {
             } else {
                 v = Value(c.text);
             }
+            const bool text = f.type() == FieldType::C || f.type() == FieldType::M;
+            std::string raw = text ? v.text() : std::string();
+            // Compared over the shorter side: a value wider than the field counts to its width.
+            if (f.type() == FieldType::C) raw = cp950::cut(raw, f.width());
+            const std::string t(cp950::rtrim(raw));
+            // A blank start key (a picker opened from its first row) holds every row: no condition,
+            // so the view is counted and its last rows placed as the whole table's are.
+            if (text && c.op == ViewCond::Op::Ge && t.empty()) continue;
             if (!where_.empty()) where_ += " AND ";
             const std::string col = Database::quote(f.name);
-            if (f.type() == FieldType::C || f.type() == FieldType::M) {
-                std::string raw = v.text();
-                // Compared over the shorter side: a value wider than the field counts to its width.
-                if (f.type() == FieldType::C) raw = cp950::cut(raw, f.width());
-                std::string t(cp950::rtrim(raw));
+            if (text) {
                 // A literal narrower than the field compares over its own length only. Parameters
                 // come from fields (a master's key, a station number) and compare exactly, so a blank
                 // one finds the blank rows and "M1" does not find "M10".
@@ -388,10 +392,9 @@ std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, b
                                    size_t offset, const std::string& also,
                                    std::optional<int64_t>* alsoValue) {
     if (never_ || limit == 0) return {};
-    std::string sql = also.empty() ? head_ : columns_ + ", " + also + head_.substr(columns_.size());
-    if (!extra.empty()) sql += " AND " + extra;
-    SqlParams p = whereParams_;
-    p.insert(p.end(), params.begin(), params.end());
+    SqlParams p;
+    const std::string rows = rowsWhere(extra, params, p);
+    std::string sql = (also.empty() ? columns_ : columns_ + ", " + also) + rows;
     if (offset) {
         // The rows skipped are counted over the order's key alone (an index of it answers without
         // reading the rows), then the page is read from the key found: the same rows as OFFSET, in
@@ -401,13 +404,9 @@ std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, b
         if (!uniqueOrder()) cols.emplace_back(R"("_recno")");
         std::string list;
         for (const auto& c : cols) list += (list.empty() ? "" : ", ") + c;
-        std::string inner = "SELECT " + list + " FROM " + Database::quote(def_->name) + R"( WHERE "_del" = 0)";
-        if (!where_.empty()) inner += " AND " + where_;
-        if (!extra.empty()) inner += " AND " + extra;
+        const std::string inner = "SELECT " + list + rowsWhere(extra, params, p);
         sql += " AND " + tuple(cols) + (desc ? " <= (" : " >= (") + inner + " ORDER BY " + orderBy(desc) +
                " LIMIT 1 OFFSET ?)";
-        p.insert(p.end(), whereParams_.begin(), whereParams_.end());
-        p.insert(p.end(), params.begin(), params.end());
         p.emplace_back(static_cast<int64_t>(offset));
     }
     // The page's size is written into the statement, not bound: a plan kept for a bound limit
@@ -479,13 +478,22 @@ std::vector<int64_t> Cursor::fetchBeyond(const std::vector<SqlValue>& bound, boo
     return ids;
 }
 
+std::string Cursor::rowsWhere(const std::string& extra, const SqlParams& params, SqlParams& p) const {
+    // The further condition (a key's bound, a record number) comes before the view's own: the engine
+    // walks an index from the first bound it is given on a column, and a view's start key
+    // (tradeno >= ?) bounds the same column as the key past which a page is read.
+    std::string sql = " FROM " + Database::quote(def_->name) + R"( WHERE "_del" = 0)";
+    if (!extra.empty()) sql += " AND " + extra;
+    if (!where_.empty()) sql += " AND " + where_;
+    p.insert(p.end(), params.begin(), params.end());
+    p.insert(p.end(), whereParams_.begin(), whereParams_.end());
+    return sql;
+}
+
 int64_t Cursor::count(const std::string& extra, const SqlParams& params, int64_t atMost) {
     if (never_) return 0;
-    std::string inner = "SELECT 1 FROM " + Database::quote(def_->name) + R"( WHERE "_del" = 0)";
-    if (!where_.empty()) inner += " AND " + where_;
-    if (!extra.empty()) inner += " AND " + extra;
-    SqlParams p = whereParams_;
-    p.insert(p.end(), params.begin(), params.end());
+    SqlParams p;
+    std::string inner = "SELECT 1" + rowsWhere(extra, params, p);
     std::string sql;
     if (atMost >= 0) {
         sql = "SELECT COUNT(*) FROM (" + inner + R"( LIMIT ?) AS "_c")";
@@ -944,27 +952,44 @@ bool Cursor::goRecord(long long n) {
         winOrd_ = n - 1;
         return true;
     }
-    if (n < 0) {
-        if (std::find(news_.begin(), news_.end(), n) == news_.end()) return false;
+    if (goRowId(n)) return true;
+    if (n <= 0 || n != topRecno() + 1) return false;
+    toEnd();
+    return true;
+}
+
+bool Cursor::goRowId(int64_t id) {
+    if (!leaveRow()) return false;
+    if (id == 0) return false;
+    if (id < 0) {
+        if (std::find(news_.begin(), news_.end(), id) == news_.end()) return false;
         bof_ = false;
-        reposition(n);
+        reposition(id);
         return true;
     }
-    if (inWin_.count(n)) {
+    if (inWin_.count(id)) {
         bof_ = false;
-        reposition(n);
+        reposition(id);
         return true;
     }
-    std::vector<int64_t> ids = fetch(R"("_recno" = ?)", {static_cast<int64_t>(n)}, false, 1);
-    if (ids.empty() && pending_.count(n)) ids.push_back(n);  // deleted in the buffer: still its row
-    if (ids.empty()) {
-        if (n != topRecno() + 1) return false;
-        toEnd();
-        return true;
-    }
+    std::vector<int64_t> ids = fetch(R"("_recno" = ?)", {id}, false, 1);
+    if (ids.empty() && pending_.count(id)) ids.push_back(id);  // deleted in the buffer: still its row
+    if (ids.empty()) return false;
     resetWindow(ids, false, false);
     bof_ = false;
     return true;
+}
+
+std::optional<long long> Cursor::ordinal() {
+    if (eof() || pos_ >= win_.size() || filter_) return std::nullopt;
+    for (int64_t id : pending_)
+        if (id > 0 && rows_.at(id)->state == RowState::Deleted) return std::nullopt;
+    const std::optional<long long> before = windowOrdinal();
+    if (!before) return std::nullopt;
+    long long n = *before;
+    for (size_t i = 0; i < pos_; ++i)
+        if (!rows_.at(win_[i])->gone) ++n;
+    return n;
 }
 
 long long Cursor::recCount() {

@@ -90,6 +90,17 @@ public:
     // To a row by the number recno() gave (the number past the end goes past the end); false when
     // no row of the cursor has it.
     bool goRecord(long long recno);
+    // The row the cursor stands on by the number its table gives it (for a view too; a new row's
+    // number is negative), 0 past the end: a place to come back to with goRowId, which finds the
+    // row by that number without counting the rows before it (a view's recno() counts them).
+    int64_t rowId() const { return eof() ? 0 : currentId(); }
+    // Back to the row of that number; false when the cursor no longer holds it.
+    bool goRowId(int64_t id);
+    // The current row's place among the cursor's rows, from 0, counted by the engine when the
+    // window's place is not known yet; nullopt past the end, on a new row, or where the engine
+    // cannot tell (a filter, rows deleted in the buffer).
+    std::optional<long long> ordinal();
+    bool filtered() const { return static_cast<bool>(filter_); }
     long long recCount();  // rows in the cursor, new rows included, deleted ones hidden
     // The row count when it is known without reading the table (a cursor held whole, a table's
     // kept count); a grid opens with it and counts the rest later.
@@ -247,6 +258,9 @@ private:
     // Rows of the cursor in its order (descending: from the far end), held as they come.
     // `also`, when given, is one more column (an integer the engine answers once for the
     // statement), read from the first row into `alsoValue`.
+    // " FROM table WHERE …" over the cursor's rows that also meet `extra` (its values `params`);
+    // the values of the whole appended to `p`.
+    std::string rowsWhere(const std::string& extra, const SqlParams& params, SqlParams& p) const;
     std::vector<int64_t> fetch(const std::string& extra, SqlParams params, bool desc, size_t limit,
                                size_t offset = 0, const std::string& also = {},
                                std::optional<int64_t>* alsoValue = nullptr);

@@ -180,6 +180,7 @@ bool TextLines::fill() {
         at_ = 0;
     }
     const size_t got = file_.read(buf_, kChunk);
+    taken_ += got;
     if (file_.refusal()) {
         eof_ = true;
         refusal_ = file_.refusal();

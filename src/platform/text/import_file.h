@@ -98,6 +98,8 @@ public:
     const std::optional<Refusal>& refusal() const { return refusal_ ? refusal_ : file_.refusal(); }
 
     static constexpr size_t kPieceBytes = 64 * 1024;  // a long line is read in pieces of about this
+    // The bytes of the file given out so far as lines: how far a reader is, against its size.
+    std::uintmax_t bytesRead() const { return taken_ - (buf_.size() - at_); }
 
 private:
     bool fill();
@@ -112,6 +114,7 @@ private:
     bool eof_ = false;
     bool inLine_ = false;  // a piece of the current line was given, and more of it follows
     long long line_ = 0;
+    std::uintmax_t taken_ = 0;  // bytes read from the file into buf_
     std::string end_;
     std::optional<Refusal> refusal_;
 };

@@ -73,6 +73,13 @@ void ProgressWindow::closeEvent(QCloseEvent* e) {
     reject();
 }
 
+QString timeLeftText(long long seconds) {
+    if (seconds < 60) return tr2("約剩 %1 秒", "about %1 s left").arg(seconds);
+    const long long m = (seconds + 30) / 60;
+    if (m < 60) return tr2("約剩 %1 分鐘", "about %1 min left").arg(m);
+    return tr2("約剩 %1 小時 %2 分鐘", "about %1 h %2 min left").arg(m / 60).arg(m % 60);
+}
+
 TaskWindow::TaskWindow(core::Task& task, QWidget* parent)
     : ProgressWindow(QString::fromStdString(task.title()), QString::fromStdString(task.title()),
                      [&task] { task.control().cancel(); }, parent) {
@@ -86,11 +93,14 @@ void TaskWindow::update(const core::TaskControl::State& s) {
         setWhat(QString::fromStdString(s.text));
     const QLocale c = QLocale::c();
     setBar(s.done, s.total);
+    QString count;
     if (s.total > 0)
-        setCount(s.total == 100 ? QString("%1%").arg(s.done)
-                                : QString("%1 / %2").arg(c.toString(s.done), c.toString(s.total)));
-    else
-        setCount(s.done > 0 ? c.toString(s.done) : QString());
+        count = s.total == 100 ? QString("%1%").arg(s.done)
+                               : QString("%1 / %2").arg(c.toString(s.done), c.toString(s.total));
+    else if (s.done > 0)
+        count = c.toString(s.done);
+    if (s.secondsLeft >= 0 && !s.cancelled) count += QStringLiteral("　") + timeLeftText(s.secondsLeft);
+    setCount(count);
     if (!isVisible()) {
         show();
         raise();

@@ -42,6 +42,9 @@ public:
     void update(const core::TaskControl::State& s) override;
 };
 
+// The time left as the task window tells it: "約剩 40 秒", "約剩 3 分鐘", "約剩 1 小時 5 分鐘".
+QString timeLeftText(long long seconds);
+
 // Tasks show a TaskWindow from now on (the programs call it once at start).
 void useTaskWindows();
 

@@ -71,14 +71,16 @@ protected:
 
 private:
     void fitRows() {
-        // As many rows as fit at the least height, sharing the room: no row shows in part.
+        // As many rows as fit at the least height, sharing the room: no row shows in part. The
+        // rows are of one height, which the header gives every row it holds at once; a long list
+        // holds only the rows on screen (its window).
         const int room = grid_.viewport()->height();
-        const int h = std::max(leastRow, room / std::max(1, room / leastRow));
+        const int rows = std::max(1, room / leastRow);
+        const int h = std::max(leastRow, room / rows);
         QHeaderView* v = grid_.verticalHeader();
         if (v->minimumSectionSize() > leastRow) v->setMinimumSectionSize(leastRow);
         if (v->defaultSectionSize() != h) v->setDefaultSectionSize(h);
-        for (int r = 0; r < v->count(); ++r)
-            if (v->sectionSize(r) != h) v->resizeSection(r, h);
+        grid_.cursorModel()->setWindowRows(rows);
     }
 
     void fitColumns() {

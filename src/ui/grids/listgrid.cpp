@@ -16,7 +16,7 @@ ListGrid::ListGrid(QWidget* parent, const QString& name) : GridView(parent, name
     verticalScrollBar()->setStyleSheet("QScrollBar:vertical{width:28px;}");
     horizontalHeader()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) emit cellClicked(i.row(), i.column());
+        if (i.isValid()) emit cellClicked(cursorModel()->listRow(i.row()), i.column());
     });
 }
 
@@ -45,12 +45,12 @@ void ListGrid::setTextPx(int px) {
 }
 
 int ListGrid::rowCount() const {
-    return cursorModel()->rowCount();
+    return cursorModel()->listRows();
 }
 
 QString ListGrid::cellText(int row, int column) const {
     if (row < 0 || row >= rowCount()) return {};
-    return cursorModel()->data(cursorModel()->index(row, column), Qt::DisplayRole).toString();
+    return cursorModel()->text(row, column);
 }
 
 void ListGrid::reload() {
@@ -65,11 +65,9 @@ int ListGrid::currentRow() const {
 void ListGrid::setCurrent(int row) {
     if (rowCount() == 0) return;
     row = std::clamp(row, 0, rowCount() - 1);
-    const int col = std::max(0, currentIndex().column());
-    const QModelIndex i = cursorModel()->index(row, col);
+    const QModelIndex i = showListRow(row, QAbstractItemView::PositionAtCenter);
     setCurrentIndex(i);
     cursorModel()->setCurrentRow(row);
-    scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 int ListGrid::rowsPerPage() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The list grid: the rows of one cursor of a data session shown for touch, read only. A tap on a
 // cell reports it (cellClicked); the current row, when the list has one, carries the record mark.
+// Its rows are the list's rows (a long list shows through the model's window, CursorModel).
 // The pick lists (year list, manual list) and the keyboard's candidate grid are this grid.
 //
 //   auto* g = new ListGrid(box, "grid1");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <climits>
@@ -118,49 +119,62 @@ db::Cursor* CursorModel::cursor() const {
     return session_->cursor(alias_);
 }
 
+void CursorModel::forget() const {
+    cache_.clear();
+    marks_.clear();
+}
+
 void CursorModel::setSource(db::DataSession* session, const std::string& alias) {
     beginResetModel();
     session_ = session;
     alias_ = alias;
-    cache_.clear();
+    forget();
     rowsRead_ = 0;
     current_ = -1;
+    top_ = 0;
     db::Cursor* c = cursor();
     const std::optional<long long> known = c ? c->knownCount() : 0;
     // A view with a condition is counted once the grid is up: its first block shows at once.
     count_ = known ? static_cast<int>(std::min<long long>(*known, INT_MAX)) : kBlock;
+    counted_ = known.has_value();
     endResetModel();
+    // Counted once the event loop comes round, unless the window counts it first.
     if (!known)
         QMetaObject::invokeMethod(
-            this, [this] { reload(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (!counted_) reload();
+            },
+            Qt::QueuedConnection);
 }
 
 void CursorModel::setColumns(std::vector<GridColumn> columns) {
     beginResetModel();
     columns_ = std::move(columns);
-    cache_.clear();
+    forget();
     endResetModel();
 }
 
 int CursorModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count_;
+    if (parent.isValid()) return 0;
+    return windowed() ? windowRows() : count_;
 }
 int CursorModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
+int CursorModel::modelRow(int listRow) const {
+    const int r = listRow - top();
+    return listRow >= 0 && r >= 0 && r < rowCount() ? r : -1;
+}
+
 CursorModel::Mark CursorModel::mark(db::Cursor& c) const {
     if (c.eof()) return {true, 0};
-    return {false, c.recno()};
+    return {false, c.rowId()};
 }
 
 void CursorModel::restore(db::Cursor& c, const Mark& m) const {
-    if (m.eof) {
-        c.goBottom();
-        c.skip(1);
-    } else {
-        c.goRecord(m.recno);
-    }
+    if (m.eof || !c.goRowId(m.id)) c.goEof();
 }
 
 QString CursorModel::cellOf(db::Cursor& c, int column, bool forEdit) const {
@@ -172,10 +186,42 @@ QString CursorModel::cellOf(db::Cursor& c, int column, bool forEdit) const {
     return shownText(*c.def().field(col.field), c.value(col.field));
 }
 
+bool CursorModel::reach(db::Cursor& c, int row) const {
+    // The places known: the first row, the last (where the count is the cursor's own: known, and
+    // no filter hides rows from it) and the rows read before. From the nearest the cursor steps
+    // the rest, which the layer turns into one indexed query.
+    long long best = row;
+    enum { First, Last, Read } from = First;
+    int markRow = -1;
+    if (counted_ && !c.filtered() && count_ - 1 - row < best) {
+        best = count_ - 1 - row;
+        from = Last;
+    }
+    auto near = marks_.lower_bound(row);
+    for (int k = 0; k < 2; ++k) {
+        if (near != marks_.end() && std::abs(static_cast<long long>(near->first) - row) < best) {
+            best = std::abs(static_cast<long long>(near->first) - row);
+            from = Read;
+            markRow = near->first;
+        }
+        if (near == marks_.begin()) break;
+        --near;
+    }
+    if (from == Read) {
+        if (c.goRowId(marks_.at(markRow))) return row == markRow || c.skip(row - markRow);
+        marks_.erase(markRow);  // gone meanwhile: from the top
+    } else if (from == Last) {
+        if (!c.goBottom()) return false;
+        return row == count_ - 1 || c.skip(row - (count_ - 1));
+    }
+    if (!c.goTop()) return false;
+    return row == 0 || c.skip(row);
+}
+
 void CursorModel::readBlock(int first) const {
     db::Cursor* c = cursor();
     if (!c) return;
-    if (cache_.size() > 40 * static_cast<size_t>(kBlock)) cache_.clear();  // keep what is kept small
+    if (cache_.size() > 40 * static_cast<size_t>(kBlock)) forget();  // keep what is kept small
     auto readRow = [&](int r) {
         CachedRow row;
         bool masked = false;
@@ -187,6 +233,7 @@ void CursorModel::readBlock(int first) const {
             for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
                 row.edits.push_back(columns_[static_cast<size_t>(i)].shown ? cellOf(*c, i, true) : QString());
         cache_[r] = std::move(row);
+        marks_[r] = c->rowId();
         ++rowsRead_;
     };
     if (c->buffering() == db::Buffering::Row && c->hasChanges()) {
@@ -195,8 +242,7 @@ void CursorModel::readBlock(int first) const {
         return;
     }
     const Mark m = mark(*c);
-    if (!c->goTop()) return;
-    if (first > 0) c->skip(first);
+    if (!reach(*c, first)) return;
     int r = first;
     const int end = std::min(first + kBlock, count_);
     for (; r < end && !c->eof(); ++r) {
@@ -214,10 +260,20 @@ void CursorModel::readBlock(int first) const {
 
 void CursorModel::trimTo(int rows) {
     if (rows >= count_) return;
-    beginRemoveRows({}, rows, count_ - 1);
-    count_ = rows;
     for (auto it = cache_.begin(); it != cache_.end();)
         it = it->first >= rows ? cache_.erase(it) : std::next(it);
+    marks_.erase(marks_.lower_bound(rows), marks_.end());
+    if (windowed() || rows > kWholeRows) {
+        beginResetModel();
+        count_ = rows;
+        top_ = std::clamp(top_, 0, std::max(0, count_ - windowRows()));
+        if (current_ >= rows) current_ = rows - 1;
+        endResetModel();
+        emit windowMoved();
+        return;
+    }
+    beginRemoveRows({}, rows, count_ - 1);
+    count_ = rows;
     if (current_ >= rows) current_ = rows - 1;
     endRemoveRows();
 }
@@ -233,13 +289,19 @@ const CursorModel::CachedRow* CursorModel::rowAt(int row) const {
     return &it->second;
 }
 
+QString CursorModel::text(int listRow, int column) const {
+    const CachedRow* r = rowAt(listRow);
+    if (!r || column < 0 || column >= static_cast<int>(r->cells.size())) return {};
+    return r->cells[static_cast<size_t>(column)];
+}
+
 QVariant CursorModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= static_cast<int>(columns_.size())) return {};
     const GridColumn& col = columns_[static_cast<size_t>(index.column())];
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: {
-            const CachedRow* r = rowAt(index.row());
+            const CachedRow* r = rowAt(listRow(index.row()));
             if (!r) return QVariant(QString());
             const auto i = static_cast<size_t>(index.column());
             return QVariant(role == Qt::EditRole && col.shown && i < r->edits.size() ? r->edits[i]
@@ -254,7 +316,7 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::BackgroundRole:
             if (!highlight.isValid()) return {};
-            return index.row() == current_ ? highlight : others;
+            return listRow(index.row()) == current_ ? highlight : others;
         case Qt::ForegroundRole:
             if (!highlight.isValid()) return {};
             return QColor(Qt::black);
@@ -268,7 +330,7 @@ QVariant CursorModel::headerData(int section, Qt::Orientation o, int role) const
         if (section < 0 || section >= static_cast<int>(columns_.size())) return {};
         return columns_[static_cast<size_t>(section)].header;
     }
-    return section == current_ ? QStringLiteral("▶") : QString();  // the record mark
+    return listRow(section) == current_ ? QStringLiteral("▶") : QString();  // the record mark
 }
 
 Qt::ItemFlags CursorModel::flags(const QModelIndex& index) const {
@@ -321,64 +383,115 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     return true;
 }
 
+void CursorModel::windowChanged() {
+    const int rows = rowCount(), last = static_cast<int>(columns_.size()) - 1;
+    if (rows > 0 && last >= 0) emit dataChanged(index(0, 0), index(rows - 1, last));
+    if (rows > 0) emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
 void CursorModel::reload() {
     db::Cursor* c = cursor();
     const int n = c ? static_cast<int>(std::min<long long>(c->recCount(), INT_MAX)) : 0;
-    cache_.clear();
+    counted_ = true;
+    forget();
     if (n != count_) {
         beginResetModel();
         count_ = n;
+        top_ = std::clamp(top_, 0, std::max(0, count_ - windowRows()));
         if (current_ >= n) current_ = n - 1;
         endResetModel();
-    } else if (n > 0 && !columns_.empty()) {
-        emit dataChanged(index(0, 0), index(n - 1, static_cast<int>(columns_.size()) - 1));
-        emit headerDataChanged(Qt::Vertical, 0, n - 1);
+        if (windowed()) emit windowMoved();
+    } else {
+        windowChanged();
     }
 }
 
 void CursorModel::reloadRow(int row) {
-    cache_.erase(row);
-    if (row >= 0 && row < count_ && !columns_.empty())
+    const int r = listRow(row);
+    cache_.erase(r);
+    marks_.erase(r);
+    if (row >= 0 && row < rowCount() && !columns_.empty())
         emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
 }
 
-bool CursorModel::goRow(int row) {
-    db::Cursor* c = cursor();
-    if (!c || row < 0) return false;
-    if (!c->goTop()) return false;
-    if (row > 0 && !c->skip(row)) return false;
-    return !c->eof();
+void CursorModel::setWindowRows(int rows) {
+    rows = std::max(1, rows);
+    if (rows == span_) return;
+    if (!windowed()) {
+        span_ = rows;
+        return;
+    }
+    const int before = windowRows();
+    const int after = std::min(rows, count_);
+    if (after > before) {
+        // The window grows at its end, or starts earlier where the list ends.
+        top_ = std::min(top_, count_ - after);
+        beginInsertRows({}, before, after - 1);
+        span_ = rows;
+        endInsertRows();
+        windowChanged();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        span_ = rows;
+        endRemoveRows();
+    } else {
+        span_ = rows;
+    }
+    emit windowMoved();
 }
 
-int CursorModel::cursorRow() {
+void CursorModel::setTop(int row) {
+    if (!windowed()) return;
+    row = std::clamp(row, 0, std::max(0, count_ - windowRows()));
+    if (row == top_) return;
+    top_ = row;
+    windowChanged();
+    emit windowMoved();
+}
+
+bool CursorModel::goRow(int row) {
+    return row >= 0 && goListRow(listRow(row));
+}
+
+bool CursorModel::goListRow(int row) {
+    db::Cursor* c = cursor();
+    if (!c || row < 0) return false;
+    return reach(*c, row) && !c->eof();
+}
+
+int CursorModel::cursorListRow() {
     db::Cursor* c = cursor();
     if (!c || c->eof()) return -1;
     if (c->buffering() == db::Buffering::Row && c->hasChanges()) return current_;  // cannot move
-    const long long rn = c->recno();
+    const int64_t id = c->rowId();
+    for (const auto& [row, i] : marks_)
+        if (i == id) return row;
     const Mark m = mark(*c);
     int found = -1;
-    auto at = [&](long long row) {
-        return row >= 0 && row < count_ && goRow(static_cast<int>(row)) && c->recno() == rn;
-    };
-    // Cheap guesses first: the row shown as current, the first row, a view's position.
+    auto at = [&](int row) { return row >= 0 && row < count_ && goListRow(row) && c->rowId() == id; };
+    // Cheap guesses first: the row shown as current, the first row, the last; then the place the
+    // engine counts; a walk only where it cannot (a filter, rows deleted in the buffer).
     if (at(current_))
         found = current_;
     else if (at(0))
         found = 0;
-    else if (c->kind() == db::Cursor::Kind::View && rn > 0 && at(rn - 1))
-        found = static_cast<int>(rn - 1);
+    else if (!c->filtered() && at(count_ - 1))
+        found = count_ - 1;
+    restore(*c, m);
+    if (found < 0)
+        if (const std::optional<long long> o = c->ordinal(); o && *o < count_) found = static_cast<int>(*o);
     if (found < 0) {
         int i = 0;
         c->scan([&](db::Cursor& r) {
-            if (r.recno() == rn) {
+            if (r.rowId() == id) {
                 found = i;
                 return false;
             }
             ++i;
             return true;
         });
+        restore(*c, m);
     }
-    restore(*c, m);
     return found;
 }
 
@@ -387,8 +500,8 @@ void CursorModel::setCurrentRow(int row) {
     const int old = current_;
     current_ = row;
     const int last = static_cast<int>(columns_.size()) - 1;
-    for (int r : {old, row}) {
-        if (r < 0 || r >= count_) continue;
+    for (int r : {modelRow(old), modelRow(row)}) {
+        if (r < 0) continue;
         if (last >= 0)
             emit dataChanged(index(r, 0), index(r, last), {Qt::BackgroundRole, Qt::ForegroundRole});
         emit headerDataChanged(Qt::Vertical, r, r);
@@ -470,6 +583,7 @@ GridView::GridView(QWidget* parent, const QString& name) : QTableView(parent) {
         const GridColumn& col = model_->columns()[static_cast<size_t>(i.column())];
         if (!col.button.isEmpty() && col.onButton) col.onButton(i.row());
     });
+    connect(model_, &CursorModel::windowMoved, this, [this] { onWindowMoved(); });
     installGridFit(*this);
 }
 
@@ -483,7 +597,7 @@ void GridView::setColumns(std::vector<GridColumn> columns) {
 void GridView::onCurrentChanged(const QModelIndex& now) {
     if (following_) return;
     if (now.isValid()) model_->goRow(now.row());
-    model_->setCurrentRow(now.isValid() ? now.row() : -1);
+    model_->setCurrentRow(now.isValid() ? model_->listRow(now.row()) : -1);
 }
 
 void GridView::commitOpenEditor() {
@@ -498,12 +612,15 @@ void GridView::discardOpenEditor() {
 }
 
 void GridView::followCursor() {
-    const int row = model_->cursorRow();
+    const int row = model_->cursorListRow();
+    db::Cursor* c = model_->cursor();
+    const int64_t at = c ? c->rowId() : 0;
     following_ = true;
-    const int col = std::max(0, currentIndex().column());
     if (row >= 0) {
-        QModelIndex i = model_->index(row, std::min(col, std::max(0, model_->columnCount() - 1)));
+        const QModelIndex i = showListRow(row);
         setCurrentIndex(i);
+        // The editor of the cell left is written as it closes, on its own row: the cursor comes back.
+        if (c && c->rowId() != at) c->goRowId(at);
         scrollTo(i);
     } else {
         selectionModel()->clearCurrentIndex();
@@ -516,6 +633,137 @@ void GridView::followCursor() {
 int GridView::topRow() const {
     int r = rowAt(0);
     return r < 0 ? 0 : r;
+}
+
+QModelIndex GridView::showListRow(int row, ScrollHint hint) {
+    const int col = std::clamp(currentIndex().column(), 0, std::max(0, model_->columnCount() - 1));
+    if (!model_->windowed()) {
+        const QModelIndex i = model_->index(row, col);
+        if (i.isValid()) QTableView::scrollTo(i, hint);
+        return i;
+    }
+    const int rows = model_->rowCount(), top = model_->top();
+    if (row < top || row >= top + rows) {
+        if (hint == PositionAtCenter)
+            model_->setTop(row - rows / 2);
+        else if (hint == PositionAtBottom || row >= top + rows)
+            model_->setTop(row - rows + 1);
+        else
+            model_->setTop(row);
+    }
+    return model_->index(model_->modelRow(row), col);
+}
+
+void GridView::setCurrentListRow(int row, int column) {
+    const int rows = model_->listRows();
+    if (rows == 0) return;
+    const QModelIndex at = showListRow(std::clamp(row, 0, rows - 1));
+    setCurrentIndex(column < 0 ? at : model_->index(at.row(), std::min(column, model_->columnCount() - 1)));
+}
+
+int GridView::currentListRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? model_->listRow(i.row()) : -1;
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // The window of a long list is the rows on screen: every row of the model shows already.
+    if (model_->windowed()) return;
+    QTableView::scrollTo(index, hint);
+}
+
+void GridView::onWindowMoved() {
+    // The current row stays the same row of the list: where the window holds it, else none.
+    if (QWidget* e = delegate_->openEditor()) {
+        commitData(e);
+        closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+    const int r = model_->modelRow(model_->currentRow());
+    const bool wasFollowing = following_;
+    following_ = true;
+    // The same row in its new place: no editor is opened for it on the way.
+    const EditTriggers triggers = editTriggers();
+    setEditTriggers(NoEditTriggers);
+    if (r >= 0)
+        setCurrentIndex(model_->index(r, std::max(0, currentIndex().column())));
+    else
+        selectionModel()->clearCurrentIndex();
+    setEditTriggers(triggers);
+    following_ = wasFollowing;
+    barToWindow();
+}
+
+void GridView::barToWindow() {
+    if (!model_->windowed()) return;
+    QScrollBar* bar = verticalScrollBar();
+    placingBar_ = true;
+    const int rows = model_->rowCount();
+    bar->setRange(0, std::max(0, model_->listRows() - rows));
+    bar->setPageStep(std::max(1, rows));
+    bar->setSingleStep(1);
+    bar->setValue(model_->top());
+    verticalHeader()->setOffset(0);
+    placingBar_ = false;
+}
+
+void GridView::updateGeometries() {
+    placingBar_ = true;
+    QTableView::updateGeometries();
+    placingBar_ = false;
+    barToWindow();
+}
+
+void GridView::scrollContentsBy(int dx, int dy) {
+    if (!model_->windowed()) {
+        QTableView::scrollContentsBy(dx, dy);
+        return;
+    }
+    // The bar stands for the list: the window moves, the rows of the model stay where they are.
+    if (dy != 0 && !placingBar_) model_->setTop(verticalScrollBar()->value());
+    if (dx != 0) QTableView::scrollContentsBy(dx, 0);
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (!model_->windowed()) return QTableView::moveCursor(action, modifiers);
+    const int rows = model_->rowCount(), last = model_->listRows() - 1;
+    int from = currentListRow();
+    if (from < 0) from = model_->currentRow() >= 0 ? model_->currentRow() : model_->top();
+    int to = from;
+    switch (action) {
+        case MoveUp:
+            to = from - 1;
+            break;
+        case MoveDown:
+            to = from + 1;
+            break;
+        case MovePageUp:
+            to = from - rows;
+            break;
+        case MovePageDown:
+            to = from + rows;
+            break;
+        case MoveHome:
+            if (modifiers & Qt::ControlModifier) to = 0;
+            break;
+        case MoveEnd:
+            if (modifiers & Qt::ControlModifier) to = last;
+            break;
+        default: {
+            // Along the row: the view's own move within the row on screen.
+            const QModelIndex here = showListRow(from);
+            if (!currentIndex().isValid() && here.isValid()) return here;
+            return QTableView::moveCursor(action, modifiers);
+        }
+    }
+    to = std::clamp(to, 0, std::max(0, last));
+    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    if ((action == MoveHome || action == MoveEnd) && !(modifiers & Qt::ControlModifier)) {
+        const QModelIndex along = QTableView::moveCursor(action, modifiers);
+        const QModelIndex here = showListRow(to);
+        return model_->index(here.row(), along.isValid() ? along.column() : col);
+    }
+    const QModelIndex i = showListRow(to);
+    return model_->index(i.row(), col);
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,9 +58,18 @@ QString shownText(const db::FieldDef& f, const db::Value& v);
 // The value typed as `text` for field `f`; nullopt when it is no value of that type.
 std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text);
 
+// The rows of the cursor are the list's rows, from 0. A list of up to kWholeRows rows is the
+// model's rows as they stand: row r of the model is row r of the list. A longer list is shown
+// through a window: the model holds the rows the view has room for, from the list row top(), and
+// the view (GridView) runs its scroll bar over the whole list and moves the window. What a list
+// costs at show, at its last row and in memory then follows the screen, not the list. A row is
+// reached from the nearest place known (the first row, the last, a row read before, each found
+// by an indexed query), never by counting the rows from the top.
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    static constexpr int kWholeRows = 1000;
+
     explicit CursorModel(QObject* parent = nullptr);
 
     // The record source: a cursor of `session` by alias, looked up each time it is used, so a
@@ -84,17 +94,34 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // The list: its rows, whether it shows through a window, the list row of the model's row 0.
+    int listRows() const { return count_; }
+    bool windowed() const { return count_ > kWholeRows; }
+    int top() const { return windowed() ? top_ : 0; }
+    int listRow(int modelRow) const { return top() + modelRow; }
+    // The model's row of a list row; -1 when the window does not hold it.
+    int modelRow(int listRow) const;
+    // The rows the view has room for: the rows of the window.
+    void setWindowRows(int rows);
+    // Moves the window so that list row `row` comes first, as far as the list goes.
+    void setTop(int row);
+    // The text a cell of any list row shows.
+    QString text(int listRow, int column) const;
+
     // Counts the rows again and forgets what was read (after a requery or changes of the cursor).
     void reload();
-    // Forgets what was read of one row (after the cursor's current row changed).
+    // Forgets what was read of one row of the model (after the cursor's current row changed).
     void reloadRow(int row);
-    // Moves the cursor to row `row` (from 0); false when the cursor refused to move or has no such row.
+    // Moves the cursor to row `row` of the model (from 0); false when the cursor refused to move or
+    // has no such row.
     bool goRow(int row);
-    // The row of the cursor's current row, -1 when it stands past its last row.
-    int cursorRow();
-    // The row drawn as current: highlighted (when a highlight colour is set) and marked in the
-    // row header.
-    void setCurrentRow(int row);
+    // The same for a row of the list.
+    bool goListRow(int row);
+    // The list row of the cursor's current row, -1 when it stands past its last row.
+    int cursorListRow();
+    // The list row drawn as current: highlighted (when a highlight colour is set) and marked in
+    // the row header.
+    void setCurrentRow(int listRow);
     int currentRow() const { return current_; }
     QColor highlight;           // invalid: no highlight
     QColor others = Qt::white;  // the other rows, with a highlight set
@@ -102,29 +129,43 @@ public:
     // Rows read from the cursor since the source was set.
     long long rowsRead() const { return rowsRead_; }
 
+signals:
+    // The window moved: the model's rows now show other rows of the list.
+    void windowMoved();
+
 private:
     struct CachedRow {
         std::vector<QString> cells;
         std::vector<QString> edits;  // the plain texts of the columns with `shown`, when there are any
     };
+    // Where the cursor stood: its row by the number its table gives it, or past the end.
     struct Mark {
         bool eof = true;
-        long long recno = 0;
+        int64_t id = 0;
     };
     static constexpr int kBlock = 50;  // rows read at a time
     const CachedRow* rowAt(int row) const;
     void readBlock(int first) const;
+    // Moves the cursor to list row `row` from the nearest place known.
+    bool reach(db::Cursor& c, int row) const;
     QString cellOf(db::Cursor& c, int column, bool forEdit = false) const;
     Mark mark(db::Cursor& c) const;
     void restore(db::Cursor& c, const Mark& m) const;
     void trimTo(int rows);
+    void forget() const;
+    int windowRows() const { return std::min(span_, count_); }
+    void windowChanged();
 
     db::DataSession* session_ = nullptr;
     std::string alias_;
     std::vector<GridColumn> columns_;
     int count_ = 0;
+    bool counted_ = false;  // count_ is the cursor's count, not a first guess
+    int top_ = 0;
+    int span_ = kBlock;
     int current_ = -1;
     mutable std::unordered_map<int, CachedRow> cache_;
+    mutable std::map<int, int64_t> marks_;  // the rows read: list row -> the row's number in its table
     mutable long long rowsRead_ = 0;
 };
 
@@ -161,8 +202,17 @@ public:
     // The current row becomes the cursor's current row (none when it stands past its end); the
     // cursor is not moved meanwhile.
     void followCursor();
-    // The row shown at the top.
+    // The model's row shown at the top.
     int topRow() const;
+    // Brings a row of the list on screen (moving the window of a long list) and answers its index
+    // in the model, in the current column.
+    QModelIndex showListRow(int row, ScrollHint hint = EnsureVisible);
+    // The list row of the current index; -1 for none.
+    int currentListRow() const;
+    // Row `row` of the list (clamped to it) becomes the current row, on screen, in `column` (-1:
+    // the current column); the cursor follows.
+    void setCurrentListRow(int row, int column = -1);
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // Keys first offered to the owner; true when it took the key.
     std::function<bool(QKeyEvent*)> keyHook;
     Qt::FocusReason lastFocusReason() const { return lastReason_; }
@@ -171,9 +221,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    // A long list: the scroll bar runs over the list's rows and moves the model's window; the keys
+    // move over the list.
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void onCurrentChanged(const QModelIndex& now);
+    void onWindowMoved();
+    void barToWindow();
+    bool placingBar_ = false;
     CursorModel* model_;
     CellDelegate* delegate_;
     bool following_ = false;

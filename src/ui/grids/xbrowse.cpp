@@ -126,14 +126,15 @@ void XBrowse::onCurrentChanged(const QModelIndex& now) {
 bool XBrowse::addRowBelow(QKeyEvent* e) {
     if (e->key() != Qt::Key_Down || e->modifiers() != Qt::NoModifier || !takesInput()) return false;
     db::Cursor* c = cursor();
-    const int n = model()->rowCount();
+    // The last row of the list, not of the rows on screen (a long list shows through a window).
+    const int n = model()->listRows();
     const QModelIndex cur = grid_->currentIndex();
-    if (!c || (n > 0 && (!cur.isValid() || cur.row() != n - 1))) return false;
+    if (!c || (n > 0 && (!cur.isValid() || grid_->currentListRow() != n - 1))) return false;
     grid_->commitOpenEditor();
     if (!c->appendBlank()) return true;
     model()->reload();
     grid_->followCursor();
-    grid_->setCurrentIndex(model()->index(model()->rowCount() - 1, cur.isValid() ? cur.column() : 0));
+    grid_->setCurrentListRow(model()->listRows() - 1, cur.isValid() ? cur.column() : 0);
     return true;
 }
 
@@ -227,7 +228,7 @@ void XBrowse::rebuild(const Rows& rows) {
 
 void XBrowse::afterRowOperation(int goToRow) {
     model()->reload();
-    model()->goRow(goToRow);
+    model()->goListRow(goToRow);
     grid_->followCursor();
     focusColumn(firstColumn());
 }

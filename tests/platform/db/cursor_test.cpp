@@ -131,6 +131,12 @@ TEST_P(Cursors, StartKeyViewsListFromTheStartValueInByteOrder) {
         props.pkeyvalue = k.start;
         v.requery();
         EXPECT_EQ(column(v, "tradeno"), k.rows) << "start '" << k.start << "'";
+        // Its last rows from its end, as a grid reaches them.
+        if (!k.rows.empty()) {
+            v.goBottom();
+            v.skip(-1);
+            EXPECT_EQ(v.str("tradeno"), k.rows.size() > 1 ? k.rows[k.rows.size() - 2] : k.rows.front());
+        }
     }
     // A seek view sends nothing: edits are scratch.
     v.goTop();
@@ -341,6 +347,48 @@ TEST_P(Cursors, LargeTableFetchesOnDemandAndNavigatesWhole) {
     EXPECT_TRUE(l.isDeleted());
     EXPECT_EQ(l.recno(), 1001);
     EXPECT_FALSE(l.locate([](Cursor& c) { return c.str("tradeno") == "T11000"; }));
+}
+
+// A row is found again by the number its table gives it, in a view as in a table (a view does not
+// count the rows before it for that), and its place in the order is counted when asked for.
+TEST_P(Cursors, RowsAreFoundAgainByTheirNumberAndTheirPlaceIsCounted) {
+    hdtest::DocDb d(engine());
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < 1234; ++i)
+        d.db->execute(R"(INSERT INTO "DOCL" ("tradeno", "pkno", "goodno") VALUES (?, ?, ?))",
+                      {std::string("T") + std::to_string(10000 + i), int64_t{i}, std::string(i % 2 ? "H" : "G")});
+    d.db->commit();
+    DataSession s(*d.db);
+    s.setVariable("cgood", Value("G"));
+    Cursor& view = s.use("DOCL_GV");
+    Cursor& table = s.use("DOCL");
+    table.setOrder("docln");
+    for (Cursor* c : {&view, &table}) {
+        const long long rows = c->recCount();
+        c->goBottom();
+        c->skip(-100);
+        const std::string no = c->str("tradeno");
+        const int64_t id = c->rowId();
+        c->goTop();
+        ASSERT_TRUE(c->goRowId(id)) << c->alias();
+        EXPECT_EQ(c->str("tradeno"), no);
+        EXPECT_EQ(c->ordinal(), rows - 101);
+        c->skip(1);
+        EXPECT_EQ(c->ordinal(), rows - 100);
+        c->goEof();
+        EXPECT_EQ(c->rowId(), 0);
+        EXPECT_FALSE(c->goRowId(0));
+    }
+    // A row the view does not hold, or one another station deleted, is not found.
+    table.goTop();
+    table.skip(1);
+    EXPECT_EQ(table.str("goodno"), "H");
+    EXPECT_FALSE(view.goRowId(table.rowId()));
+    view.goTop();
+    const int64_t first = view.rowId();
+    d.open()->execute(R"(UPDATE "DOCL" SET "_del" = 1 WHERE "_recno" = ?)", {first});
+    view.goBottom();
+    EXPECT_FALSE(view.goRowId(first));
 }
 
 // Long jumps over an order of many equal keys land where a walk row by row lands, both ways.
