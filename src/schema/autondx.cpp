@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <variant>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -59,35 +60,33 @@ Source sourceOf(const QString& b) {
                                     : Source::Folder;
 }
 
+core::Outcome stop(const QString& why) {
+    return core::Outcome::warning(why.toStdString());
+}
+
+core::Outcome note(const char* text) {
+    return core::Outcome::of(core::Outcome::Kind::TextNote, text);
+}
+
 // A restore source is a data file there; a folder without one, mistyped or not, changes nothing.
-// The source (empty for BAK\ and NEW), or nothing when it is refused (and said).
-std::optional<QString> checkedSource(db::Database& data, Source kind, const QString& b) {
+// The source (empty for BAK\ and NEW), or the refusal.
+std::variant<QString, core::Outcome> checkedSource(db::Database& data, Source kind, const QString& b) {
     if (kind != Source::Smp && kind != Source::Folder) return QString();
     const QString source = ui::restoreSource(data, kind == Source::Smp ? "SMP\\" : b);
-    if (source.isEmpty()) {
-        core::msgbox((QString::fromUtf8("W回存來源不存在:") + b + ui::dataFileName(data) +
-                      QString::fromUtf8(",結構未更新"))
-                         .toStdString());
-        return std::nullopt;
-    }
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(q(data.path())).canonicalFilePath()) {
-        core::msgbox(
-            (QString::fromUtf8("W回存來源即為目前的資料檔:") + source + QString::fromUtf8(",結構未更新"))
-                .toStdString());
-        return std::nullopt;
-    }
-    if (!ui::isDataFile(source)) {
-        core::msgbox(
-            (QString::fromUtf8("W回存來源不是本系統的資料檔:") + source + QString::fromUtf8(",結構未更新"))
-                .toStdString());
-        return std::nullopt;
-    }
+    if (source.isEmpty())
+        return stop(QString::fromUtf8("回存來源不存在:") + b + ui::dataFileName(data) + QString::fromUtf8(",結構未更新"));
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(q(data.path())).canonicalFilePath())
+        return stop(QString::fromUtf8("回存來源即為目前的資料檔:") + source + QString::fromUtf8(",結構未更新"));
+    if (!ui::isDataFile(source))
+        return stop(QString::fromUtf8("回存來源不是本系統的資料檔:") + source + QString::fromUtf8(",結構未更新"));
     return source;
 }
 
 // Emptying what holds rows is asked first, with what will go.
-std::optional<ui::MaintResult> askEmptying(db::Database& data, db::DataSession& s, const QStringList& all,
-                                           Source kind, const QString& source) {
+std::optional<ui::MaintResult> askEmptying(const ui::DbMaintJob& job, const QStringList& all, Source kind,
+                                           const QString& source) {
+    db::Database& data = *job.data;
+    db::DataSession& s = *job.session;
     long long rows = 0, accounts = 0;
     QStringList lacking;  // tables with rows here that the source does not have
     std::unique_ptr<db::Engine> src;
@@ -102,7 +101,7 @@ std::optional<ui::MaintResult> askEmptying(db::Database& data, db::DataSession& 
             if (n > 0 && src && !src->hasTable(def->name)) lacking << q(def->name);
         }
     } catch (const std::exception& e) {
-        core::msgbox(std::string("W") + e.what());
+        job.tell(core::Outcome::warning(e.what()));
         return ui::MaintResult::Failed;
     }
     if (rows == 0) return std::nullopt;
@@ -119,20 +118,21 @@ std::optional<ui::MaintResult> askEmptying(db::Database& data, db::DataSession& 
                                      : QString::fromUtf8("\n來源沒有的資料表將為空白:") + lacking.join(",")) +
                   QString::fromUtf8(",確定繼續?");
     if (accounts > 0) ask += QString::fromUtf8("\n其中含登入帳號 %1 筆。").arg(accounts);
-    if (!core::askNoFirst(ask.toStdString())) return ui::MaintResult::Cancelled;
+    if (job.tell(core::Outcome::noFirst(ask.toStdString())) != core::kYes) return ui::MaintResult::Cancelled;
     return std::nullopt;
 }
 
 // The copies before anything changes: bak (the old one stays until the new one is whole) and a
 // dated folder of it. A copy that fails is said and stops the update.
-std::optional<std::filesystem::path> backUpFirst(db::Database& data) {
-    core::msgbox("C資料備份中(1)......,請稍後!");
+std::optional<std::filesystem::path> backUpFirst(const ui::DbMaintJob& job) {
+    db::Database& data = *job.data;
+    job.tell(note("資料備份中(1)......,請稍後!"));
     try {
         core::copyDataFileInto(data, core::globals().workDir / "bak");
-        core::msgbox("C資料備份中(2)......,請稍後!");
+        job.tell(note("資料備份中(2)......,請稍後!"));
         return core::copyDataFile(&data);
     } catch (const std::exception& e) {
-        core::msgbox((QString::fromUtf8("W備份失敗,結構未更新:") + e.what()).toStdString());
+        job.tell(stop(QString::fromUtf8("備份失敗,結構未更新:") + e.what()));
         return std::nullopt;
     }
 }
@@ -183,7 +183,7 @@ std::optional<ui::MaintResult> rebuildAll(const ui::DbMaintJob& job, const QStri
                                           std::vector<db::RestoreResult>& results) {
     db::WriteTransaction tx(*job.data);
     if (!tx.begin()) {
-        core::msgbox("W資料檔被鎖定,結構未更新");
+        job.tell(core::Outcome::warning("資料檔被鎖定,結構未更新"));
         return ui::MaintResult::InUse;
     }
     QString at;
@@ -195,9 +195,8 @@ std::optional<ui::MaintResult> rebuildAll(const ui::DbMaintJob& job, const QStri
         tx.commit();
     } catch (const std::exception& e) {
         tx.rollback();  // before the box: no lock is held while it waits
-        core::msgbox((QString::fromUtf8("W資料表 ") + at + QString::fromUtf8(" 結構更新失敗,資料未變更:") +
-                      e.what() + QString::fromUtf8("\n更新前的備份:") + q(dated.string()))
-                         .toStdString());
+        job.tell(stop(QString::fromUtf8("資料表 ") + at + QString::fromUtf8(" 結構更新失敗,資料未變更:") +
+                      e.what() + QString::fromUtf8("\n更新前的備份:") + q(dated.string())));
         return ui::MaintResult::Failed;
     }
     return std::nullopt;
@@ -220,21 +219,25 @@ ui::MaintResult autondxUpdate(const ui::DbMaintJob& job) {
     // Emptying the databases or filling them from another file is a back-office matter (as ZAP is),
     // asked before anything else; the update from "BAK\" keeps every row.
     if (kind != Source::Bak && !ui::backOfficeUser(job.signIn)) return MaintResult::Refused;
-    const std::optional<QString> source = checkedSource(data, kind, b);
-    if (!source) return MaintResult::Refused;
-    core::msgbox("C資料庫離線檢查中,請稍後!");
+    const auto checked = checkedSource(data, kind, b);
+    if (const auto* refused = std::get_if<core::Outcome>(&checked)) {
+        job.tell(*refused);
+        return MaintResult::Refused;
+    }
+    const QString& source = std::get<QString>(checked);
+    job.tell(note("資料庫離線檢查中,請稍後!"));
     const ui::WholeFile file(data, dbs);
     if (!file) return MaintResult::InUse;
     if (kind != Source::Bak)
-        if (const auto stop = askEmptying(data, s, all, kind, *source)) return *stop;
-    const std::optional<std::filesystem::path> dated = backUpFirst(data);
+        if (const auto stopped = askEmptying(job, all, kind, source)) return *stopped;
+    const std::optional<std::filesystem::path> dated = backUpFirst(job);
     if (!dated) return MaintResult::Failed;
-    core::msgbox("C資料回覆中請稍後!");
+    job.tell(note("資料回覆中請稍後!"));
     std::vector<db::RestoreResult> results;
-    if (const auto stop = rebuildAll(job, all, kind, *source, *dated, results)) return *stop;
+    if (const auto stopped = rebuildAll(job, all, kind, source, *dated, results)) return *stopped;
     const bool indexed = ui::reindexCommitted(data);
-    core::reportRestore(results, &ui::showOutcome);
-    if (indexed) core::msgbox("S資料結構更新完成");
+    core::reportRestore(results, job.tell);
+    if (indexed) job.tell(core::Outcome::info("資料結構更新完成"));
     return MaintResult::Done;
 }
 
@@ -329,6 +332,7 @@ ui::DbMaintJob Autondx::job() {
     j.databases = autondxTables();
     j.signIn = signIn;
     j.chineseTexts = true;
+    j.tell = &ui::showOutcome;
     return j;
 }
 

@@ -28,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/outcome.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/script/script_host.h"
@@ -55,6 +56,9 @@ struct DbMaintJob {
     std::function<bool()> signIn;
     // The messages in Chinese whatever string 0 position 97 says (the console's are).
     bool chineseTexts = false;
+    // How work outside the window folders (the console's structure update) says what it has to
+    // say and asks its questions: the window that runs it gives ui::showOutcome.
+    core::Tell tell;
 };
 
 // While one lives, the work's messages are in Chinese in either language setting.
