@@ -7,12 +7,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/msgbox.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/showgrid.h"
 #include "ui/style.h"
 
@@ -44,24 +44,18 @@ protected:
 
 // ---------------------------------------------------------------- the entry without a window
 
-std::optional<std::string> AddressEntry::parentOf(Level level) const {
+std::variant<std::string, core::Outcome> AddressEntry::parentOf(Level level) const {
     switch (level) {
         case Level::City:
             return std::string();
         case Level::District:
-            if (cp950::trim(city).empty()) {
-                core::msgbox("S 請先選擇縣市");
-                return std::nullopt;
-            }
+            if (cp950::trim(city).empty()) return core::Outcome::info("請先選擇縣市");
             return city;
         case Level::Road:
-            if (cp950::trim(district).empty()) {
-                core::msgbox("S 請先選擇鄉鎮市區");
-                return std::nullopt;
-            }
+            if (cp950::trim(district).empty()) return core::Outcome::info("請先選擇鄉鎮市區");
             return district;
     }
-    return std::nullopt;
+    return std::string();
 }
 
 void AddressEntry::picked(Level level, const QString& answer) {
@@ -211,8 +205,11 @@ QAbstractButton* Getaddr::area(const QString& name) const {
 
 void Getaddr::levelClick(AddressEntry::Level level) {
     entry_.text = text_->text();
-    if (auto parent = entry_.parentOf(level)) {
-        fillLevel(session(), scratch_, *parent);
+    const auto parent = entry_.parentOf(level);
+    if (const auto* refused = std::get_if<core::Outcome>(&parent)) {
+        ui::showOutcome(*refused);
+    } else {
+        fillLevel(session(), scratch_, std::get<std::string>(parent));
         const QString answer = pickFromList ? pickFromList() : QString();
         entry_.picked(level, answer);
         text_->setText(entry_.text);

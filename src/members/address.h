@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "ui/forms/stdforms.h"
 
@@ -24,9 +26,9 @@ public:
     QString text;
     std::string city, district;  // the chosen numbers (serno), blank when none
 
-    // The parent whose rows the level lists; nullopt, after its message, while the level above
-    // has not been chosen.
-    std::optional<std::string> parentOf(Level level) const;
+    // The parent whose rows the level lists, or what to say while the level above has not been
+    // chosen.
+    std::variant<std::string, core::Outcome> parentOf(Level level) const;
     // What the level's list answered: a level-pick text, "" (its cancel: nothing is added and the
     // level's choice is forgotten) or "NOSHOW" (nothing changes).
     void picked(Level level, const QString& answer);

@@ -193,8 +193,8 @@ QString labelProgram(LabelKind kind) {
     return kind == LabelKind::Members ? "plabelsetc" : "plabelset";
 }
 
-bool runLabelProgram(db::DataSession& s, const QString& name, const std::string& alias,
-                     const QVariantMap& variables) {
+core::Reply runLabelProgram(db::DataSession& s, const QString& name, const std::string& alias,
+                            const QVariantMap& variables, const core::Tell& tell) {
     core::installDefaultPrograms(core::programFolder());
     const LabelSettings set = LabelSettings::read();
     std::optional<script::TableRows> rows;
@@ -207,14 +207,12 @@ bool runLabelProgram(db::DataSession& s, const QString& name, const std::string&
     ctx.variables = variables;
     ctx.printer = &labelPrinter();
     ctx.printerName = set.printer;
-    const core::SiteProgramRun run = core::runSiteProgram(name, ctx, &ui::showOutcome);
-    if (!run.found) {
-        core::msgbox(("W程序檔:" + run.path + " 未建立!").toStdString());
-        return false;
-    }
-    if (run.result.ok) return true;
-    core::msgbox(("W條碼列印程式" + run.path + "執行錯誤,標籤未印出:" + run.result.describe()).toStdString());
-    return false;
+    const core::SiteProgramRun run = core::runSiteProgram(name, ctx, tell);
+    if (!run.found)
+        return core::Reply::no(core::Outcome::warning(("程序檔:" + run.path + " 未建立!").toStdString()));
+    if (run.result.ok) return core::Reply::yes();
+    return core::Reply::no(core::Outcome::warning(
+        ("條碼列印程式" + run.path + "執行錯誤,標籤未印出:" + run.result.describe()).toStdString()));
 }
 
 namespace {
@@ -279,7 +277,7 @@ void runSatoProgram(const std::vector<LabelRow>& rows, bool members, const Label
     out.file = (temp / "barcode.txt").string();
     files::writePrivateFile(out.file, encodeLabels(text));
     if (!QProcess::startDetached("HTCLE", {"GLABEL.INI", QString::fromStdString(out.file)}))
-        core::msgbox("W條碼列印程式HTCLE無法執行!");
+        out.said = core::Outcome::warning("條碼列印程式HTCLE無法執行!");
 }
 
 // A CSV file for another program: every text in double quotes, through the one cell writer, so a
@@ -302,7 +300,7 @@ void writeLabelCsv(const std::vector<LabelRow>& rows, bool members, const LabelS
     }
     out.file = (temp / "barcode.CSV").string();
     files::writePrivateFile(out.file, encodeLabels(text));
-    ui::tellFileWritten("W轉檔完成,檔名:", QString::fromStdString(out.file));
+    out.written = true;
 }
 
 // The refusal of a label print with no printer named, and where it is named.
@@ -314,7 +312,7 @@ core::Outcome printerUnset() {
 // Godex: its command language, raw to the named printer.
 void printGodex(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set, LabelOutput& out) {
     if (set.printer.empty()) {
-        core::msgbox(printerUnset());
+        out.said = printerUnset();
         return;
     }
     std::string job;
@@ -345,7 +343,7 @@ void printGodex(const std::vector<LabelRow>& rows, bool members, const LabelSett
     out.bytes = encodeLabels(job);
     std::string error;
     if (!rows.empty() && !labelPrinter().print(set.printer, out.bytes, &error))
-        core::msgbox("W條碼機無法列印:" + error);
+        out.said = core::Outcome::warning("條碼機無法列印:" + error);
 }
 
 // The calls a printer's own library takes, with the texts as its templates want them.
@@ -467,20 +465,16 @@ void printBpac(const LibraryCalls& call, const std::vector<LabelRow>& rows) {
 }
 
 // The printers' own libraries and document objects (drivers '1', '3', '6', '7').
-void printThroughLibrary(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set) {
+core::Outcome printThroughLibrary(const std::vector<LabelRow>& rows, bool members, const LabelSettings& set) {
     static const char* names[] = {"", "LabelView", "", "Argox", "", "", "TSC", "b-PAC"};
     static const char* captions[] = {"", "LabelView", "",         "Argox(os-214)",
                                      "", "",          "TSC(TTP)", "Brother QL500"};
     const int d = set.driver - '0';
-    if (set.driver == '6' && set.printer.empty()) {
-        core::msgbox(printerUnset());
-        return;
-    }
+    if (set.driver == '6' && set.printer.empty()) return printerUnset();
     device::LabelLibrary* lib = device::labelLibrary(names[d]);
-    if (!lib) {
-        core::msgbox(std::string("W此工作站無") + captions[d] + "的列印程式庫,請改用其他服務程式!");
-        return;
-    }
+    if (!lib)
+        return core::Outcome::warning(std::string("此工作站無") + captions[d] +
+                                      "的列印程式庫,請改用其他服務程式!");
     const LibraryCalls call{lib, members, set};
     if (set.driver == '1')
         printLabelView(call, rows);
@@ -490,12 +484,13 @@ void printThroughLibrary(const std::vector<LabelRow>& rows, bool members, const 
         printTsc(call, rows);
     else
         printBpac(call, rows);
+    return {};
 }
 
 }  // namespace
 
-LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set,
-                        QWidget* parent) {
+LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind,
+                        const LabelSettings& set) {
     LabelOutput out;
     const bool members = kind == LabelKind::Members;
     // Rows the copies window left without a number go; goods numbers become barcodes for source '0'.
@@ -521,12 +516,11 @@ LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind k
         case '3':
         case '6':
         case '7':
-            printThroughLibrary(rows, members, set);
+            out.said = printThroughLibrary(rows, members, set);
             break;
         default:  // '8', '9': no driver
             break;
     }
-    (void)parent;
     return out;
 }
 
@@ -762,13 +756,19 @@ void LabelWindow::print() {
                                 {"cAmodec", QString::number(settings::amountDecimals())}});
         prepareLabelRows(s, work, kind, set);
         s.select(work);
-        runLabelProgram(s, labelProgram(kind), work, vars);
+        if (const core::Reply ran = runLabelProgram(s, labelProgram(kind), work, vars, &ui::showOutcome);
+            !ran)
+            ui::showOutcome(ran.said);
     } else if (found == 0) {
         core::msgbox("W無此資料");
     } else {
         s.select(work);
         s.at(work).goTop();
-        if (copiesWindow && copiesWindow()) last = printLabels(s, work, kind, set, this);
+        if (copiesWindow && copiesWindow()) {
+            last = printLabels(s, work, kind, set);
+            if (last.written) ui::tellFileWritten("W轉檔完成,檔名:", QString::fromStdString(last.file));
+            ui::showOutcome(last.said);
+        }
     }
     core::erasetemp(s, work);
     if (!before.empty() && s.used(before)) s.select(before);

@@ -61,8 +61,10 @@ void setLabelPrinter(device::RawPrinter* p);
 
 // What the built-in drivers made of the rows (for the caller and the tests).
 struct LabelOutput {
-    std::string file;   // the SATO or CSV file written
-    std::string bytes;  // the job sent to the label printer
+    std::string file;      // the SATO or CSV file written
+    bool written = false;  // the CSV file for another program, which the window names
+    std::string bytes;     // the job sent to the label printer
+    core::Outcome said;    // why nothing, or not everything, was printed
 };
 // Drops the work table's rows without a number and puts the goods number into the barcode for
 // source '0'.
@@ -72,14 +74,15 @@ void prepareLabelRows(db::DataSession& s, const std::string& work, LabelKind kin
 QString labelProgram(LabelKind kind);
 // Runs the site label program `name` over the rows of `alias` with `variables` (amounts as
 // numbers, dates as ISO texts) and `oPrinter` on the label printer of the settings (3/40) through
-// labelPrinter(). The programs that ship are put in place where the site has none. A missing
-// program is said ("W程序檔:<path> 未建立!"), and so is one that fails. True when it ran to its end.
-bool runLabelProgram(db::DataSession& s, const QString& name, const std::string& alias,
-                     const QVariantMap& variables);
+// labelPrinter(). The programs that ship are put in place where the site has none. Yes when it
+// ran to its end; no with a missing program ("程序檔:<path> 未建立!") or one that failed. What the
+// program says on its way goes through `tell`.
+core::Reply runLabelProgram(db::DataSession& s, const QString& name, const std::string& alias,
+                            const QVariantMap& variables, const core::Tell& tell);
 
 // After the copies window: prepareLabelRows, then the driver over the rows in table order.
-LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind, const LabelSettings& set,
-                        QWidget* parent);
+LabelOutput printLabels(db::DataSession& s, const std::string& work, LabelKind kind,
+                        const LabelSettings& set);
 
 // The copies windows plabbroc2 / plabbrog2 over the selected work table; false when cancelled.
 bool labelCopies(db::DataSession& s, LabelKind kind, QWidget* parent);

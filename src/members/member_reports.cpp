@@ -24,6 +24,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/grid_fit.h"
 #include "ui/grids/xbrowse.h"
@@ -490,7 +491,8 @@ void Plabelc::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
                                  {"cEctmno", QString::fromStdString(cp950::fit(f.to, 10))},
                                  {"nPaperno", kind},
                                  {"lnSort", f.sort}});
-            runLabelProgram(s, program, final, v);
+            if (const core::Reply ran = runLabelProgram(s, program, final, v, &ui::showOutcome); !ran)
+                ui::showOutcome(ran.said);
         }
         if (s.used(final)) s.close(final);
     }

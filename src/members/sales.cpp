@@ -72,13 +72,11 @@ QString looksales(db::DataSession& callerSession, QString& cSalesno, QWidget* pa
     return picked;
 }
 
-std::optional<QString> staffPicturePath(const QString& chosen) {
+std::variant<QString, core::Outcome> staffPicturePath(const QString& chosen) {
     const QString work = QString::fromStdString(core::globals().workDir.string());
     const QString rel = QDir(work).relativeFilePath(chosen);
-    if (cp950::width(rel.toStdString()) > 40) {
-        core::msgbox("S 照片檔的路徑過長(超過40字),請將照片放在系統資料夾內(例如 jpg)再選取");
-        return std::nullopt;
-    }
+    if (cp950::width(rel.toStdString()) > 40)
+        return core::Outcome::info("照片檔的路徑過長(超過40字),請將照片放在系統資料夾內(例如 jpg)再選取");
     return rel;
 }
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "core/outcome.h"
 #include "ui/forms/stdforms.h"
@@ -38,8 +39,8 @@ core::Outcome departmentList(db::DataSession& s, const std::string& alias);
 QString looksales(db::DataSession& callerSession, QString& cSalesno, QWidget* parent = nullptr);
 
 // The path the staff window stores for a chosen picture file: relative to the working folder, so
-// that it fits the 40 places of SALES.photopath; nullopt (after saying so) when it does not fit.
-std::optional<QString> staffPicturePath(const QString& chosen);
+// that it fits the 40 places of SALES.photopath; the refusal when it does not fit.
+std::variant<QString, core::Outcome> staffPicturePath(const QString& chosen);
 
 class Sales : public ui::StdForms {
     Q_OBJECT

@@ -190,9 +190,10 @@ TEST(StaffMaster, PicturePathsStoredRelativeAndRefusedWhenTooLong) {
     std::filesystem::create_directories(work / deep);
     const QString tooLong = QString::fromStdString((work / deep / "S01.jpg").string());
     ASSERT_TRUE(img.save(tooLong));
-    EXPECT_EQ(staffPicturePath(inside).value_or("?"), "jpg/S01.jpg");
-    EXPECT_FALSE(staffPicturePath(tooLong));
-    EXPECT_TRUE(site.said("過長"));
+    EXPECT_EQ(std::get<QString>(staffPicturePath(inside)), "jpg/S01.jpg");
+    const auto refused = staffPicturePath(tooLong);
+    ASSERT_TRUE(std::holds_alternative<core::Outcome>(refused));
+    EXPECT_NE(std::get<core::Outcome>(refused).message.find("過長"), std::string::npos);
 
     site.staff("S01", "王大明", "02-1111", "0911", "台北市中山路1號", "A");
     Sales w;

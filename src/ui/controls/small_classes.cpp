@@ -21,6 +21,7 @@
 #include "platform/report/desktop.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
@@ -141,9 +142,12 @@ void GetImage::pickClick() {
     const QString full = QFileInfo(file).absoluteFilePath();
     QString stored = full;
     if (storedPath) {
-        auto s = storedPath(full);
-        if (!s) return;
-        stored = *s;
+        const auto s = storedPath(full);
+        if (const auto* refused = std::get_if<core::Outcome>(&s)) {
+            showOutcome(*refused);
+            return;
+        }
+        stored = std::get<QString>(s);
     }
     Getkey1->text1->typeText(stored);
     Getkey1->text1->commitToData();

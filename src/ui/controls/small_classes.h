@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QSlider>
 #include <functional>
+#include <variant>
 
+#include "core/outcome.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 
@@ -38,10 +40,10 @@ public:
     SCmdBtn* Scmdbtn1;
     GetKey* Getkey1;
     bool proportional = false;  // stretched to fill unless set
-    // What the path field stores for a chosen file (given as an absolute path); nullopt refuses the
-    // file, the function having said why. Unset: the absolute path. A stored relative path names a
-    // file of the working folder.
-    std::function<std::optional<QString>(const QString& chosen)> storedPath;
+    // What the path field stores for a chosen file (given as an absolute path), or why the file is
+    // refused, which the field says. Unset: the absolute path. A stored relative path names a file of
+    // the working folder.
+    std::function<std::variant<QString, core::Outcome>(const QString& chosen)> storedPath;
     void bind(const QString& source) { Getkey1->bind(source); }
     QString path() const;
     bool showing() const;  // a picture is shown
