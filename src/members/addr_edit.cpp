@@ -43,25 +43,25 @@ struct Source {
     std::vector<int> at;
 };
 std::optional<Source> openSource(const std::string& path, std::initializer_list<const char*> names,
-                                 bool textOnly, std::uintmax_t cap, std::string& message) {
+                                 bool textOnly, std::uintmax_t cap, core::Outcome& said) {
     const std::string p = trimmed(path);
     if (p.empty()) return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::exists(p, ec)) {  // a device or a pipe is there, and refused as such
-        message = "W找不到檔案";
+        said = core::Outcome::warning("找不到檔案");
         return std::nullopt;
     }
     std::string why;
     auto t = readXbase(p, &why, cap);
     if (!t) {
-        message = "S 匯入檔案" + why + ",未匯入任何資料";
+        said = core::Outcome::info("匯入檔案" + why + ",未匯入任何資料");
         return std::nullopt;
     }
     std::vector<int> at;
     for (const char* n : names) {
         const int i = t->fieldIndex(n);
         if (i < 0 || (textOnly && t->fields[i].type != 'C')) {
-            message = "W所選擇的匯入檔格式不正確，請確認";
+            said = core::Outcome::warning("所選擇的匯入檔格式不正確，請確認");
             return std::nullopt;
         }
         at.push_back(i);
@@ -157,12 +157,12 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
     }
 }
 
-bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message,
-                       const std::function<bool(long long rows, long long onFile)>& ready) {
-    message.clear();
+core::Reply importAddressFile(db::DataSession& s, const std::string& path,
+                              const std::function<bool(long long rows, long long onFile)>& ready) {
+    core::Outcome said;
     const auto src = openSource(path, {"serno", "fatherno", "name", "areano", "type", "scoop"}, true,
-                                importfile::kAddressFileCap, message);
-    if (!src) return false;
+                                importfile::kAddressFileCap, said);
+    if (!src) return core::Reply::no(said);
     const XbaseTable* t = &src->table;
     const std::vector<int>& at = src->at;
     // Every row is checked before a row of ADDR goes: the numbers that link the tree are six digits
@@ -175,17 +175,16 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
         else if (!father.empty() && !sixDigits(father))
             why = "上層代號「" + father + "」不是6位數字";
         if (!why.empty()) {
-            message = "S 匯入檔案第" + std::to_string(t->recnos[r]) + "筆: " + why + ",未匯入任何資料";
-            return false;
+            return core::Reply::no(
+                core::Outcome::info("匯入檔案第" + std::to_string(t->recnos[r]) + "筆: " + why + ",未匯入任何資料"));
         }
     }
-    if (ready && !ready(static_cast<long long>(t->rows.size()), ui::liveRows(s, "ADDR"))) return false;
+    if (ready && !ready(static_cast<long long>(t->rows.size()), ui::liveRows(s, "ADDR"))) return core::Reply::no({});
     const std::string alias = "addrtran_addr";
     try {
         s.useExclusive("ADDR", alias);
     } catch (const std::exception&) {
-        message = "W地址資料檔正由其他工作站使用中,無法匯入!";
-        return false;
+        return core::Reply::no(core::Outcome::warning("地址資料檔正由其他工作站使用中,無法匯入!"));
     }
     bool ok = false;
     try {
@@ -209,15 +208,15 @@ bool importAddressFile(db::DataSession& s, const std::string& path, std::string&
         ok = false;
     }
     s.close(alias);
-    message = ok ? "S 匯入資料成功。" : "S存檔不成功,請重存!";
-    return ok;
+    if (!ok) return core::Reply::no(core::Outcome::info("存檔不成功,請重存!"));
+    return core::Reply::yes(core::Outcome::info("匯入資料成功。"));
 }
 
-bool convertPostalFile(const std::string& raw, const std::string& out, std::string& message) {
-    message.clear();
+core::Reply convertPostalFile(const std::string& raw, const std::string& out) {
+    core::Outcome said;
     const auto src = openSource(raw, {"city", "area", "road", "zipcode", "zip3a", "scoop"}, false,
-                                importfile::kMemberFileCap, message);
-    if (!src) return false;
+                                importfile::kMemberFileCap, said);
+    if (!src) return core::Reply::no(said);
     const XbaseTable* t = &src->table;
     const std::vector<int>& at = src->at;
     auto get = [&](const std::vector<std::string>& r, int k) { return r[at[k]]; };
@@ -252,8 +251,7 @@ bool convertPostalFile(const std::string& raw, const std::string& out, std::stri
     for (auto* r : districts) {
         auto father = cityNo.find(get(*r, 0));
         if (father == cityNo.end()) {
-            message = "D錯誤";
-            return false;
+            return core::Reply::no(core::Outcome::of(core::Outcome::Kind::TextWait, "錯誤"));
         }
         const std::string no = std::to_string(n++), city = cp950::fit(get(*r, 0), 6),
                           name = cp950::fit(get(*r, 1), 16);
@@ -264,8 +262,7 @@ bool convertPostalFile(const std::string& raw, const std::string& out, std::stri
     for (const auto& r : t->rows) {
         auto father = districtNo.find({get(r, 0), get(r, 1)});
         if (father == districtNo.end()) {
-            message = "D錯誤";
-            return false;
+            return core::Reply::no(core::Outcome::of(core::Outcome::Kind::TextWait, "錯誤"));
         }
         QString scoop = QString::fromStdString(get(r, 5));
         scoop.remove(QChar(0x3000));
@@ -273,12 +270,8 @@ bool convertPostalFile(const std::string& raw, const std::string& out, std::stri
                           cp950::fit(get(r, 3), 5), "1", cp950::fit(scoop.trimmed().toStdString(), 100),
                           cp950::fit(get(r, 0), 6)});
     }
-    if (!writeXbase(out, o)) {
-        message = "W檔案無法寫入:" + out;
-        return false;
-    }
-    message = "S 地址轉檔處理完成。";
-    return true;
+    if (!writeXbase(out, o)) return core::Reply::no(core::Outcome::warning("檔案無法寫入:" + out));
+    return core::Reply::yes(core::Outcome::info("地址轉檔處理完成。"));
 }
 
 AddressFileWindow::AddressFileWindow(Kind k, QWidget* parent, db::DataSession* callerSession)
@@ -316,17 +309,16 @@ AddressFileWindow::AddressFileWindow(Kind k, QWidget* parent, db::DataSession* c
 }
 
 void AddressFileWindow::okClick() {
-    std::string message;
     const std::string p = path->text().toStdString();
     // The whole tree goes: once the file has passed, the guard, the question with No ready and the
     // copy of the data file.
     const auto ready = ui::replacingWhole(session().db(), "檔案", "地址資料",
                                           [this] { return ui::backOfficeUserFor(this, signIn); });
-    const bool ok = kind == Kind::Import
-                        ? importAddressFile(session(), p, message, ready)
-                        : convertPostalFile(p, (core::globals().workDir / "oaddr.dbf").string(), message);
-    if (!message.empty()) core::msgbox(message);
-    if (ok) {
+    const core::Reply r = kind == Kind::Import
+                              ? importAddressFile(session(), p, ready)
+                              : convertPostalFile(p, (core::globals().workDir / "oaddr.dbf").string());
+    ui::showOutcome(r.said);
+    if (r) {
         imported = kind == Kind::Import;
         done(QDialog::Accepted);
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "ui/forms/stdforms.h"
 
@@ -32,18 +33,18 @@ bool saveAddresses(db::DataSession& s, const std::string& work, const std::strin
                    std::string* error);
 
 // The address import `addrtran`: ADDR replaced, in one transaction with ADDR held exclusively,
-// by the rows of an address import file (serno, fatherno, name, areano, type, scoop by name). The
-// message says how it went; true when ADDR was replaced. `ready`, once the file has passed whole
-// and before ADDR is taken, is handed the file's rows and those ADDR holds now: false (it said why,
-// the message stays empty) leaves ADDR as it was.
-bool importAddressFile(db::DataSession& s, const std::string& path, std::string& message,
-                       const std::function<bool(long long rows, long long onFile)>& ready = {});
+// by the rows of an address import file (serno, fatherno, name, areano, type, scoop by name). Yes
+// when ADDR was replaced, with what to say either way. `ready`, once the file has passed whole and
+// before ADDR is taken, is handed the file's rows and those ADDR holds now: false (it said why, the
+// answer says nothing more) leaves ADDR as it was.
+core::Reply importAddressFile(db::DataSession& s, const std::string& path,
+                              const std::function<bool(long long rows, long long onFile)>& ready = {});
 
 // The conversion `addrtran2`: the raw postal file (city, area, road, zipcode, zip3a, scoop) into
 // the address import file `out`: cities by the postal code of their first row, districts by city
 // and name, road rows in file order. A district without its city or a road row without its
 // district stops it ("錯誤") and `out` stays as it was.
-bool convertPostalFile(const std::string& raw, const std::string& out, std::string& message);
+core::Reply convertPostalFile(const std::string& raw, const std::string& out);
 
 // addrtran and addrtran2: a path box, its browse button, OK and cancel.
 class AddressFileWindow : public ui::StdForms {

@@ -163,9 +163,9 @@ TEST(Addredit, ConvertsThePostalFileAndImportsIt) {
                         {"台北市", "中正區", "羅斯福路", "10047", "100", "一段\u3000單號 "},
                         {"台北市", "中正區", "羅斯福路", "10048", "100", "二段"},
                         {"台北市", "大安區", "羅斯福路", "10663", "106", "三段"}})));
-    std::string message;
-    ASSERT_TRUE(members::convertPostalFile(raw, out, message));
-    EXPECT_EQ(message, "S 地址轉檔處理完成。");
+    const core::Reply converted = members::convertPostalFile(raw, out);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted.said, core::Outcome::info("地址轉檔處理完成。"));
     EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto t = members::readXbase(out);
@@ -187,24 +187,23 @@ TEST(Addredit, ConvertsThePostalFileAndImportsIt) {
     // A city too long for the city field: its road rows find no district; nothing is written.
     ASSERT_TRUE(
         members::writeXbase(raw, rawPostal({{"新北市板橋", "板橋區", "文化路", "22001", "220", ""}})));
-    EXPECT_FALSE(members::convertPostalFile(raw, out, message));
-    EXPECT_EQ(message, "D錯誤");
+    const core::Reply stopped = members::convertPostalFile(raw, out);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(stopped.said.boxText(), "D錯誤");
     EXPECT_EQ(members::readXbase(out)->rows.size(), 9u);
     // No file, or a file without the postal fields (the converted one), converts nothing.
-    EXPECT_FALSE(members::convertPostalFile(dir + "/none.dbf", dir + "/x.dbf", message));
-    EXPECT_EQ(message, "W找不到檔案");
-    EXPECT_FALSE(members::convertPostalFile(out, dir + "/x.dbf", message));
-    EXPECT_EQ(message, "W所選擇的匯入檔格式不正確，請確認");
+    EXPECT_EQ(members::convertPostalFile(dir + "/none.dbf", dir + "/x.dbf").said.boxText(), "W找不到檔案");
+    EXPECT_EQ(members::convertPostalFile(out, dir + "/x.dbf").said.boxText(), "W所選擇的匯入檔格式不正確，請確認");
 
     // The import replaces every row of ADDR with the file's.
     db::DataSession s(site.db());
-    EXPECT_FALSE(members::importAddressFile(s, dir + "/none.dbf", message));
-    EXPECT_EQ(message, "W找不到檔案");
-    EXPECT_FALSE(members::importAddressFile(s, raw, message));  // the raw file lacks the fields
-    EXPECT_EQ(message, "W所選擇的匯入檔格式不正確，請確認");
+    EXPECT_EQ(members::importAddressFile(s, dir + "/none.dbf").said.boxText(), "W找不到檔案");
+    // the raw file lacks the fields
+    EXPECT_EQ(members::importAddressFile(s, raw).said.boxText(), "W所選擇的匯入檔格式不正確，請確認");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 4);
-    ASSERT_TRUE(members::importAddressFile(s, out, message));
-    EXPECT_EQ(message, "S 匯入資料成功。");
+    const core::Reply imported = members::importAddressFile(s, out);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported.said, core::Outcome::info("匯入資料成功。"));
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 9);
     EXPECT_EQ(site.text("SELECT name FROM ADDR WHERE _del = 0 AND serno = '300002'"), "羅斯福路");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0 AND name = '苓雅區' AND serno = '200007'"),
@@ -215,8 +214,9 @@ TEST(Addredit, ConvertsThePostalFileAndImportsIt) {
                 {QString::fromStdString(dir), "holdaddr"});
     ASSERT_TRUE(other.waitForReadyRead(30000));
     EXPECT_EQ(other.readLine().trimmed(), "ready");
-    EXPECT_FALSE(members::importAddressFile(s, out, message));
-    EXPECT_EQ(message, "W地址資料檔正由其他工作站使用中,無法匯入!");
+    const core::Reply held = members::importAddressFile(s, out);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(held.said, core::Outcome::warning("地址資料檔正由其他工作站使用中,無法匯入!"));
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 9);
     other.write("\n");
     other.closeWriteChannel();
@@ -268,34 +268,33 @@ TEST(Addredit, ADamagedImportFileChangesNothing) {
     } cases[] = {
         // Cut short in its last record: the survivors must not replace the tree.
         {damaged("cut.dbf", whole.substr(0, header + 2 * record + 40)),
-         "S 匯入檔案記錄筆數不符(檔頭記載3筆,檔案存有2筆又40位元組),未匯入任何資料"},
+         "S匯入檔案記錄筆數不符(檔頭記載3筆,檔案存有2筆又40位元組),未匯入任何資料"},
         // A header that counts fewer records than the file holds, or none: what the count reaches
         // must not replace the tree either.
         {damaged("fewer.dbf", counted(whole, 1)),
-         "S 匯入檔案記錄筆數不符(檔頭記載1筆,檔案存有3筆),未匯入任何資料"},
+         "S匯入檔案記錄筆數不符(檔頭記載1筆,檔案存有3筆),未匯入任何資料"},
         {damaged("none.dbf", counted(whole, 0)),
-         "S 匯入檔案記錄筆數不符(檔頭記載0筆,檔案存有3筆),未匯入任何資料"},
+         "S匯入檔案記錄筆數不符(檔頭記載0筆,檔案存有3筆),未匯入任何資料"},
         {damaged("more.dbf", counted(whole, 4)),
-         "S 匯入檔案記錄筆數不符(檔頭記載4筆,檔案存有3筆),未匯入任何資料"},
-        {damaged("nul.dbf", withNul), "S 匯入檔案第2筆: 欄位name含有NUL字元,未匯入任何資料"},
-        {damaged("byte.dbf", badByte), "S 匯入檔案第3筆: 欄位name無法以Big5(950)解讀,未匯入任何資料"},
-        {damaged("mark.dbf", badMark), "S 匯入檔案第2筆: 刪除記號損壞,未匯入任何資料"},
-        {wrongNo, "S 匯入檔案第2筆: 序號「2000A1」不是6位數字,未匯入任何資料"},
-        {big, "S 匯入檔案過大(16,777,217位元組,上限16,777,216位元組,即16MB),未匯入任何資料"},
-        {"/dev/zero", "S 匯入檔案不是一般檔案(裝置、管線或資料夾),未匯入任何資料"},
+         "S匯入檔案記錄筆數不符(檔頭記載4筆,檔案存有3筆),未匯入任何資料"},
+        {damaged("nul.dbf", withNul), "S匯入檔案第2筆: 欄位name含有NUL字元,未匯入任何資料"},
+        {damaged("byte.dbf", badByte), "S匯入檔案第3筆: 欄位name無法以Big5(950)解讀,未匯入任何資料"},
+        {damaged("mark.dbf", badMark), "S匯入檔案第2筆: 刪除記號損壞,未匯入任何資料"},
+        {wrongNo, "S匯入檔案第2筆: 序號「2000A1」不是6位數字,未匯入任何資料"},
+        {big, "S匯入檔案過大(16,777,217位元組,上限16,777,216位元組,即16MB),未匯入任何資料"},
+        {"/dev/zero", "S匯入檔案不是一般檔案(裝置、管線或資料夾),未匯入任何資料"},
         {damaged("text.dbf", "serno,fatherno,name\r\n100001,,台北市\r\n"),
-         "S 匯入檔案不是資料表檔,未匯入任何資料"},
+         "S匯入檔案不是資料表檔,未匯入任何資料"},
     };
     db::DataSession s(site.db());
     const long long before = site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0");
     for (const Case& c : cases) {
-        std::string message;
-        EXPECT_FALSE(members::importAddressFile(s, c.path, message)) << c.message;
-        EXPECT_EQ(message, c.message);
+        const core::Reply r = members::importAddressFile(s, c.path);
+        EXPECT_FALSE(r) << c.message;
+        EXPECT_EQ(r.said.boxText(), c.message);
         EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), before) << c.message;
     }
-    std::string message;
-    ASSERT_TRUE(members::importAddressFile(s, good, message));
+    ASSERT_TRUE(members::importAddressFile(s, good));
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM ADDR WHERE _del = 0"), 3);
 }
 
