@@ -4,17 +4,16 @@
 #include <QPushButton>
 #include <QString>
 
+#include "core/outcome.h"
+
 class QObject;
 
 namespace hd::ordering {
 
-inline constexpr const char* kProgramMissingHead = "W程式檔";
-inline constexpr const char* kProgramMissingTail = "未建立,請先建立!";
-
 // Runs `<name>_click` from the program's search path through the script host, over `form` (the
-// screen the button sits on, as `ooKey`). A program that is missing or stops on an error is said
-// ("W程式檔<program>未建立,請先建立!"); false then.
-bool programPress(const QString& buttonName, QObject* form);
+// screen the button sits on, as `ooKey`). Yes when it ran to its end; no, with "程式檔<program>未建立,
+// 請先建立!", for a program that is missing or stops on an error.
+core::Reply programPress(const QString& buttonName, QObject* form);
 
 class ProgramButton : public QPushButton {
 public:

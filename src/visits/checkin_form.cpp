@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/msgbox.h"
+#include "core/named/advanced.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
@@ -167,7 +168,9 @@ void CheckinForm::afterDisplay() {
             core::showCheckinMember({});
     }
     // The guest leaves with the batch key: on the slip, or said until it closes by itself.
-    if (!printEntrySlip(session(), slip_, memberSlip_)) core::passingNote(checkinDoneNote(slip_.midkey));
+    const invoices::DocumentPrint slipPrint = printEntrySlip(session(), slip_, memberSlip_, &ui::showOutcome);
+    ui::showOutcome(slipPrint.said);
+    if (!slipPrint.printed) core::passingNote(checkinDoneNote(slip_.midkey));
     finish();
 }
 
@@ -191,22 +194,20 @@ std::string checkinDoneNote(const std::string& midkey) {
     return "入場完成\n批次序號 " + std::string(cp950::trim(midkey)) + "\n出場結帳時請出示此批次序號";
 }
 
-bool printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout) {
+invoices::DocumentPrint printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin,
+                                       const core::Tell& tell, const char* layout) {
     std::optional<SlipPrint> where = slipPrinting(core::globals().flags, memberCheckin);
-    if (!where) return false;
+    if (!where) return {};
     if (layout) where->layout = layout;
     const std::string before = s.selected();
     const std::string alias = core::tempfile('C');
     slipCursor(s, slip, alias);
-    s.select(alias);
-    bool printed = false;
-    {
-        ui::PrinterByName printer(q(where->printer));
-        if (printer.ok())
-            printed = ui::xReport2(s, ui::kOutPrinter, q(where->layout), 0, 0, {}, slipValues(slip)).ok;
-        else
-            core::msgbox("S 入場單列表機不存在:" + where->printer);
-    }
+    const invoices::Document doc{.caption = "入場單",
+                                 .layout = q(where->layout),
+                                 .printer = where->printer,
+                                 .printerSetting = settings::named::entrySlipPrinter.e};
+    const invoices::DocumentPrint printed =
+        invoices::printDocument(s, alias, doc, ui::reportValues(slipValues(slip), 0), tell);
     core::erasetemp(s, alias);
     if (!before.empty() && s.used(before)) s.select(before);
     return printed;

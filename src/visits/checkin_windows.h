@@ -14,6 +14,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/outcome.h"
+#include "invoices/invoice_print.h"
 #include "ui/forms/stdforms.h"
 #include "visits/desk_vars.h"
 #include "visits/visits.h"
@@ -91,11 +93,13 @@ private:
 };
 
 // The entry slip of a commit on the printer named by 4/322, 4/323 and 4/367 (for member and seat
-// check-ins also 4/369): the rows in a work table of the session, `xReport2` kind 1 on that printer,
-// the printer as it was afterwards, the work table erased. Nothing when the settings print none; a
-// printer this station lacks is said. The caller's selected alias is selected again.
-// A reprint names its `layout` (rpoutfmti whatever 4/367 says). True when the slip was printed.
-bool printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin, const char* layout = nullptr);
+// check-ins also 4/369): the rows in a work table of the session, printed as every document that
+// prints without a dialog (invoices::printDocument: in the report preview where the station lacks
+// the printer, which `tell` is told once), the work table erased. Nothing when the settings print
+// none. The caller's selected alias is selected again. A reprint names its `layout` (rpoutfmti
+// whatever 4/367 says). What came of it, with `said` for a slip that could not be printed.
+invoices::DocumentPrint printEntrySlip(db::DataSession& s, const Slip& slip, bool memberCheckin,
+                                       const core::Tell& tell, const char* layout = nullptr);
 // What a check-in says once it is made, in a note that closes by itself: the batch key the guest
 // shows at check-out (none when the slip that carries it was printed).
 std::string checkinDoneNote(const std::string& midkey);

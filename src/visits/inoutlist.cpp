@@ -8,6 +8,7 @@
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
 #include "visits/checkin_windows.h"
 #include "visits/window_parts.h"
@@ -82,7 +83,9 @@ void Inoutlist::reprint() {
     db::Cursor* outp = session().cursor("outp_v");
     const std::string salesno = outp && !outp->eof() ? std::string(cp950::rtrim(outp->str("salesno"))) : "";
     // The settings decide whether a slip prints at all; the reprint always takes the full layout.
-    printEntrySlip(session(), batchSlip(session().db(), ptradeno.toStdString(), salesno), false, "rpoutfmti");
+    ui::showOutcome(printEntrySlip(session(), batchSlip(session().db(), ptradeno.toStdString(), salesno), false,
+                                   &ui::showOutcome, "rpoutfmti")
+                        .said);
     grid->setFocus();
 }
 

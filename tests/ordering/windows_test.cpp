@@ -138,10 +138,13 @@ TEST(ProgramButton, RunsTheSiteProgramNamedAfterIt) {
     screenTitle->setObjectName("title1");
     screen.addProgramButton("btnhello", "招呼")->click();
     EXPECT_TRUE(site.said("你好 外帶"));
-    EXPECT_FALSE(programPress("btnnone", &form));
+    const core::Reply none = programPress("btnnone", &form);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.said, core::Outcome::warning("程式檔btnnone_click未建立,請先建立!"));
+    EXPECT_EQ(programPress("btnbad", &form).said.message, "程式檔btnbad_click未建立,請先建立!");
+    // The button says it.
+    ProgramButton(" btnnone ", &form).click();
     EXPECT_EQ(site.lastText(), "程式檔btnnone_click未建立,請先建立!");
-    EXPECT_FALSE(programPress("btnbad", &form));
-    EXPECT_EQ(site.lastText(), "程式檔btnbad_click未建立,請先建立!");
 }
 
 TEST(OptionButtons, DrawTheirPricesAndQuantities) {

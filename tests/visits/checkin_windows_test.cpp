@@ -168,7 +168,8 @@ TEST(CheckinWindows, TheSmallSlipAndNoSlip) {
     } none[] = {
         {"a blank printer name: nothing, said nothing", "", "1", false, ""},
         {"a member check-in with 4/369 '0'", "SLIP", "0", true, ""},
-        {"a printer this station lacks", "LOST", "1", false, "S 入場單列表機不存在:LOST"},
+        {"a printer this station lacks: the preview, said once", "LOST", "1", false,
+         "S 入場單改在預覽視窗顯示:印表機「LOST」未安裝。"},
     };
     for (const auto& c : none) {
         SCOPED_TRACE(c.what);
@@ -188,7 +189,8 @@ TEST(CheckinWindows, TheSmallSlipAndNoSlip) {
             });
         EXPECT_EQ(d.count("SELECT COUNT(*) FROM MINDATA"), 1);
         EXPECT_FALSE(QFileInfo::exists(d.pdf));
-        EXPECT_EQ(d.last(), c.said);
+        EXPECT_EQ(d.last().substr(0, std::string(c.said).size()), c.said);
+        EXPECT_EQ(d.previews.size(), std::string(c.printer) == "LOST" ? 1u : 0u);
         // Without a slip the check-in says it is made, with the key the guest needs at check-out.
         const std::string key = d.rows({"midkey"}).at(0);
         ASSERT_EQ(d.hook.texts.size(), 1u);

@@ -23,7 +23,10 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/window_table.h"
+#include "invoices/invoice_print.h"
 #include "ui/reports/printer.h"
+#include "platform/report/outputs.h"
+#include "ui/reports/zdpreview.h"
 #include "ui/reports/report_dispatch.h"
 #include "visits/checkin_windows.h"
 
@@ -38,12 +41,26 @@ struct HookDrawer : ScriptedDrawer {
     }
 };
 
+// The station's one printer, "SLIP": each print written as the PDF the test reads.
+struct SlipPrinter : hd::invoices::LayoutOutput {
+    QString pdf;
+    hd::invoices::PrinterCheck printerFor(const std::string& printer) override {
+        return hd::invoices::checkPrinter(printer, {"SLIP"}, "SLIP");
+    }
+    hd::report::RenderResult print(const hd::report::Layout& layout, hd::report::RowSource& rows,
+                                   const hd::report::RenderOptions& options, const std::string&) override {
+        return hd::report::writePdf(layout, rows, pdf, options);
+    }
+};
+
 struct Desk : VisitSite {
     hd::visits::Instant clockAt = at("2024-05-15", "09:59:00");
     std::unique_ptr<hd::db::DataSession> session;
     HookDrawer hook;  // takes over from the site's drawer
     QString pdf;
-    std::vector<QString> picks;  // the pick windows this test registered
+    SlipPrinter slipPrinter;
+    std::vector<QString> previews;  // the titles of the previews the station opened
+    std::vector<QString> picks;     // the pick windows this test registered
 
     Desk() {
         hd::core::Globals& g = hd::core::globals();
@@ -61,18 +78,21 @@ struct Desk : VisitSite {
         session->select("outp_v");
         hd::visits::CheckinForm::displayPauseMs = 20;
         pdf = QString::fromStdString((dir.path() / "slip.pdf").string());
-        hd::ui::setPrinterChooser([this](QPrinter& p, const QString& name) {
-            if (name != "SLIP") return false;
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(pdf);
-            return true;
-        });
+        slipPrinter.pdf = pdf;
+        hd::invoices::setInvoiceOutput(&slipPrinter);
+        hd::invoices::forgetPrinterNotices();
         hd::ui::reportUi() = {};
+        // A slip without its printer is shown in the preview; the test notes the preview's title.
+        hd::ui::reportUi().showPreview = [this](hd::ui::ZdPreview& w) {
+            previews.push_back(w.windowTitle());
+            w.finishRendering();
+        };
         hd::visits::registerCheckinWindows();
     }
     ~Desk() {
         for (const QString& n : picks) hd::ui::unregisterPickWindow(n);
-        hd::ui::setPrinterChooser({});
+        hd::invoices::setInvoiceOutput(nullptr);
+        hd::ui::reportUi() = {};
         hd::ui::setKeypadRunner({});
         session->closeAll();
         session.reset();
