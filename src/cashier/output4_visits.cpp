@@ -16,7 +16,7 @@ namespace hd::cashier {
 
 namespace {
 
-constexpr const char* kBilledKept = "S 此單含出場計費明細,未清除,請先結帳!";
+constexpr const char* kBilledKept = "此單含出場計費明細,未清除,請先結帳!";
 constexpr const char* kDropBilled = "此單含出場計費明細尚未結帳,是否確定放棄?";
 
 }  // namespace
@@ -44,7 +44,7 @@ void Output4::checkInButton() {
     if (settings::on(settings::named::checkinClearsDesk)) {
         // The window starts afresh after each check-in, but billed lines wait for their checkout.
         if (!desk_->holdsBilledLines()) return cancelSaleButton();
-        core::msgbox(kBilledKept);
+        ui::showOutcome(core::Outcome::info(kBilledKept));
     }
     if (SearchMode m = defaultSearchMode(); m != SearchMode::None) desk_->boxes.searchMode = modeWord(m);
     input_->setEnabled(true);
