@@ -28,9 +28,16 @@ public:
     QString ptablename = "outp_v";
     std::array<QString, 10> pitemtables = {"opitem_v"};  // pitemtable, pitemtable2 … pitemtable9, pitemtablea
     QString pmainfield = "tradeno";
+    // The delete asks "是否確定刪除?" first, No ready; off, the press deletes at once.
     bool pdelask = true;
+    // With the site's mark for removed rows on (markRemovedRows), a delete of a view's row keeps
+    // the row and marks it; off, the row goes whatever the site says.
     bool pkillmark = true;
+    // A document of a master and its detail views (one to many): the details are written with the
+    // master at each save, by their key whatever other stations did, and undone with it.
     bool potom = false;
+    // The master is a view filled again after new, save, undo and a move; with potom its details
+    // are filled again too, and a delete takes them with the master.
     bool pviewdbf = false;
     // A blank main key is tested again at save like any other: a second blank key is refused.
     bool ptestblank = false;
