@@ -16,10 +16,6 @@
 
 namespace hd::ordering {
 
-int PictureHost::tell(const core::Outcome& o) {
-    return ui::showOutcome(o);
-}
-
 namespace {
 
 struct ListRow {

@@ -11,6 +11,7 @@
 #include "core/outcome.h"
 #include "ordering/host.h"
 #include "ordering/order_display.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ordering {
 
@@ -50,7 +51,7 @@ public:
 };
 
 // A picture-menu (and taste-panel) screen: an ordering host over the cashier's open sale.
-class PictureHost : public OrderingHost {
+class PictureHost : public OrderingHost, public ui::SpeakingHost {
 public:
     virtual cashier::SaleDesk& desk() = 0;
     virtual const OrderSettings& settings() const = 0;
@@ -60,9 +61,7 @@ public:
     // After a press: the order grid drawn again with its cursor one row below where it stood.
     virtual void focusOrder() {}
     // What an item press says on its way (the quantity left, no weight, the keys run out, what the
-    // sale cannot hold, the data not read), in the host's message box; the button pressed comes
-    // back. By default the box of ui::showOutcome.
-    virtual int tell(const core::Outcome& o);
+    // sale cannot hold, the data not read) goes through tell (ui::SpeakingHost).
 };
 
 // What the filler wrote on an item button.

@@ -247,10 +247,6 @@ void TableHost::startDisplay() {
         core::blankHandoverRow(*free, -1);
 }
 
-int TableHost::tell(const core::Outcome& o) {
-    return ui::showOutcome(o);
-}
-
 namespace {
 
 // Draws the opened table and, when it is merged and seated, copies its state to its partners

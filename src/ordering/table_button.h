@@ -19,6 +19,7 @@ class QWidget;
 #include "ordering/tables.h"
 #include "platform/db/database.h"
 #include "platform/text/decimal.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ordering {
 
@@ -132,7 +133,7 @@ double drawFromRow(TableButtonState& b, const TableFullRow& row, const TableColo
 void placeFromRow(TableButtonState& b, const TableFullRow& row);
 
 // What a table-layout screen supplies to its table buttons.
-class TableHost {
+class TableHost : public ui::SpeakingHost {
 public:
     virtual ~TableHost() = default;
     virtual db::Database& restaurant() = 0;
@@ -165,9 +166,8 @@ public:
     // The restaurant display program, after an order with the second screen on.
     virtual void startDisplay();
     virtual void refresh() {}
-    // What a press says or asks on its way (a refusal, a question before a change), shown by
-    // default in the message box: the button pressed (core::MsgButton); nothing to say shows nothing.
-    virtual int tell(const core::Outcome& o);
+    // What a press says or asks on its way (a refusal, a question before a change) goes through
+    // tell (ui::SpeakingHost).
 };
 
 // The station's owner id written into a table's lock: the computer's name (up to its '#') with

@@ -156,7 +156,7 @@ long long groupLines(TileHost& host, const cashier::Record& group) {
             return true;
         });
     if (members.empty()) {
-        core::msgbox("S 此貨組尚未建立明細");
+        host.tell(core::Outcome::info("此貨組尚未建立明細"));
         return 0;
     }
     const QVariantMap back =
@@ -267,7 +267,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
     std::string goodno = resolveGoods(shop, key);
     std::optional<cashier::Record> goods = shopGoods(shop, goodno);
     if (goods && goods->integer("stopmark") == 1) {
-        core::msgbox("S 此貨號已停售");
+        host.tell(core::Outcome::info("此貨號已停售"));
         end();
         return false;
     }
@@ -300,7 +300,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
         weighed = weighGroup(host, *goods);
         if (weighed) quantity = weighed->weighing.quantity;
         if (weighed && quantity.sign() <= 0) {
-            ui::showOutcome(kNoWeight);
+            host.tell(kNoWeight);
         } else if (!pressGoods(host, goodno, kGroupGoods,
                                weighed ? std::optional<Weighing>(weighed->weighing) : std::nullopt)) {
             // A kit went to the kit window, which took the next key: the press ends on its line.
@@ -317,7 +317,7 @@ bool pressGroupTile(TileHost& host, std::string_view code) {
             if (settings::on(settings::named::groupTileLowStock)) {
                 const Decimal left = goods->num("quantity") - l.num("tradeqty");
                 if (left < goods->num("safeqty"))
-                    core::msgbox("S注意!銷售後庫存量: " + left.toString(d.dec.qty) + " 將小於安全庫存");
+                    host.tell(core::Outcome::info("注意!銷售後庫存量: " + left.toString(d.dec.qty) + " 將小於安全庫存"));
             }
         }
     }

@@ -47,7 +47,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
     Decimal weight;
     if (settings::on(settings::named::scaleModule)) {
         weight = readTileScale(host.scale()).weight;
-        if (weight.isZero()) ui::showOutcome(kNoWeight);
+        if (weight.isZero()) host.tell(kNoWeight);
     }
     f.weight = weight;
     f.amount = (weight * f.wgprice).round(dec.amount);

@@ -11,6 +11,7 @@
 #include "platform/device/serial_port.h"
 #include "platform/text/dates.h"
 #include "platform/text/decimal.h"
+#include "ui/forms/show_outcome.h"
 
 class QFrame;
 class QLabel;
@@ -35,7 +36,7 @@ struct LabelFields {
     Decimal amount;      // stextbox6
 };
 
-class LabelHost {
+class LabelHost : public ui::SpeakingHost {
 public:
     virtual ~LabelHost() = default;
     virtual db::Database& data() = 0;         // GOODS

@@ -13,19 +13,16 @@
 
 namespace hd::tiles {
 
-bool addToPickList(PickList& list, const std::string& goodno, const std::string& goodname,
-                   const std::string& photopath) {
+core::Outcome addToPickList(PickList& list, const std::string& goodno, const std::string& goodname,
+                            const std::string& photopath) {
     std::vector<PickSlot> kept;
     for (const PickSlot& s : list)
         if (!cp950::trim(s.goodno).empty()) kept.push_back(s);
-    if (kept.size() >= list.size()) {
-        core::msgbox("S 選購暫存已滿");
-        return false;
-    }
+    if (kept.size() >= list.size()) return core::Outcome::info("選購暫存已滿");
     kept.push_back({goodno, goodname, photopath, Decimal(1)});
     list = {};
     for (size_t i = 0; i < kept.size(); ++i) list[i] = kept[i];
-    return true;
+    return {};
 }
 
 PickTile::PickTile(PickHost& host, const QString& name, QWidget* parent) : QWidget(parent), host_(host) {
@@ -66,7 +63,10 @@ void PickTile::refresh() {
 }
 
 bool PickTile::press() {
-    if (!addToPickList(host_.pickList(), pgoodno, pgoodname, ppath)) return false;
+    if (const core::Outcome full = addToPickList(host_.pickList(), pgoodno, pgoodname, ppath)) {
+        host_.tell(full);
+        return false;
+    }
     host_.pickListChanged();
     return true;
 }
@@ -74,7 +74,7 @@ bool PickTile::press() {
 void PickTile::openGoods() {
     // No per-window rights table is kept: with the check on (anything but '0') nothing allows it.
     if (settings::on(settings::named::pickTileRightsCheck)) {
-        core::msgbox("S 使用權限不足,不可使用此功能");
+        host_.tell(core::Outcome::info("使用權限不足,不可使用此功能"));
         return;
     }
     ui::openWindow("goods", this, {11, 7, QString::fromStdString(pgoodno), 1});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/text/decimal.h"
+#include "ui/forms/show_outcome.h"
 
 class QLabel;
 class QPushButton;
@@ -20,13 +21,13 @@ struct PickSlot {
 using PickList = std::array<PickSlot, 10>;
 
 // The filled slots closed up in their order and the goods after them with quantity 1 (a goods already
-// listed takes a further slot). With ten filled the list stays as it is, "S 選購暫存已滿" is said
-// and the answer is false.
-bool addToPickList(PickList& list, const std::string& goodno, const std::string& goodname,
-                   const std::string& photopath);
+// listed takes a further slot). With ten filled the list stays as it is and the answer is
+// "選購暫存已滿".
+core::Outcome addToPickList(PickList& list, const std::string& goodno, const std::string& goodname,
+                            const std::string& photopath);
 
 // What a pick-list screen supplies: its list, and a redraw after it changed.
-class PickHost {
+class PickHost : public ui::SpeakingHost {
 public:
     virtual ~PickHost() = default;
     virtual PickList& pickList() = 0;

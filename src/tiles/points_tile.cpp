@@ -28,12 +28,12 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
     if (!serverRead(host, [&] { goods = shopGoods(shop, goodno); })) return false;
     // An unknown goods passes this check and is refused as not found.
     if (goods && goods->integer("stopmark") == 1) {
-        core::msgbox("S 此品項目前停用狀態,請選擇其它品項");
+        host.tell(core::Outcome::info("此品項目前停用狀態,請選擇其它品項"));
         return true;
     }
     long long k = 0;
     if (!goods) {
-        ui::showOutcome(noGoods());
+        host.tell(noGoods());
     } else if ((k = newLine(host)) != 0) {
         const long long type = goods->integer("pointtype");
         const Decimal per = goods->num("pointqty");
@@ -58,7 +58,7 @@ bool pressPointsTile(TileHost& host, std::string_view code) {
                                {cashier::keyText(d.outp().str("ctmno"), 10),
                                 d.outp().value("tradedate").date().toIso(), cashier::keyText(goodno, 20)},
                                R"("_recno")"))
-            core::msgbox("S 此商品今日已購入過!");
+            host.tell(core::Outcome::info("此商品今日已購入過!"));
     }
 
     // The sale's points: each line's quantity × points, rounded, and the sum rounded again.

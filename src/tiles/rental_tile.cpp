@@ -77,7 +77,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
     const std::optional<cashier::Goods> goods = cashier::findGoodsByText(host.data(), text);
     const auto row = goods ? byGoodno(host.data(), "GOODS", goods->goodno) : std::nullopt;
     if (!row) {
-        core::msgbox("S 無此貨品,請重新輸入");
+        host.tell(core::Outcome::info("無此貨品,請重新輸入"));
     } else {
         Decimal price = row->num("listprice");
         if (settings::on(settings::named::rentalDealerPrices) && level >= 1 && level <= 5)

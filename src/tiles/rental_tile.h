@@ -10,6 +10,7 @@
 #include "platform/device/serial_port.h"
 #include "platform/text/decimal.h"
 #include "tiles/goods_tile.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::tiles {
 
@@ -25,7 +26,7 @@ struct RentBoxes {
     Decimal lineNo, lineQty;  // stextbox2, stextbox10
 };
 
-class RentHost {
+class RentHost : public ui::SpeakingHost {
 public:
     virtual ~RentHost() = default;
     virtual db::Database& data() = 0;        // GOODS, CTM

@@ -24,10 +24,6 @@ device::SerialPort& TileHost::scale() {
     return none;
 }
 
-int TileHost::tell(const core::Outcome& o) {
-    return ui::showOutcome(o);
-}
-
 namespace {
 
 std::optional<cashier::Record> extraRow(TileHost& host, const std::string& goodno, const char* table) {

@@ -111,7 +111,7 @@ void pressWeighTile(WeighHost& host, std::string_view code) {
         if (settings::on(settings::named::scaleTileScale)) {
             weight = device::readWeightTries(host.scale(), settings::number(settings::named::scaleTilePort),
                                              settings::number(settings::named::scaleTileTries));
-            if (weight.isZero()) ui::showOutcome(kNoWeight);
+            if (weight.isZero()) host.tell(kNoWeight);
         }
         f.weight = weight;
     }
@@ -173,7 +173,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     // Its customer display follows the station's own setting: the positions its switches have
     // elsewhere hold the attendance and ticket modules' switches in this system.
     auto refuse = [&](const core::Outcome& why) {
-        ui::showOutcome(why);
+        host.tell(why);
         d.showTileLine(d.outp().integer("imaxno"));
         showOnCustomerDisplay(host, TileDisplay::Station);
         host.linesChanged();

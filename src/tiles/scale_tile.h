@@ -14,6 +14,7 @@
 #include "platform/text/decimal.h"
 #include "tiles/goods_tile.h"
 #include "tiles/tile_host.h"
+#include "ui/forms/show_outcome.h"
 
 class QLabel;
 class QLineEdit;
@@ -55,7 +56,7 @@ struct WeighFields {
     std::string input;   // stextbox4: the main input box
 };
 
-class WeighHost {
+class WeighHost : public ui::SpeakingHost {
 public:
     virtual ~WeighHost() = default;
     virtual db::Database& data() = 0;         // the shop's data (GOODS)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/outcome.h"
+#include "ui/forms/show_outcome.h"
 #include "platform/text/decimal.h"
 
 class QWidget;
@@ -41,7 +42,7 @@ struct TileBoxes {
     std::string inputMode;    // stextbox5: the main input box's mode text
 };
 
-class TileHost {
+class TileHost : public ui::SpeakingHost {
 public:
     virtual ~TileHost() = default;
 
@@ -93,9 +94,8 @@ public:
     virtual void focusInput() {}
     // The host's action a goods-group tile runs after its press when 6/337 asks for it (shape64).
     virtual void hostAction() {}
-    // What a press has to say (a refusal, or a warning after which the press goes on), in the
-    // host's message box; the button pressed comes back. By default the box of ui::showOutcome.
-    virtual int tell(const core::Outcome& o);
+    // What a press has to say (a refusal, or a warning after which the press goes on) goes through
+    // tell (ui::SpeakingHost).
 
     // By line key; emptied by the host with each new sale (a new line's key drops what it held).
     std::map<long long, LineExtras> lineExtras;
