@@ -215,19 +215,13 @@ bool SaleDesk::recount() {
             ? Decimal::computed([&] { return addedTax(1, *amount, h.num("taxrate"), dec.amount); })
             : std::optional(h.num("tax"));
     // Totals the header cannot hold are refused before anything is written.
-    ui::NumberPut put;
-    put.to(h, "amount", "小計金額", amount)
-        .to(h, "tax", "稅金", tax)
-        .to(h, "tamount", "總計金額",
-            amount && tax ? Decimal::computed([&] { return *amount + *tax; }) : std::nullopt);
-    if (const core::Outcome& r = put.refusal()) {
-        refusal_ = r;
+    if (core::Outcome r = putTotals(h, amount, tax)) {
+        refusal_ = std::move(r);
         return false;
     }
     boxes.lineCount = sums.count;
     boxes.minutes = sums.minutes.round(dec.qty);
     boxes.hours = hoursText(boxes.minutes);
-    put.write();
     return true;
 }
 
@@ -246,10 +240,7 @@ void SaleDesk::applyTax() {
         boxes.taxKind == kTriplicate
             ? Decimal::computed([&] { return addedTax(1, amount, h.num("taxrate"), dec.amount); })
             : std::optional(h.num("tax"));
-    ui::NumberPut put;
-    put.to(h, "tax", "稅金", tax)
-        .to(h, "tamount", "總計金額", tax ? Decimal::computed([&] { return amount + *tax; }) : std::nullopt);
-    put.write();
+    say(putTotals(h, amount, tax));
 }
 
 bool SaleDesk::hasCurrentLine() {
@@ -497,11 +488,9 @@ void SaleDesk::cancelLine() {
         boxes.lineCount = sums.count;
         boxes.minutes = sums.minutes.round(dec.qty);
         boxes.hours = hoursText(boxes.minutes);
-        h.replace("amount", sums.amount);
         const Decimal tax =
             boxes.taxKind == kTriplicate ? addedTax(1, sums.amount, h.num("taxrate"), dec.amount) : Decimal();
-        h.replace("tax", tax);
-        h.replace("tamount", sums.amount + tax);
+        say(putTotals(h, sums.amount, tax));
         const int target = place <= 2 ? 1 : place - 1;
         l.goTop();
         for (int i = 1; i < target; ++i) l.skip();
@@ -514,9 +503,7 @@ void SaleDesk::cancelLine() {
     boxes.lineCount = 0;
     boxes.minutes = Decimal();
     boxes.hours.clear();
-    h.replace("amount", Decimal());
-    h.replace("tax", Decimal());
-    h.replace("tamount", Decimal());
+    say(putTotals(h, Decimal(), Decimal()));
     setTaxKind(taxKindOfSetting(std::string(1, settings::optionChar(settings::named::taxKind))));
     clearLine();
     poleUpdate();

@@ -467,8 +467,10 @@ core::Outcome completeBuffers(SaleDesk& d, GoodsRows& goods) {
     if (const core::Outcome stop = settlePoints(d, true)) return stop;
     completeLines(d, goods);
     if (settings::einvoiceWizard()) einvoiceFields(d);
-    if (taxmark == 1) h.replace("tax", addedTax(1, h.num("amount"), h.num("taxrate"), d.dec.amount));
-    h.replace("tamount", h.num("amount") + h.num("tax"));
+    const Decimal amount = h.num("amount");
+    if (core::Outcome no = putTotals(
+            h, amount, taxmark == 1 ? addedTax(1, amount, h.num("taxrate"), d.dec.amount) : h.num("tax")))
+        return no;
     // The payment window's rule once more, on the total as it is stored: no allowance or balance
     // beyond the total, and no more change than the money brought in pays back.
     const PaymentRule rule = PaymentRule::of(PaymentSettings::inForce());

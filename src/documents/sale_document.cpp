@@ -9,6 +9,7 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "platform/text/cp950.h"
+#include "ui/forms/number_put.h"
 
 namespace hd::cashier {
 
@@ -88,6 +89,17 @@ Decimal lineAmount(const Decimal& qty, const Decimal& price, int amountDecimals)
 Decimal addedTax(int taxmark, const Decimal& amount, const Decimal& taxrate, int amountDecimals) {
     if (taxmark != 1) return Decimal();
     return (amount * taxrate * *Decimal::parse("0.01")).round(amountDecimals);
+}
+
+core::Outcome putTotals(db::Cursor& outp, const std::optional<Decimal>& amount, const std::optional<Decimal>& tax) {
+    ui::NumberPut put;
+    put.to(outp, "amount", "小計金額", amount)
+        .to(outp, "tax", "稅金", tax)
+        .to(outp, "tamount", "總計金額",
+            amount && tax ? Decimal::computed([&] { return *amount + *tax; }) : std::nullopt);
+    if (const core::Outcome& no = put.refusal()) return no;
+    put.write();
+    return {};
 }
 
 LineSums sumLines(const std::vector<LineValues>& lines, const Decimals& d) {

@@ -73,6 +73,12 @@ Decimal lineAmount(const Decimal& qty, const Decimal& price, int amountDecimals)
 // Added tax: Round(amount × rate / 100, amount decimals) on a triplicate sale (taxmark 1), 0 otherwise.
 Decimal addedTax(int taxmark, const Decimal& amount, const Decimal& taxrate, int amountDecimals);
 
+// The sale's totals written together into the header's current row: `amount`, `tax` and the total
+// due `tamount` = amount + tax, each checked against its field first. A value that does not fit, or a
+// computation that overflowed (nullopt), refuses all three in its field's name ("小計金額", "稅金",
+// "總計金額") and nothing is written. Every writer of a sale's totals comes here with its own tax.
+core::Outcome putTotals(db::Cursor& outp, const std::optional<Decimal>& amount, const std::optional<Decimal>& tax);
+
 // A line as the rules read it.
 struct LineValues {
     Decimal tradeqty, saleprice, tunitqty;

@@ -326,13 +326,8 @@ core::Outcome recountWithTax(cashier::SaleDesk& desk) {
     db::Cursor& h = desk.outp();
     const Decimal rate = settings::on(settings::named::orderTaxFromHeader) ? h.num("taxrate") : Decimal(5);
     const Decimal amount = h.num("amount");
-    const auto tax = Decimal::computed([&] { return cashier::addedTax(1, amount, rate, desk.dec.amount); });
-    ui::NumberPut put;
-    put.to(h, "tax", "稅金", tax)
-        .to(h, "tamount", "總計金額", tax ? Decimal::computed([&] { return amount + *tax; }) : std::nullopt);
-    if (const core::Outcome& no = put.refusal()) return no;
-    put.write();
-    return {};
+    return cashier::putTotals(
+        h, amount, Decimal::computed([&] { return cashier::addedTax(1, amount, rate, desk.dec.amount); }));
 }
 
 // The current line on the host's own pole display in the button's formats, else on the station's.

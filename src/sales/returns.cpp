@@ -369,6 +369,10 @@ struct ReturnDocs {
     }
 
     void setHead(const char* f, const Decimal& v) { head.replace(f, Value(v)); }
+    // The return's amount, tax and total, as every sale document's are put.
+    void setTotals(const Decimal& amount, const Decimal& tax) {
+        if (core::Outcome no = cashier::putTotals(head, amount, tax)) throw Refusal(std::move(no));
+    }
 
     void addLine(const std::string& no, const Line& l, int n, bool wholeForm) {
         item.appendBlank();
@@ -404,9 +408,7 @@ struct ReturnDocs {
             header(numbers[i], l.tradeno, l.ctmno, 1);
             head.replace("taxmark", Value(l.taxmark));
             setHead("taxrate", cashier::defaultTaxRate());
-            setHead("amount", a);
-            setHead("tax", t);
-            setHead("tamount", a + t);
+            setTotals(a, t);
             setHead("moneypay", a + t);
             setHead("cashpay", a + t);
             addLine(numbers[i], l, 1, false);
@@ -424,6 +426,7 @@ struct ReturnDocs {
         head.replace("taxmark", Value(h.taxmark));
         setHead("taxrate", h.taxrate);
         if (!before.returnedBefore) {
+            // The sale's own total taken back as it stands, whatever rounding made it.
             setHead("amount", -h.amount);
             setHead("tax", -h.tax);
             setHead("tamount", -h.tamount);
@@ -434,9 +437,7 @@ struct ReturnDocs {
             Decimal a;
             for (const Line& l : lines) a += amountOf(l);
             const Decimal t = cashier::addedTax(h.taxmark, a, h.taxrate, dec.amount);
-            setHead("amount", a);
-            setHead("tax", t);
-            setHead("tamount", a + t);
+            setTotals(a, t);
             setHead("moneypay", a + t);
         }
         const Decimal refunds[] = {r.refund.cash, r.refund.card, r.refund.bill, r.refund.pcard,
@@ -579,10 +580,17 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
     const std::string hhmm = now.toString("HH:mm").toStdString();
     const std::string monthsec = core::getdebtm(0, r.businessDate, settings::dateFormChar(g.flags));
     ReturnDocs docs{r, dec, g, db, head, item, today, hhmm, monthsec};
-    if (!whole)
-        docs.eachLineAlone(lines, numbers);
-    else
-        docs.wholeSale(lines, numbers[0]);
+    try {
+        if (!whole)
+            docs.eachLineAlone(lines, numbers);
+        else
+            docs.wholeSale(lines, numbers[0]);
+    } catch (const Refusal& e) {  // totals the documents cannot hold: nothing is written
+        head.revert(true);
+        item.revert(true);
+        out.said = e.said;
+        return out;
+    }
     return outcomeOf(saveAndPost(w, docs, lines, whole, numbers), numbers, head, item);
 }
 

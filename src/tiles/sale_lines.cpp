@@ -144,8 +144,7 @@ Decimal applyTileTax(TileHost& host, const TaxRule& rule) {
                 ? Decimal()
                 : ((rule.perLine ? b - z : a) * rate / Decimal(100)).round(am);
     }
-    h.replace("tax", x);
-    h.replace("tamount", a + x);
+    host.tell(cashier::putTotals(h, a, x));
     return x;
 }
 

@@ -7,6 +7,7 @@
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
+#include "documents/sale_document.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 #include "visits/store.h"
@@ -75,7 +76,6 @@ SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Fla
     });
     if (settings::choice(settings::named::taxKind, f) == 0)
         t.tax = (t.amount * taxrate / Decimal(100)).round(places);
-    t.tamount = t.amount + t.tax;
     return t;
 }
 
@@ -98,9 +98,7 @@ bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, Desk
         const long long keep = items->eof() ? 0 : items->recno();
         const SaleTotals t = exitTotals(*items, outp->num("taxrate"), f);
         if (keep != 0) items->goRecord(keep);
-        outp->replace("amount", db::Value(t.amount));
-        outp->replace("tax", db::Value(t.tax));
-        outp->replace("tamount", db::Value(t.tamount));
+        tell(cashier::putTotals(*outp, t.amount, t.tax));
         if (bill.lcNowctm) outp->replace("ctmno", db::Value(vars.lcNowctm));
     }
     tell(exitnotice(bill, vars.lOvermark));

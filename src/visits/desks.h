@@ -57,10 +57,10 @@ Seated seatedOn(db::Database& db, const Seat& seat);
 bool seatExit(db::DataSession& s, const Seat& seat, std::string_view shown, DeskVars& vars,
               const core::Flags& f, const core::Tell& tell);
 
-// The sale header's totals after an exit: amount = Σ round(quantity × price, 1/252), tax by the
-// header's rate when 2/205 is '0' (else 0), tamount = amount + tax.
+// The sale header's amount and tax after an exit: amount = Σ round(quantity × price, 1/252), tax by
+// the header's rate when 2/205 is '0' (else 0). The total due is put with them (cashier::putTotals).
 struct SaleTotals {
-    Decimal amount, tax, tamount;
+    Decimal amount, tax;
 };
 SaleTotals exitTotals(db::Cursor& lines, const Decimal& taxrate, const core::Flags& f);
 

@@ -189,7 +189,6 @@ TEST(Desks, ASeatExitBillsMemberVisitsAndFillsTheTotals) {
         const SaleTotals t = exitTotals(s.items, Decimal(5), f);
         EXPECT_EQ(t.amount, Decimal(32)) << kind;
         EXPECT_EQ(t.tax, Decimal(tax)) << kind;
-        EXPECT_EQ(t.tamount, Decimal(32 + tax)) << kind;
     }
     f.setNmark("2", 205, 1, "0");
     EXPECT_TRUE(seatExit(s.session, {"A", "01"}, "K1", s.vars, f, &ui::showOutcome));
