@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/outcome.h"
-#include "members/balance_windows.h"
+#include "members/member_range_window.h"
 #include "platform/db/session.h"
 #include "platform/device/raw_printer.h"
 #include "platform/text/dates.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "members/balance_pickers.h"
-#include "members/balance_windows.h"
+#include "members/member_range_window.h"
 #include "platform/db/session.h"
 #include "platform/text/dates.h"
 

@@ -3,17 +3,21 @@
 #include "core/globals.h"
 #include "members/addr_edit.h"
 #include "members/address.h"
-#include "members/balance_windows.h"
+#include "members/balance_documents.h"
 #include "members/capture.h"
 #include "members/change_log_query.h"
 #include "members/ctm.h"
 #include "members/ctm_pickers.h"
+#include "members/getpremoney.h"
 #include "members/history_window.h"
 #include "members/labels.h"
 #include "members/member_import.h"
+#include "members/member_range_window.h"
 #include "members/member_reports.h"
 #include "members/sales.h"
+#include "members/srest2.h"
 #include "ui/controls/controls.h"
+#include "ui/forms/adjust.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::members {
@@ -38,6 +42,70 @@ ui::Picker throughVariable(void (*open)(db::DataSession&, ui::CallerVar&, QWidge
 db::DataSession* openerOf(QWidget* parent) {
     if (ui::StdForms* f = ui::FrameworkControl::formSetOf(parent)) return &f->session();
     return core::globals().session.get();
+}
+
+// The balance windows: points, prepaid balances and member leave.
+void registerBalanceWindows() {
+    registerBalancePickers();
+    // The layout-adjust windows: the maintenance windows' scripts, the reports' layouts too.
+    using T = ui::AdjustWindow::Template;
+    for (const char* name : {"scr_adpoint", "scr_preout"})
+        ui::registerAdjustWindow({name, T::Maintenance, "調整處理視窗"});
+    const std::pair<const char*, const char*> layouts[] = {
+        {"scr_pctmpoint", "rpctmpoint"}, {"scr_ppointio", "rppointio"},     {"scr_ppreout", "rppreout"},
+        {"scr_pdpreout", "rpdpreout"},   {"scr_pctmprepay", "rpctmprepay"}, {"scr_ppreoutio", "rppreoutio"},
+        {"scr_psrest", "rpsrest"}};
+    for (const auto& [name, layout] : layouts)
+        ui::registerAdjustWindow({name, T::Report, "調整處理視窗", {{"報表格式", layout}}});
+    auto plain = [](auto make) {
+        return [make](QWidget* parent, const QVariantList& args) {
+            auto w = make(parent, args);
+            w->run();
+            return QVariant();
+        };
+    };
+    ui::registerWindow("adpoint", "點數異動管理系統",
+                       plain([](QWidget* p, const QVariantList&) { return std::make_unique<Adpoint>(p); }));
+    ui::registerWindow("preout", "預收款管理系統", plain([](QWidget* p, const QVariantList& a) {
+                           return std::make_unique<Preout>(a, p);
+                       }));
+    ui::registerWindow("srest", "請假處理資料建立系統",
+                       plain([](QWidget* p, const QVariantList&) { return std::make_unique<Srest>(p); }));
+    ui::registerWindow("getpremoney", "預收收款處理視窗", [](QWidget* parent, const QVariantList& args) {
+        GetPremoney w(*openerOf(parent), args.value(0).toString(), args.value(1).toString(), parent);
+        w.run();
+        return QVariant(w.saved());
+    });
+    ui::registerWindow("srest2", "請假處理", [](QWidget* parent, const QVariantList&) {
+        Srest2 w(*openerOf(parent), parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("chkctmpoint", "客戶點數檢核計算", [](QWidget* parent, const QVariantList&) {
+        BalanceCheck w(BalanceCheck::Kind::Points, *openerOf(parent), parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerWindow("chkpreout", "預收檢核處理", [](QWidget* parent, const QVariantList&) {
+        BalanceCheck w(BalanceCheck::Kind::Prepaid, *openerOf(parent), parent);
+        w.run();
+        return QVariant();
+    });
+    const std::pair<const char*, BalanceReport::Kind> reports[] = {
+        {"pctmpoint", BalanceReport::Kind::PointBalance},
+        {"ppointio", BalanceReport::Kind::PointMovements},
+        {"pdpreout", BalanceReport::Kind::PrepaidPeriod},
+        {"pctmprepay", BalanceReport::Kind::PrepaidBalance},
+        {"ppreoutio", BalanceReport::Kind::PrepaidMovements},
+        {"psrest", BalanceReport::Kind::Leave}};
+    for (const auto& [name, kind] : reports) {
+        ui::registerWindow(name, BalanceReport::caption(kind),
+                           [kind = kind](QWidget* parent, const QVariantList&) {
+                               BalanceReport w(kind, *openerOf(parent), parent);
+                               w.run();
+                               return QVariant();
+                           });
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The member balance windows pressed offscreen over a real data file: the document windows move
 // their balances in their saves and deletes, the front desk's top-up and quick leave save, the
 // rebuild and the reports print; a screenshot of each window.
-#include "members/balance_windows.h"
+#include "members/balance_documents.h"
+#include "members/getpremoney.h"
+#include "members/member_range_window.h"
+#include "members/srest2.h"
 
 #include <gtest/gtest.h>
 
