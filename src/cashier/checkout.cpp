@@ -21,6 +21,7 @@
 #include "platform/device/invoice_printer.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "settings/setting_place.h"
 #include "ui/forms/window_errors.h"
 #include "ui/reports/report_dispatch.h"
@@ -58,7 +59,7 @@ long long ticketRows(SaleDesk& d) {
 bool firstLineHasGoods(SaleDesk& d) {
     bool goods = false;
     d.items().scan([&](db::Cursor& c) {
-        goods = !trimmedText(c.str("goodno")).empty();
+        goods = !trimmed(c.str("goodno")).empty();
         return false;  // the first line only
     });
     return goods;
@@ -69,23 +70,22 @@ bool firstLineHasGoods(SaleDesk& d) {
 // leaves the sale stored though the save was told it failed.
 bool storedAsThisSale(SaleDesk& d) {
     db::Cursor& h = d.outp();
-    const std::string no = trimmedText(h.str("tradeno"));
+    const std::string no = trimmed(h.str("tradeno"));
     if (no.empty()) return false;
     const auto row =
         readFirst(d.db(), "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("tradeno")");
-    return row && trimmedText(row->text("machno")) == trimmedText(h.str("machno")) &&
+    return row && trimmed(row->text("machno")) == trimmed(h.str("machno")) &&
            row->date("tradedate") == h.date("tradedate") &&
-           trimmedText(row->text("tradetime")) == trimmedText(h.str("tradetime")) &&
-           trimmedText(row->text("salesno")) == trimmedText(h.str("salesno")) &&
+           trimmed(row->text("tradetime")) == trimmed(h.str("tradetime")) &&
+           trimmed(row->text("salesno")) == trimmed(h.str("salesno")) &&
            row->num("tamount") == h.num("tamount");
 }
 
 // The lines a save keeps (quantity and goods), as the serial invoice will print them.
 std::vector<invoices::SaleLine> keptLines(SaleDesk& d) {
     std::vector<invoices::SaleLine> lines = invoices::readLines(d.db(), d.items());
-    std::erase_if(lines, [](const invoices::SaleLine& l) {
-        return l.tradeqty.isZero() || trimmedText(l.goodno).empty();
-    });
+    std::erase_if(
+        lines, [](const invoices::SaleLine& l) { return l.tradeqty.isZero() || trimmed(l.goodno).empty(); });
     return lines;
 }
 
@@ -233,7 +233,7 @@ std::optional<CheckoutResult> Checkout::checkSale(SaleFacts& f) {
     if (*path.path == InvoicePath::A && !d_.noInvoiceSaid) {
         // The cashier shows the number the next invoice would get, but no device takes it: said
         // once in this window, with the settings that would.
-        const std::string shown = trimmedText(d_.boxes.invoiceNo);
+        const std::string shown = trimmed(d_.boxes.invoiceNo);
         if (!shown.empty()) {
             d_.noInvoiceSaid = true;
             d_.say(noInvoiceNotice(shown));
@@ -325,8 +325,8 @@ std::optional<CheckoutResult> Checkout::checkBeforeNumbering(const SaleFacts& f)
     }
     if (numberingMode() == '1') {
         // The number the cashier gives is checked before anything is taken.
-        std::string number = trimmedText(h.str("tradeno"));
-        if (number.empty() && seams_.askNumber) number = trimmedText(seams_.askNumber(number));
+        std::string number = trimmed(h.str("tradeno"));
+        if (number.empty() && seams_.askNumber) number = trimmed(seams_.askNumber(number));
         if (const core::Outcome no = customNumberRefusal(db, number)) return refuse(no);
         h.replace("tradeno", number);
     }
@@ -440,7 +440,7 @@ CheckoutResult Checkout::retrySteps() {
     if (saleNumberStored(d_.db(), h.str("tradeno"))) {
         if (numberingMode() == '1') {
             const std::string number =
-                seams_.askNumber ? trimmedText(seams_.askNumber(h.str("tradeno"))) : std::string();
+                seams_.askNumber ? trimmed(seams_.askNumber(h.str("tradeno"))) : std::string();
             if (const core::Outcome no = customNumberRefusal(d_.db(), number)) return refuse(no);
             h.replace("tradeno", number);
         } else if (const core::Reply taken = takeNumber(); !taken) {
@@ -508,7 +508,7 @@ void Checkout::finishSaved(const SaveResult& r) {
         } catch (const std::exception&) {
             // Nothing of the stored sale is waiting to be written; the new sale begins anew.
         }
-        ui::sayActionFailed(core::Outcome::info("此單 " + trimmedText(r.tradeno) +
+        ui::sayActionFailed(core::Outcome::info("此單 " + trimmed(r.tradeno) +
                                                 " 已存檔,但列印及開新單未完成,請於伺服器恢復後按「新增」"),
                             e);
     }
@@ -646,7 +646,7 @@ void Checkout::resetDisplays() {
 }
 
 core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno, const core::Tell& tell) {
-    const std::string no = trimmedText(tradeno);
+    const std::string no = trimmed(tradeno);
     if (no.empty()) return {};
     const invoices::Document ticket{.caption = "票券",
                                     .layout = "rpticktot",

@@ -5,6 +5,7 @@
 #include "cashier/sale_save.h"
 #include "platform/device/pole_display.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::cashier {
 
@@ -89,7 +90,7 @@ std::vector<KeyedLine> keyedLines(SaleDesk& d) {
     std::vector<KeyedLine> out;
     d.items().scan([&](db::Cursor& c) {
         out.push_back({c.integer("pkno"),
-                       {!code.empty() && trimmedText(c.str("goodno")) == code,
+                       {!code.empty() && trimmed(c.str("goodno")) == code,
                         lineAmount(c.num("tradeqty"), c.num("saleprice"), d.dec.amount), Decimal()}});
         return true;
     });

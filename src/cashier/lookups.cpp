@@ -6,6 +6,7 @@
 #include "core/tables.h"
 #include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::cashier {
 
@@ -88,7 +89,7 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
     db::Database& db = d.db();
     db::Cursor& h = d.outp();
     db::Cursor& items = d.items();
-    const std::string no = trimmedText(tradeno);
+    const std::string no = trimmed(tradeno);
     const std::optional<Record> sale =
         readFirst(db, "OUTP", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("_recno")");
     const long long imaxno = sale ? sale->integer("imaxno") : 0;
@@ -133,17 +134,17 @@ core::Outcome ticketGoodsRefusal(db::Database& db, const std::map<std::string, D
     auto named = [&](const std::string& goodno) {
         const std::optional<Record> g =
             readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(goodno, 20)}, R"("goodno")");
-        return (g ? trimmedText(g->text("goodname")) : std::string()) + "(" + goodno + ")";
+        return (g ? trimmed(g->text("goodname")) : std::string()) + "(" + goodno + ")";
     };
     std::map<std::string, long long> rows;  // tickets listed by goods, in goods order
     for (const std::string& no : listed) {
         const std::optional<Record> t =
             readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")");
         if (!t) continue;
-        const std::string goodno = trimmedText(t->text("goodno"));
+        const std::string goodno = trimmed(t->text("goodno"));
         const auto u = units.find(goodno);
         if (u == units.end() || u->second <= Decimal())
-            return core::Outcome::info("票券號碼:" + trimmedText(no) + "為" + named(goodno) +
+            return core::Outcome::info("票券號碼:" + trimmed(no) + "為" + named(goodno) +
                                        "之票券,本單未銷售此品項,請檢查!");
         ++rows[goodno];
     }
@@ -160,7 +161,7 @@ core::Outcome ticketGoodsRefusal(SaleDesk& d, bool exact) {
     std::vector<std::pair<std::string, Decimal>> lines;
     d.items().scan([&](db::Cursor& c) {
         // What billing wrote for a stay sells no ticket.
-        if (!d.billedLine(c)) lines.emplace_back(trimmedText(c.str("goodno")), c.num("tradeqty"));
+        if (!d.billedLine(c)) lines.emplace_back(trimmed(c.str("goodno")), c.num("tradeqty"));
         return true;
     });
     std::map<std::string, Decimal> units;
@@ -173,7 +174,7 @@ core::Outcome ticketGoodsRefusal(SaleDesk& d, bool exact) {
     std::vector<std::string> listed;
     if (db::Cursor* t = d.session().cursor("opitemt_v"))
         t->scan([&](db::Cursor& r) {
-            if (!trimmedText(r.str("ticketno")).empty()) listed.push_back(r.str("ticketno"));
+            if (!trimmed(r.str("ticketno")).empty()) listed.push_back(r.str("ticketno"));
             return true;
         });
     return ticketGoodsRefusal(d.db(), units, listed, exact);
@@ -182,7 +183,7 @@ core::Outcome ticketGoodsRefusal(SaleDesk& d, bool exact) {
 TicketEntry enterTicket(db::DataSession& s, const std::string& typed, const Date& today) {
     TicketEntry e;
     const std::string number = cp950::cut(typed, 20);
-    if (trimmedText(number).empty()) return e;
+    if (trimmed(number).empty()) return e;
     const std::optional<Record> t =
         readFirst(s.db(), "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(number, 20)}, R"("_recno")");
     auto say = [&](TicketEntry::Outcome o, core::Outcome said) {

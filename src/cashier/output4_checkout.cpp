@@ -18,6 +18,7 @@
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
+#include "platform/text/trimmed.h"
 #include "settings/setting_place.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/notices.h"
@@ -186,7 +187,7 @@ void Output4::prepayButton() {
     if (!ui::checkRight(core::FunRight::Prepayment)) return;
     takeInput();
     db::Cursor& h = desk_->outp();
-    const std::string ctmno = trimmedText(h.str("ctmno"));
+    const std::string ctmno = trimmed(h.str("ctmno"));
     if (ctmno.empty() || ctmno == "9999") {
         core::msgbox("S請選擇客戶代號後方可新增預收!");
         focusInput();

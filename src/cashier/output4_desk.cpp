@@ -12,6 +12,7 @@
 #include "core/rights.h"
 #include "core/tables.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "staff/chklogin.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
@@ -24,7 +25,7 @@ void Output4::returnsButton() {
     SaleDesk& d = *desk_;
     db::Cursor& items = d.items();
     // Returns start from an empty sale.
-    if (items.goTop() && !items.eof() && !trimmedText(items.str("goodno")).empty()) {
+    if (items.goTop() && !items.eof() && !trimmed(items.str("goodno")).empty()) {
         core::msgbox("S 有消費明細,故不可做作廢");
         focusInput();
         return;
@@ -43,7 +44,7 @@ void Output4::returnsButton() {
                         QString::fromStdString(work)});
     core::erasetemp(session(), work);
     session().select("outp_v");
-    const std::string lcBadtno = back.isValid() ? trimmedText(back.toString().toStdString()) : std::string();
+    const std::string lcBadtno = back.isValid() ? trimmed(back.toString().toStdString()) : std::string();
     if (!lcBadtno.empty() && saleOpen()) reopenSaleLines(d, lcBadtno);
     refreshBoxes();
     focusInput();

@@ -69,8 +69,4 @@ db::SqlValue keyText(std::string_view text, int width) {
     return std::string(cp950::rtrim(cp950::cut(text, width)));
 }
 
-std::string trimmedText(std::string_view s) {
-    return std::string(cp950::trim(s));
-}
-
 }  // namespace hd::cashier

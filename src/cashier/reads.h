@@ -1,7 +1,8 @@
 #pragma once
 // The cashier's reads straight from its tables: whole rows of a catalogue table, read afresh each
 // time (a goods row changed at another station counts from the next touch), values fitted to their
-// fields and every value bound. Internal to src/cashier.
+// fields and every value bound. The cashier's files and the tiles that sell through its desk read
+// this way; nothing outside the counter does.
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,9 +39,6 @@ std::vector<Record> readRows(db::Database& db, const char* table, const db::Sql&
                              const db::SqlParams& params, db::SqlLiteral orderBy, int limit = 0);
 std::optional<Record> readFirst(db::Database& db, const char* table, const db::Sql& where,
                                 const db::SqlParams& params, db::SqlLiteral orderBy);
-
-// The text without the blanks around it.
-std::string trimmedText(std::string_view s);
 
 // A text bound for an exact comparison with a field of width `width`: cut there (never splitting a
 // character) and without trailing blanks, as the tables store texts.

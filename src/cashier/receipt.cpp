@@ -17,6 +17,7 @@
 #include "platform/script/script_host.h"
 #include "platform/script/table_rows.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "ui/reports/report_dispatch.h"
 
 namespace hd::cashier {
@@ -359,7 +360,7 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& h) {
     v["nOthpay"] =
         invoices::layoutMoney(h.num("billpay") + h.num("discount") + h.num("pcardpay") + h.num("othpay1") +
                               h.num("othpay2") + h.num("othpay3") + h.num("debtamt"));
-    const std::string ctmno = trimmedText(h.str("ctmno"));
+    const std::string ctmno = trimmed(h.str("ctmno"));
     std::optional<Record> m;
     if (!ctmno.empty())
         m = readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(ctmno, 10)}, R"("ctmno")");
@@ -388,9 +389,9 @@ namespace {
 bool reprintInvoice(db::DataSession& s, db::Cursor& head, db::Cursor& lines, const core::Tell& tell,
                     std::string& why) {
     const invoices::SaleHeader h = invoices::readSale(head);
-    const std::string recpno = trimmedText(h.recpno);
+    const std::string recpno = trimmed(h.recpno);
     if (recpno.empty()) {
-        why = "銷貨單" + trimmedText(h.tradeno) + "沒有開立發票";
+        why = "銷貨單" + trimmed(h.tradeno) + "沒有開立發票";
     } else if (head.integer("outmark") == 1) {
         why = "發票" + recpno + "已作廢,不能重印";
     } else if (!settings::einvoiceWizard() || !settings::einvoiceFormat()) {
@@ -413,7 +414,7 @@ void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialP
     auto say = [&](const core::Outcome& o) {
         if (o && tell) tell(o);
     };
-    const std::string no = trimmedText(tradeno);
+    const std::string no = trimmed(tradeno);
     if (no.empty()) {
         say(core::Outcome::info("請先點選要重印的銷貨單號"));
         return;

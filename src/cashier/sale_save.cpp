@@ -21,6 +21,7 @@
 #include "documents/balances.h"
 #include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "visits/store.h"
 
 namespace hd::cashier {
@@ -32,7 +33,7 @@ class GoodsRows {
 public:
     explicit GoodsRows(db::Database& db) : db_(db) {}
     const Record* find(const std::string& goodno) {
-        const std::string key = trimmedText(goodno);
+        const std::string key = trimmed(goodno);
         auto it = rows_.find(key);
         if (it == rows_.end())
             it = rows_
@@ -66,7 +67,7 @@ void spreadLines(SaleDesk& d) {
     std::vector<SpreadLine> lines;
     db::Cursor& l = d.items();
     l.scan([&](db::Cursor& c) {
-        lines.push_back({!code.empty() && trimmedText(c.str("goodno")) == code,
+        lines.push_back({!code.empty() && trimmed(c.str("goodno")) == code,
                          lineAmount(c.num("tradeqty"), c.num("saleprice"), d.dec.amount), Decimal()});
         return true;
     });
@@ -128,9 +129,9 @@ void completeLines(SaleDesk& d, GoodsRows& goods) {
     db::Cursor& h = d.outp();
     db::Cursor& l = d.items();
     dropEmptyLines(
-        l, [](db::Cursor& r) { return r.num("tradeqty").isZero() || trimmedText(r.str("goodno")).empty(); });
+        l, [](db::Cursor& r) { return r.num("tradeqty").isZero() || trimmed(r.str("goodno")).empty(); });
     db::Cursor* t = d.session().cursor("opitemt_v");
-    if (t) dropEmptyLines(*t, [](db::Cursor& r) { return trimmedText(r.str("ticketno")).empty(); });
+    if (t) dropEmptyLines(*t, [](db::Cursor& r) { return trimmed(r.str("ticketno")).empty(); });
     const std::string tradeno = h.str("tradeno"), ctmno = h.str("ctmno");
     const Date date = h.date("tradedate");
     const bool standardCost = settings::on(settings::named::standardCost);
@@ -160,7 +161,7 @@ void einvoiceFields(SaleDesk& d) {
     db::Cursor& h = d.outp();
     db::Cursor& l = d.items();
     const std::string kind = d.boxes.taxKind;
-    const bool buyer = !trimmedText(h.str("idno")).empty();
+    const bool buyer = !trimmed(h.str("idno")).empty();
     const Decimal rate = h.num("taxrate");
     char code[8];
     std::snprintf(code, sizeof code, "%04u", QRandomGenerator::global()->bounded(10000u));
@@ -232,7 +233,7 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
     p.date = h.date("tradedate");
     p.ticketsOn = settings::ticketWizard();
     p.ticketsMade = settings::ticketsMadeAtCheckout();
-    p.ticketHead = trimmedText(settings::ticketNumberHead());
+    p.ticketHead = trimmed(settings::ticketNumberHead());
     std::vector<visits::SaleEntryLine> entry;
     bool timed = false;
     d.items().scan([&](db::Cursor& c) {
@@ -241,15 +242,14 @@ Plan planOf(SaleDesk& d, const SaveInput& in, GoodsRows& goods) {
                     r ? static_cast<int>(r->integer("tickmark")) : 0, d.billedLine(c)};
         p.lines.push_back(s);
         if (r && s.tickmark == 1)
-            p.ticketGoods[trimmedText(s.goodno)] = {static_cast<int>(r->integer("ticktimes")),
-                                                    r->num("effdays")};
+            p.ticketGoods[trimmed(s.goodno)] = {static_cast<int>(r->integer("ticktimes")), r->num("effdays")};
         // A line billing wrote for a stay (overtime) enters nobody, sells no ticket and adds no
         // validity: the stay it pays for was used.
         if (s.billed) return true;
         if (r && r->integer("tmark") == 1) timed = true;
         if (r) p.validityDays += s.qty * r->num("effdays");
         entry.push_back({c.str("goodno"), c.num("tradeqty"), c.num("tunitqty")});
-        const std::string goodno = trimmedText(s.goodno);
+        const std::string goodno = trimmed(s.goodno);
         p.minutes[goodno] += (s.qty * c.num("tunitqty")).round(0);
         if (s.tickmark == 1) p.ticketUnits[goodno] += s.qty.trunc(0).toInt();
         return true;
@@ -308,7 +308,7 @@ struct TakenTickets {
     std::map<std::string, long long> of;
     std::vector<std::string> numbers;
     bool has(const std::string& ticketno) const {
-        return std::find(numbers.begin(), numbers.end(), trimmedText(ticketno)) != numbers.end();
+        return std::find(numbers.begin(), numbers.end(), trimmed(ticketno)) != numbers.end();
     }
 };
 
@@ -323,7 +323,7 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, const Tak
         // it. Numbers not on file are passed over. A ticket a reopened sale took over is its own.
         std::map<std::string, Decimal> units;
         for (const StockLine& l : p.lines)
-            if (l.tickmark == 1 && !l.billed) units[trimmedText(l.goodno)] += l.qty;
+            if (l.tickmark == 1 && !l.billed) units[trimmed(l.goodno)] += l.qty;
         if (core::Outcome no = ticketGoodsRefusal(db, units, p.handedOver, false))
             refuseUnderLock(refusal, std::move(no));
         for (const std::string& no : p.handedOver) {
@@ -332,7 +332,7 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, const Tak
                     readFirst(db, "TICKET", db::Sql(R"("ticketno" = ?)"), {keyText(no, 20)}, R"("_recno")"))
                 if (const core::Outcome why = ticketSaleRefusal(*t, p.today)) {
                     refuseUnderLock(refusal,
-                                    core::Outcome::info("票券號碼:" + trimmedText(no) + "," + why.message));
+                                    core::Outcome::info("票券號碼:" + trimmed(no) + "," + why.message));
                 }
             db.execute(
                 R"(UPDATE "TICKET"
@@ -346,10 +346,10 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, const Tak
     std::map<std::string, long long> takenLeft = taken.of;
     for (const StockLine& l : p.lines) {
         if (l.tickmark != 1 || l.billed) continue;
-        const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmedText(l.goodno));
+        const auto& [ticktimes, effdays] = p.ticketGoods.at(trimmed(l.goodno));
         long long units = l.qty.trunc(0).toInt();  // 2.5 units make 2 tickets
         // The tickets a reopened sale took over stand for as many of its units.
-        long long& takenOver = takenLeft[trimmedText(l.goodno)];
+        long long& takenOver = takenLeft[trimmed(l.goodno)];
         const long long already = std::min(units, takenOver);
         takenOver -= already;
         units -= already;
@@ -379,7 +379,7 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, const Tak
 
 void writeMember(db::Database& db, const Plan& p, core::Outcome& refusal) {
     const std::optional<Record> m =
-        trimmedText(p.ctmno).empty()
+        trimmed(p.ctmno).empty()
             ? std::nullopt
             : readFirst(db, "CTM", db::Sql(R"("ctmno" = ?)"), {keyText(p.ctmno, 10)}, R"("ctmno")");
     if (!m) {
@@ -487,7 +487,7 @@ std::vector<visits::SaleEntryLine> entryLinesLeft(std::vector<visits::SaleEntryL
                                                   std::map<std::string, Decimal> taken) {
     std::vector<visits::SaleEntryLine> left;
     for (visits::SaleEntryLine& l : lines) {
-        const auto t = taken.find(trimmedText(l.goodno));
+        const auto t = taken.find(trimmed(l.goodno));
         if (t != taken.end()) {
             const Decimal minutes = (l.tradeqty * l.tunitqty).round(0);
             if (minutes <= Decimal()) continue;  // no unit minutes: the stay taken over is its entry
@@ -605,7 +605,7 @@ void sayFailure(SaleDesk& d, SaveResult& r, const Written& w, const std::excepti
         // Why, when the data layer said it: the server out of reach, a total its field cannot hold.
         if (core::reasonHelps(cause)) r.said.message += "\n" + core::errorReason(cause);
         core::logError("前台收銀",
-                       "銷貨單 " + trimmedText(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
+                       "銷貨單 " + trimmed(r.tradeno) + " 存檔不成功(" + r.code + "): " + r.error);
         // The server out of reach is said once a press (core/press.h).
         if (core::isServerUnreachable(cause) && !core::outageToSay()) return;
     }

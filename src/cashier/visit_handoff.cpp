@@ -8,6 +8,7 @@
 #include "core/handover.h"
 #include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::cashier {
 
@@ -43,7 +44,7 @@ bool SaleDesk::billedLine(db::Cursor& lines) const {
 
 void SaleDesk::holdReopened(const std::string& tradeno) {
     dropReopened();
-    reopened = trimmedText(tradeno);
+    reopened = trimmed(tradeno);
     // Another station holding it (a second reopening of a sale whose return was voided meanwhile):
     // this sale still takes over at its save, but exits elsewhere are not held for it.
     if (!reopened.empty()) cashier::holdReopened(db(), reopened);

@@ -4,10 +4,11 @@
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
-#include "documents/sale_document.h"
 #include "core/named/advanced.h"
+#include "documents/sale_document.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
+#include "platform/text/trimmed.h"
 #include "tiles/goods_press.h"
 #include "tiles/promotions.h"
 #include "tiles/sale_lines.h"
@@ -73,7 +74,7 @@ std::vector<ProcessItem> itemsOf(db::Database& data, const std::string& goodno) 
                                                       {cashier::keyText(goodno, 20)}, R"("pkno")")) {
         ProcessItem it;
         it.pkno = r.integer("pkno");
-        it.mkno = cashier::trimmedText(r.text("mkno"));
+        it.mkno = hd::trimmed(r.text("mkno"));
         if (const auto m = cashier::readFirst(data, "MAKEI", db::Sql(R"("mkno" = ?)"),
                                               {cashier::keyText(it.mkno, 10)}, R"("mkno")"))
             it.mkname = m->text("mkname");
@@ -206,11 +207,11 @@ bool pressProcessTile(ProcessHost& host, std::string_view code) {
             host.tell(cashier::lineKeysFull());
             break;
         }
-        lines.replace("goodname2", cp950::cut("-" + cashier::trimmedText(it->mkname), 100));
+        lines.replace("goodname2", cp950::cut("-" + hd::trimmed(it->mkname), 100));
         lines.replace("tradeqty", form.lnPrtradeqty);
         lines.replace("saleprice", Decimal());
         lines.replace("saleprice2", Decimal());
-        lines.replace("rem", cp950::cut(cashier::trimmedText(it->mkspec), 40));
+        lines.replace("rem", cp950::cut(hd::trimmed(it->mkspec), 40));
         lines.replace("okind", componentWord());
         lines.replace("bpkno", static_cast<int64_t>(batch));
         added.push_back(key->pkno);

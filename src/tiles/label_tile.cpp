@@ -7,10 +7,11 @@
 #include <QPushButton>
 
 #include "cashier/reads.h"
-#include "documents/sale_document.h"
 #include "core/named/basic.h"
+#include "documents/sale_document.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "tiles/goods_press.h"
 #include "tiles/goods_tile.h"
 #include "tiles/weighing.h"
@@ -20,7 +21,7 @@ namespace hd::tiles {
 
 void pressLabelTile(LabelHost& host, std::string_view code) {
     // The key as the goods number's field holds it: no barcode, no trimming of inner blanks.
-    const std::string key = cashier::trimmedText(cp950::cut(code, 20));
+    const std::string key = hd::trimmed(cp950::cut(code, 20));
     if (key.empty()) return host.focusGoodsBox();
     const auto row = cashier::readFirst(host.data(), "GOODS", db::Sql(R"("goodno" = ?)"),
                                         {cashier::keyText(key, 20)}, R"("goodno")");
@@ -32,10 +33,10 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
 
     LabelFields& f = host.fields();
     f.goodno = key;
-    f.name = cashier::trimmedText(row->text("goodname"));
-    f.spec = cashier::trimmedText(row->text("spec"));
-    f.unit = cashier::trimmedText(row->text("unit"));
-    f.wunit = extra ? cashier::trimmedText(extra->text("wunit")) : "";
+    f.name = hd::trimmed(row->text("goodname"));
+    f.spec = hd::trimmed(row->text("spec"));
+    f.unit = hd::trimmed(row->text("unit"));
+    f.wunit = extra ? hd::trimmed(extra->text("wunit")) : "";
     f.gw = row->num("gw");
     // Without a base date there is no expiry date: a label never keeps one from an earlier goods.
     if (settings::choice(settings::named::labelTilePrint) == 0)
@@ -58,7 +59,7 @@ void pressLabelTile(LabelHost& host, std::string_view code) {
 std::string labelPriceText(const Decimal& price, std::string_view wunit, int priceDecimals) {
     if (price.isZero()) return {};
     std::string t = price.toString(priceDecimals);
-    if (const std::string u = cashier::trimmedText(wunit); !u.empty()) t += "/" + u;
+    if (const std::string u = hd::trimmed(wunit); !u.empty()) t += "/" + u;
     return t;
 }
 
@@ -96,9 +97,9 @@ void LabelTile::refresh() {
     shape1_->setPalette(p);
     stextbox1_->show();  // the price box shows whatever the key
     QFont font = slabel1_->font();
-    if (const std::string size = cashier::trimmedText(pshowsize); !size.empty())
+    if (const std::string size = hd::trimmed(pshowsize); !size.empty())
         if (const int pt = std::atoi(size.c_str()); pt > 0) font.setPointSize(pt);
-    if (const std::string family = cashier::trimmedText(pshowfname); !family.empty())
+    if (const std::string family = hd::trimmed(pshowfname); !family.empty())
         font.setFamily(QString::fromStdString(family));
     slabel1_->setFont(font);
 }

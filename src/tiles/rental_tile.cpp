@@ -2,14 +2,15 @@
 
 #include "cashier/cashier_rules.h"
 #include "cashier/reads.h"
-#include "documents/sale_document.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
+#include "documents/sale_document.h"
 #include "invoices/sale_data.h"
 #include "platform/device/pole_display.h"
 #include "platform/device/price_display.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 
 namespace hd::tiles {
 
@@ -22,7 +23,7 @@ std::optional<cashier::Record> byGoodno(db::Database& db, const char* table, con
 
 std::string goodsName(db::Database& db, const std::string& goodno) {
     const auto row = byGoodno(db, "GOODS", goodno);
-    return row ? cashier::trimmedText(row->text("goodname")) : std::string();
+    return row ? hd::trimmed(row->text("goodname")) : std::string();
 }
 
 void showOnPole(RentHost& host, const cashier::Decimals& dec, const std::string& name, const Decimal& qty,
@@ -68,9 +69,9 @@ bool pressRentTile(RentHost& host, std::string_view code) {
         return true;
     });
     int level = 0;
-    if (const auto m = cashier::readFirst(host.data(), "CTM", db::Sql(R"("ctmno" = ?)"),
-                                          {cashier::keyText(cashier::trimmedText(host.memberNumber()), 10)},
-                                          R"("ctmno")"))
+    if (const auto m =
+            cashier::readFirst(host.data(), "CTM", db::Sql(R"("ctmno" = ?)"),
+                               {cashier::keyText(hd::trimmed(host.memberNumber()), 10)}, R"("ctmno")"))
         level = static_cast<int>(m->integer("outside"));
 
     long long pressed = 0;
@@ -93,7 +94,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
             l.replace("tradeqty", Decimal(1));
             l.replace("saleprice", price);
             l.replace("pkno", static_cast<int64_t>(pressed));
-            l.replace("unitp", extra ? cashier::trimmedText(extra->text("unitp")) : std::string());
+            l.replace("unitp", extra ? hd::trimmed(extra->text("unitp")) : std::string());
         } else {
             pressed = 0;
         }
@@ -113,8 +114,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
     b.totalQty = qty.round(dec.qty);
     b.amount = amount;
     h.replace("taxamount", amount);
-    if (cashier::trimmedText(b.invoiceKind) == "三聯")
-        b.tax = (amount * *Decimal::parse("0.05")).round(dec.amount);
+    if (hd::trimmed(b.invoiceKind) == "三聯") b.tax = (amount * *Decimal::parse("0.05")).round(dec.amount);
     b.grandTotal = amount + b.tax;
 
     bool onLine = false;
@@ -123,7 +123,7 @@ bool pressRentTile(RentHost& host, std::string_view code) {
     std::string name;
     Decimal lineQty, linePrice;
     if (!l.eof() && !l.bof()) {
-        name = goodsName(host.data(), cashier::trimmedText(l.str("goodno")));
+        name = goodsName(host.data(), hd::trimmed(l.str("goodno")));
         b.lineName = cp950::cut(name, 12);
         b.lineNo = l.num("line_no");
         b.lineQty = lineQty = l.num("rentqty");

@@ -7,13 +7,14 @@
 
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
-#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
+#include "documents/sale_document.h"
 #include "platform/device/price_display.h"
 #include "platform/device/scale.h"
 #include "platform/text/cp950.h"
+#include "platform/text/trimmed.h"
 #include "tiles/goods_press.h"
 #include "tiles/sale_lines.h"
 #include "tiles/weighing.h"
@@ -101,10 +102,10 @@ void pressWeighTile(WeighHost& host, std::string_view code) {
         const auto row = byGoodno(host.data(), "GOODS", goods->goodno);
         const auto extra = byGoodno(host.tileData(), "GOODSW", goods->goodno);
         f.goodno = goods->goodno;
-        f.name = row ? cashier::trimmedText(row->text("goodname")) : goods->goodname;
-        f.spec = row ? cashier::trimmedText(row->text("spec")) : "";
-        f.unit = row ? cashier::trimmedText(row->text("unit")) : "";
-        f.wunit = extra ? cashier::trimmedText(extra->text("wunit")) : "";
+        f.name = row ? hd::trimmed(row->text("goodname")) : goods->goodname;
+        f.spec = row ? hd::trimmed(row->text("spec")) : "";
+        f.unit = row ? hd::trimmed(row->text("unit")) : "";
+        f.wunit = extra ? hd::trimmed(extra->text("wunit")) : "";
         f.wgprice = extra ? extra->num("wgprice") : Decimal();
         f.count = Decimal(1);
         Decimal weight(1);
@@ -239,7 +240,7 @@ bool pressTareTile(TareHost& host, std::string_view code) {
     l.replace("cost", row->num("cost"));
     l.replace("stax", row->num("stax"));
     l.replace("wtradeqty", (qty * pqty).round(3));
-    l.replace("goodno2", extra ? cashier::trimmedText(extra->text("pgoodno")) : std::string());
+    l.replace("goodno2", extra ? hd::trimmed(extra->text("pgoodno")) : std::string());
     if (!d.showTileLine(key)) {
         d.goLine(key);
         l.deleteRow();

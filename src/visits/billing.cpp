@@ -12,7 +12,7 @@ namespace hd::visits {
 
 BillingSettings BillingSettings::fromFlags(const core::Flags& f) {
     BillingSettings s;
-    s.method = settings::optionChar(settings::named::exitOvertimeMethod, f);
+    s.method = static_cast<OvertimeMethod>(settings::optionChar(settings::named::exitOvertimeMethod, f));
     s.fixedPerHour = Decimal::parse(settings::text(settings::named::overtimePerHour, f)).value_or(Decimal());
     s.chargeZeroUnit = settings::overtimeZeroUnitByMinute(f);
     s.timedPriceList = settings::timedPriceWizard(f);
@@ -51,7 +51,9 @@ struct RowPricer {
     const BillingSettings& s;
     Bill& bill;
 
-    Decimal L, T, emqty, calprice;
+    Decimal listPrice;    // the goods' price for one unit of its minutes
+    Decimal unitMinutes;  // minutes one unit covers (0: the goods are priced by the minute alone)
+    Decimal blockMinutes, blockPrice;  // the by-goods method's block of minutes and its price
     TimedPrices prices;
     bool timed = false;
 
@@ -71,7 +73,8 @@ struct RowPricer {
         return it != facts.memberEnd.end() && !it->second.isEmpty() && it->second >= r.indate;
     }
 
-    // P1 and P2 by member and holiday; the entry date decides, also past midnight.
+    // The timed list's price of the first unit and of further units, by member and holiday; the entry
+    // date decides, also past midnight.
     std::pair<Decimal, Decimal> firstAndFurther() const {
         const bool m = member(), h = facts.holidays.count(r.indate) > 0;
         if (m && h) return {prices.mhtprice, prices.mhtprice2};
@@ -80,59 +83,65 @@ struct RowPricer {
         return {prices.gtprice, prices.gtprice2};
     }
 
-    // The further units by the minute: P2 / T × minutes; without unit minutes, nothing further.
-    Decimal further(const Decimal& p2, const Decimal& minutes) const {
-        if (T.isZero()) return Decimal();
-        return (p2 * atLeastZero(minutes) / T).round(4);
+    // Further units by the minute: their price / unitMinutes × minutes; without unit minutes, nothing
+    // further.
+    Decimal further(const Decimal& furtherUnit, const Decimal& minutes) const {
+        if (unitMinutes.isZero()) return Decimal();
+        return (furtherUnit * atLeastZero(minutes) / unitMinutes).round(4);
     }
 
     // Time beyond the allowed minutes of goods not priced by the timed table, by the method.
-    void overtimeByMethod(const Decimal& o) {
-        if (!T.isZero()) {
-            bill.overtimeText = overtimeText(o);
-            const Decimal price = s.method == '0' ? o * L / T : s.fixedPerHour * startedHours(o);
-            line(Decimal(1), price.round(s.priceDecimals), o, "超時");
+    void overtimeByMethod(const Decimal& over) {
+        if (!unitMinutes.isZero()) {
+            bill.overtimeText = overtimeText(over);
+            const Decimal price = s.method == OvertimeMethod::Standard ? over * listPrice / unitMinutes
+                                                                       : s.fixedPerHour * startedHours(over);
+            line(Decimal(1), price.round(s.priceDecimals), over, "超時");
         } else if (s.chargeZeroUnit) {
-            // By the minute; by goods in blocks of `emqty` minutes, a block of 0 minutes by the minute.
-            const Decimal price = s.method == '2' && !emqty.isZero() ? o * calprice / emqty : o * L;
-            bill.overtimeText = overtimeText(o);
-            line(Decimal(1), price.round(s.priceDecimals), o, "超時");
+            // By the minute; by goods in blocks of `blockMinutes` minutes, a block of 0 minutes by the
+            // minute.
+            const Decimal price = s.method == OvertimeMethod::ByGoods && !blockMinutes.isZero()
+                                      ? over * blockPrice / blockMinutes
+                                      : over * listPrice;
+            bill.overtimeText = overtimeText(over);
+            line(Decimal(1), price.round(s.priceDecimals), over, "超時");
         }
     }
 
     void price() {
-        const Decimal U = r.useqty;
+        const Decimal stayed = r.useqty;
         const bool unpaid = cp950::trim(r.tradeno).empty() && cp950::trim(r.mticket).empty();
-        if (T.isZero()) {
+        if (unitMinutes.isZero()) {
             // Goods without unit minutes are priced by the minute alone (4/399 '1'), or not at all:
             // no unit at the list price for a stay under a minute, so staying longer never costs less.
-            const Decimal A = unpaid ? Decimal() : r.muqty;
-            if (U > A) overtimeByMethod(U - A);
+            const Decimal paid = unpaid ? Decimal() : r.muqty;
+            if (stayed > paid) overtimeByMethod(stayed - paid);
             return;
         }
         if (unpaid && !timed) {
             // Entered without paying: the units taken at entry are owed whatever the stay, and the
             // time beyond them as overtime, so staying longer never costs less than the units.
-            const Decimal A = r.tradeqty * T;
+            const Decimal paid = r.tradeqty * unitMinutes;
             if (!r.tradeqty.isZero()) {
-                line(r.tradeqty, L, T, "");
+                line(r.tradeqty, listPrice, unitMinutes, "");
                 bill.unpaid = true;
             }
-            if (U > A) overtimeByMethod(U - A);
+            if (stayed > paid) overtimeByMethod(stayed - paid);
             return;
         }
-        const Decimal A = unpaid ? T : r.muqty;
-        if (U > A) {
-            if (!timed) return overtimeByMethod(U - A);
-            bill.overtimeText = overtimeText(U - A);
-            auto [p1, p2] = firstAndFurther();
+        const Decimal paid = unpaid ? unitMinutes : r.muqty;
+        if (stayed > paid) {
+            if (!timed) return overtimeByMethod(stayed - paid);
+            bill.overtimeText = overtimeText(stayed - paid);
+            auto [firstUnit, furtherUnit] = firstAndFurther();
             // Unpaid: the whole stay. Paid: only the time beyond what was paid, and never the first
             // unit again.
-            const Decimal price = unpaid ? p1 + further(p2, U - T) : further(p2, U - std::max(A, T));
-            line(Decimal(1), price, U, "");
+            const Decimal price = unpaid ? firstUnit + further(furtherUnit, stayed - unitMinutes)
+                                         : further(furtherUnit, stayed - std::max(paid, unitMinutes));
+            line(Decimal(1), price, stayed, "");
         } else if (unpaid) {
-            auto [p1, p2] = firstAndFurther();
-            line(Decimal(1), p1 + further(p2, U - T), U, "");
+            auto [firstUnit, furtherUnit] = firstAndFurther();
+            line(Decimal(1), firstUnit + further(furtherUnit, stayed - unitMinutes), stayed, "");
             bill.unpaid = true;
         }
     }
@@ -146,10 +155,10 @@ Bill priceBatch(const std::vector<VisitRow>& rows, const BillingFacts& facts, co
         RowPricer p(r, facts, s, bill);
         auto g = facts.goods.find(std::string(cp950::trim(r.goodno)));
         if (g != facts.goods.end()) {
-            p.L = g->second.listprice;
-            p.T = g->second.tunitqty;
-            p.emqty = g->second.emqty;
-            p.calprice = g->second.calprice;
+            p.listPrice = g->second.listprice;
+            p.unitMinutes = g->second.tunitqty;
+            p.blockMinutes = g->second.emqty;
+            p.blockPrice = g->second.calprice;
             p.prices = g->second.timed;
             p.timed = g->second.timed.pricemark == 1 && s.timedPriceList;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The few reads and writes visit metering makes straight on its tables, with values fitted to the
-// catalogue's fields and always bound. Internal to src/visits.
+// catalogue's fields and always bound. Visit metering uses them, and the cashier's sale save, which
+// writes the entries and tickets a sale sells in the same way.
 #include <functional>
 #include <optional>
 #include <string>

@@ -346,8 +346,15 @@ inline const core::Outcome kKioskLeft = core::Outcome::info("出場完成,歡迎
 // ---------------------------------------------------------------- exit billing
 
 // The settings billing reads.
+// How overtime of goods outside the timed price list is priced (3/104, stored as the letter).
+enum class OvertimeMethod : char {
+    Standard = '0',  // 標準: the list price per unit minutes, pro rata
+    Fixed = '1',     // 固定: a fixed price per started hour
+    ByGoods = '2',   // 貨品: the goods' own block price per block of minutes
+};
+
 struct BillingSettings {
-    char method = '0';            // 3/104: '0' 標準, '1' 固定, '2' 貨品
+    OvertimeMethod method = OvertimeMethod::Standard;
     Decimal fixedPerHour;         // 3/105(5): per started hour of overtime in the fixed method
     bool chargeZeroUnit = false;  // 4/399 '1': goods without unit minutes are charged by the minute
     bool timedPriceList = false;  // 5/376 '1': the timed price list is in use

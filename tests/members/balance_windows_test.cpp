@@ -1,11 +1,6 @@
 // The member balance windows pressed offscreen over a real data file: the document windows move
 // their balances in their saves and deletes, the front desk's top-up and quick leave save, the
 // rebuild and the reports print; a screenshot of each window.
-#include "members/balance_documents.h"
-#include "members/getpremoney.h"
-#include "members/member_range_window.h"
-#include "members/srest2.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,8 +11,13 @@
 #include "core/globals.h"
 #include "invoices/invoice_void.h"
 #include "member_site.h"
+#include "members/balance_documents.h"
+#include "members/getpremoney.h"
+#include "members/member_range_window.h"
 #include "members/prepaid.h"
+#include "members/srest2.h"
 #include "members/windows.h"
+#include "support/fit_check.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"
@@ -26,7 +26,6 @@
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
-#include "support/fit_check.h"
 
 using namespace hd;
 using hdtest::MemberSite;

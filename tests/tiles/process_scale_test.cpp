@@ -15,6 +15,7 @@
 #include "../cashier/fixture.h"
 #include "../ui/window_env.h"
 #include "cashier/reads.h"
+#include "platform/text/trimmed.h"
 #include "support/pty_pair.h"
 #include "tiles/bom_tile.h"
 #include "tiles/goods_press.h"
@@ -96,11 +97,10 @@ struct TileSite : hdtest::CashierSite {
         const long long current = desk->currentPkno();
         desk->items().scan([&](db::Cursor& l) {
             out.push_back(l.num("line_no").toString() + " " + std::to_string(l.integer("pkno")) + " " +
-                          cashier::trimmedText(l.str("goodno")) + " " + l.num("tradeqty").toString() + " " +
-                          l.num("saleprice").toString() + " " + cashier::trimmedText(l.str("okind")) + " " +
-                          std::to_string(l.integer("bpkno")) + " " +
-                          cashier::trimmedText(l.str("goodname2")) + " " +
-                          cashier::trimmedText(l.str("rem")));
+                          hd::trimmed(l.str("goodno")) + " " + l.num("tradeqty").toString() + " " +
+                          l.num("saleprice").toString() + " " + hd::trimmed(l.str("okind")) + " " +
+                          std::to_string(l.integer("bpkno")) + " " + hd::trimmed(l.str("goodname2")) + " " +
+                          hd::trimmed(l.str("rem")));
             return true;
         });
         desk->goLine(current);
@@ -329,8 +329,8 @@ struct RentSite : TileSite, RentHost {
         std::vector<std::string> out;
         rentItems().scan([&](db::Cursor& l) {
             out.push_back(l.num("line_no").toString() + " " + std::to_string(l.integer("pkno")) + " " +
-                          cashier::trimmedText(l.str("goodno")) + " " + l.num("rentqty").toString() + " " +
-                          l.num("saleprice").toString() + " " + cashier::trimmedText(l.str("unitp")));
+                          hd::trimmed(l.str("goodno")) + " " + l.num("rentqty").toString() + " " +
+                          l.num("saleprice").toString() + " " + hd::trimmed(l.str("unitp")));
             return true;
         });
         return out;
@@ -630,7 +630,7 @@ TEST(TareTile, AWeighedGoodsLessItsTareInCattiesAndTaels) {
     EXPECT_EQ(s.fullLines(), (std::vector<std::string>{"1 1 W1 1.667 200  0  1斤10兩6"}));
     EXPECT_EQ(d.items().num("cost"), dec("90"));
     EXPECT_EQ(d.items().num("wtradeqty"), dec("3.334"));
-    EXPECT_EQ(cashier::trimmedText(d.items().str("goodno2")), "W0");
+    EXPECT_EQ(hd::trimmed(d.items().str("goodno2")), "W0");
     EXPECT_EQ(s.num("amount"), dec("333"));
 
     // The catty scale, the goods' own tare of 0.5 and the tare told in the text.

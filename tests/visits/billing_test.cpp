@@ -102,7 +102,7 @@ std::string shown(const ExitLine& l) {
 
 BillingSettings settingsOf(const Set& s) {
     BillingSettings b;
-    b.method = s.method;
+    b.method = static_cast<OvertimeMethod>(s.method);
     b.fixedPerHour = Decimal(50);
     b.chargeZeroUnit = s.byMinute;
     b.timedPriceList = s.timedList;
@@ -260,7 +260,7 @@ TEST(Billing, SettingsFromTheFlagStrings) {
     f.setNmark("5", 376, 1, "1");
     f.setNmark("", 251, 1, "2");
     const BillingSettings s = BillingSettings::fromFlags(f);
-    EXPECT_EQ(s.method, '2');
+    EXPECT_EQ(s.method, OvertimeMethod::ByGoods);
     EXPECT_EQ(s.fixedPerHour, Decimal(50));
     EXPECT_TRUE(s.chargeZeroUnit);
     EXPECT_TRUE(s.timedPriceList);
