@@ -1,7 +1,5 @@
 // The invoice void, its remark window and the invoice list, offscreen on a real data file, pressed
 // by their buttons; the list printed and read back from PDF.
-#include "invoices/backoffice_windows.h"
-
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -18,10 +16,17 @@
 #include "../ui/window_env.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
+#include "invoices/badrecp.h"
+#include "invoices/erecpup.h"
+#include "invoices/getrecpseq1.h"
+#include "invoices/getrecpseq2.h"
+#include "invoices/invoice_range_windows.h"
+#include "invoices/pblankrecp.h"
 #include "invoices/provider_component.h"
 #include "invoices/provider_range.h"
 #include "invoices/provider_upload.h"
 #include "invoices/recpadd.h"
+#include "invoices/setunimark.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/range_selectors.h"
 #include "ui/forms/tutorial.h"
