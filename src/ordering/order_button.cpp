@@ -319,7 +319,10 @@ bool listsOrderLines() {
 }
 
 // The sale recounted, then its tax as this button takes it: on a triplicate sale the amount × 5 %, or
-// × the header's rate with 4/405 '!'. None when the totals fit; else what refuses them, nothing written.
+// × the header's rate with 4/405 '!'. The ordering screen has its own switch rather than the desk's
+// rule (always the header's rate) because ordering stations are set up apart from the counter: a
+// site that changes the counter's rate keeps its ordering screens at 5 % until 4/405 says they
+// follow the header. None when the totals fit; else what refuses them, nothing written.
 core::Outcome recountWithTax(cashier::SaleDesk& desk) {
     if (!desk.recount()) return desk.refusal();
     if (desk.boxes.taxKind != cashier::kTriplicate) return {};

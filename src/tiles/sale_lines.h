@@ -64,7 +64,11 @@ Decimal highestLineNo(cashier::SaleDesk& d);
 // Every line of the sale in turn; the current line is kept.
 void eachLine(cashier::SaleDesk& d, const std::function<void(db::Cursor&)>& f);
 
-// How a tile taxes the sale after its press.
+// How a tile taxes the sale after its press. Tiles keep rules of their own beside the desk's recount
+// (which takes the header's rate on a triplicate sale and writes no taxable base): a tile that sells
+// goods exempt from tax or zero-rated knows them line by line, and each kind of tile has its own
+// switch for it (the goods, group, SQL, tax and process tiles), so a site can tax one kind by the
+// line without changing how the counter's own keys tax.
 struct TaxRule {
     bool perLine = false;     // the taxable and zero-rated amounts summed from each line's goods
     std::string addedKind;    // the invoice kind that adds tax ("三聯", "應稅")

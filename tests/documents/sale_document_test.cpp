@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "../cashier/fixture.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -234,6 +234,44 @@ TEST(SaleDocument, LineKeysAreNeverGivenTwiceAndStopAt99999) {
     EXPECT_FALSE(appendLine(outp, items));
     EXPECT_EQ(items.recCount(), before);
     EXPECT_EQ(outp.integer("imaxno"), 99999);
+}
+
+TEST(SaleDocument, TheTotalsAreWrittenTogetherOrNotAtAll) {
+    hdtest::CashierSite s;
+    db::DataSession ses(s.data());
+    db::Cursor& outp = ses.use("OUTP_V");
+    outp.setBuffering(db::Buffering::Row);
+    outp.appendBlank();
+    const Decimal huge = *Decimal::parse("99999999999999999999");
+    struct Case {
+        const char* what;
+        std::optional<Decimal> amount, tax;
+        const char* refusedIn;  // the caption the refusal names, "" when written
+    } cases[] = {
+        {"fits", dec("100.5"), dec("5.03"), ""},
+        {"amount too wide", dec("1000000000"), Decimal(), "小計金額"},
+        {"tax overflowed", Decimal(100), std::nullopt, "稅金"},
+        {"each fits, the sum not", dec("600000000"), dec("500000000"), "總計金額"},
+        {"the amount overflowed", Decimal::computed([&] { return huge * huge; }), Decimal(1), "小計金額"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        outp.replace("amount", Decimal(7));
+        outp.replace("tax", Decimal(1));
+        outp.replace("tamount", Decimal(8));
+        const core::Outcome said = putTotals(outp, c.amount, c.tax);
+        if (*c.refusedIn == '\0') {
+            EXPECT_FALSE(said) << said.message;
+            EXPECT_EQ(outp.num("amount"), *c.amount);
+            EXPECT_EQ(outp.num("tax"), *c.tax);
+            EXPECT_EQ(outp.num("tamount"), *c.amount + *c.tax);
+        } else {
+            EXPECT_EQ(said.message.rfind(std::string(c.refusedIn) + "超出範圍", 0), 0u) << said.message;
+            EXPECT_EQ(outp.num("amount"), Decimal(7));  // nothing of the three written
+            EXPECT_EQ(outp.num("tax"), Decimal(1));
+            EXPECT_EQ(outp.num("tamount"), Decimal(8));
+        }
+    }
 }
 
 }  // namespace
