@@ -9,7 +9,6 @@
 
 #include "core/globals.h"
 #include "core/handover.h"
-#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "display/guestview_form.h"
 #include "platform/text/cp950.h"
@@ -80,7 +79,7 @@ DisplayScreen::DisplayScreen() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
     neverInFront(*this);
 }
 
-int runGuestview(const std::string& version, DisplayMode mode) {
+int runGuestview(const std::string& version, DisplayMode mode, const core::Tell& tell) {
     ui::installWindowErrorPlace();  // a data error inside the display form is said there
     core::Globals& g = core::globals();
     if (!g.free) return 2;
@@ -101,8 +100,9 @@ int runGuestview(const std::string& version, DisplayMode mode) {
 
     if (!core::makeHandoverTables(*g.free, 1) ||
         !core::handoverWrite(*g.free, R"(UPDATE "SCR2_DATA" SET "autoexit" = 1)")) {
-        core::msgbox("W客戶顯示的交換資料表無法建立或寫入(工作資料夾唯讀,或檔案正由其他程式使用):" +
-                     (g.workDir / "hdfree.db").string());
+        tell(core::Outcome::warning(
+            "客戶顯示的交換資料表無法建立或寫入(工作資料夾唯讀,或檔案正由其他程式使用):" +
+            (g.workDir / "hdfree.db").string()));
         return 2;
     }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <string>
 
+#include "core/outcome.h"
 #include "display/guestview_form.h"
 
 namespace hd::display {
@@ -26,7 +27,8 @@ public:
 };
 
 // Runs the display until it ends; returns the program's exit code: 0, or 2 when the hand-over
-// tables cannot be made or written (said once). `version` is the one `--version` prints.
-int runGuestview(const std::string& version, DisplayMode mode = DisplayMode::Guest);
+// tables cannot be made or written (said once through `tell`, the program's: no window stands yet).
+// `version` is the one `--version` prints.
+int runGuestview(const std::string& version, DisplayMode mode, const core::Tell& tell);
 
 }  // namespace hd::display

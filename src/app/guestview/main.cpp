@@ -36,7 +36,7 @@ int run() {
         hd::core::Init0();
         return init.consoleRan ? 0 : 1;
     }
-    int rc = hd::display::runGuestview(HD_VERSION, kMode);
+    int rc = hd::display::runGuestview(HD_VERSION, kMode, &hd::ui::showOutcome);
     hd::core::Init0();
     return rc;
 }
