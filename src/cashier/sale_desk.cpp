@@ -152,7 +152,7 @@ void SaleDesk::newSale() {
     pcashmark = pdebtmark = pcustinmark = false;
     preceipt = true;
     h.replace("taxrate", defaultTaxRate());
-    h.replace("tamount", Decimal());
+    say(putTotals(h, Decimal(), Decimal()));  // a new sale owes nothing yet
     const int taxmark = static_cast<int>(h.integer("taxmark"));
     boxes.invoiceNo = invoices::getnowrecp(d, precpseqno, taxmark);
     boxes.standardInvoiceNo =
