@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -444,6 +445,9 @@ bool launchDisplay(const std::filesystem::path& workDir) {
     QProcess p;
     p.setProgram(program);
     p.setWorkingDirectory(QString::fromStdString(workDir.string()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kDisplayFromCounter), "1");
+    p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
@@ -572,6 +576,10 @@ bool saleCancelled() {
 
 void stopCustomerDisplay() {
     db::Database* free = writerFile();
+    // Switched off in the settings while it ran, the display is told to stop all the same: nothing
+    // else ever would.
+    Globals& g = globals();
+    if (!free && g.free && displayAlive(g.workDir) && makeHandoverTables(*g.free, -1)) free = g.free.get();
     if (!free) return;
     // A stop skipped while the display reads the file would leave it showing for ever: the stop
     // waits for the file a while, as no other write does.
@@ -587,9 +595,8 @@ void endCashier() {
     Globals& g = globals();
     const bool wrote = ownMark() && ownMark()->held() && ownMarkFolder() == g.workDir;
     // The display this program started or took over ends with it, unless another cashier of the
-    // folder writes to it too.
-    if (wrote && dualScreenOn() && !cashierAliveBut(g.workDir, cashierMarkPath(g.workDir, ::getpid())))
-        stopCustomerDisplay();
+    // folder writes to it too; also when the second screen was switched off meanwhile.
+    if (wrote && !cashierAliveBut(g.workDir, cashierMarkPath(g.workDir, ::getpid()))) stopCustomerDisplay();
     releaseCashierMark();
 }
 

@@ -143,6 +143,10 @@ DisplayStart startCustomerDisplay();
 // The display program the start runs, detached, in the working folder. Empty (the default): the
 // `guestview` beside this program, else the one in the working folder.
 void setDisplayProgram(std::filesystem::path program);
+// Set in the environment of the display the counter tile starts. Such a display takes the run flag
+// only while the flag the tile set stands, so that a cashier that ended (and stopped it) before the
+// display was up is not overruled; a display started by hand takes the flag whatever it holds.
+inline constexpr const char* kDisplayFromCounter = "HD_DISPLAY_FROM_COUNTER";
 
 // The cashier changed its lines (a tile, a typed line, a price or quantity, a line cancel, a
 // discount line, a visit's check-out): the text lines, count and total, the member block when given,
@@ -177,12 +181,14 @@ inline Outcome checkinQuestion() {
 bool checkoutReset();
 bool saleCancelled();
 // The login exit: tables made when missing, the display fields blank, the flag -1 (the display
-// ends at its next refresh) and the lines removed; the stop waits up to 3 s for the file.
+// ends at its next refresh) and the lines removed; the stop waits up to 3 s for the file. With
+// the second screen switched off it stops a display that still runs (switched off meanwhile) and
+// does nothing else.
 void stopCustomerDisplay();
 // The cashier program ends (whichever way it leaves its event loop): a display it started, took
-// over or wrote to is stopped unless another live cashier of the folder writes to it, and its mark
-// is let go. A killed cashier does none of this; its display goes back to its welcome screen and
-// waits for the next cashier (above).
+// over or wrote to is stopped unless another live cashier of the folder writes to it (whatever
+// the second screen's switches say now), and its mark is let go. A killed cashier does none of
+// this; its display goes back to its welcome screen and waits for the next cashier (above).
 void endCashier();
 
 }  // namespace hd::core

@@ -98,13 +98,19 @@ int runGuestview(const std::string& version, DisplayMode mode, const core::Tell&
         if (lock.isLocked()) core::handoverWrite(*g.free, R"(UPDATE "SCR2_DATA" SET "autoexit" = -1)");
     };
 
+    // Started by the counter tile, the display runs only while the tile's flag stands: a cashier
+    // that ended before this start told it to stop, and nobody would tell it again.
+    const bool fromCounter = qEnvironmentVariableIsSet(core::kDisplayFromCounter);
     if (!core::makeHandoverTables(*g.free, 1) ||
-        !core::handoverWrite(*g.free, R"(UPDATE "SCR2_DATA" SET "autoexit" = 1)")) {
+        !core::handoverWrite(
+            *g.free, fromCounter ? db::Sql(R"(UPDATE "SCR2_DATA" SET "autoexit" = 1 WHERE "autoexit" >= 0)")
+                                 : db::Sql(R"(UPDATE "SCR2_DATA" SET "autoexit" = 1)"))) {
         tell(core::Outcome::warning(
             "客戶顯示的交換資料表無法建立或寫入(工作資料夾唯讀,或檔案正由其他程式使用):" +
             (g.workDir / "hdfree.db").string()));
         return 2;
     }
+    if (fromCounter && core::readDisplayFlag(*g.free).value_or(-1) < 0) return 0;
 
     g._xformrgb = Decimal(208 + 256 * 222 + 65536 * 253);
     g._xtouchmode = "!";

@@ -157,7 +157,7 @@ Recpseqset::Recpseqset(db::DataSession& callerSession, const std::string& cMachn
         connect(k, &QPushButton::clicked, this, [this, d = QString(order[i])] { keypad(d); });
         keys->addWidget(k, i / 3, i % 3);
     }
-    QPushButton* bs = ui::touchButton(Form1(), "keybs", "←", 150, 64);
+    QPushButton* bs = ui::touchButton(Form1(), "keybs", ui::kEraseKeyCaption, 150, 64);
     connect(bs, &QPushButton::clicked, this, [this] { keypad("BS"); });
     keys->addWidget(bs, 3, 1, 1, 2);
     body->addLayout(keys);

@@ -329,7 +329,7 @@ void Getpass::loginClick() {
 
 void Getpass::exitClick() {
     core::Globals& g = core::globals();
-    if (core::dualScreenOn()) core::stopCustomerDisplay();
+    core::stopCustomerDisplay();  // only while the second screen is in use or a display still runs
     // Without the data (the server never reached) there is nothing to upload or back up.
     if (g.data && settings::on(settings::named::uploadWizard) &&
         settings::on(settings::named::uploadAtExit) && hooks_.updsys)

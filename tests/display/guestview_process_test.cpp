@@ -292,3 +292,28 @@ TEST(GuestviewProcess, ADisplayTakenOverEndsWithTheCashierThatTookItOver) {
     EXPECT_TRUE(child->waitForFinished(10000));
     EXPECT_FALSE(displayAlive(work));
 }
+
+// A display the counter tile started ends with the cashier that no longer needs it: one that ended
+// before the display was up (the display's start must not take the flag back), and one whose
+// second screen was switched off in the settings while the display ran, at the login exit and at
+// the program's end alike.
+TEST(GuestviewProcess, ADisplayEndsWithACashierThatEndedBeforeItWasUpOrSwitchedItOff) {
+    Site s;
+    const std::filesystem::path work = globals().workDir;
+    ASSERT_EQ(startCustomerDisplay(), DisplayStart::Started);
+    endCashier();  // at once: the display is still starting
+    EXPECT_FALSE(Site::waitFor([&] { return s.flag() >= 0; }, 3000))
+        << "the display's start took the flag back";
+    EXPECT_FALSE(displayAlive(work));
+
+    for (const auto& [how, end] : {std::pair<const char*, void (*)()>{"the login exit", &stopCustomerDisplay},
+                                   {"the program's end", &endCashier}}) {
+        ASSERT_EQ(startCustomerDisplay(), DisplayStart::Started) << how;
+        ASSERT_TRUE(Site::waitFor([&] { return s.running(); })) << how;
+        globals().flags.setNmark("5", 179, 1, "1");  // 不使用, saved in the advanced settings
+        end();
+        EXPECT_TRUE(Site::waitFor([&] { return !displayAlive(work); })) << how;
+        EXPECT_EQ(s.flag(), -1) << how;
+        globals().flags.setNmark("5", 179, 1, "0");
+    }
+}

@@ -17,6 +17,7 @@
 #include "core/backup.h"
 #include "core/fatal.h"
 #include "core/globals.h"
+#include "core/handover.h"
 #include "core/init.h"
 #include "core/settings_file.h"
 #include "platform/db/database.h"
@@ -98,6 +99,22 @@ struct Start {
     std::unique_ptr<QProcess> process;
 };
 
+// Starts `program` in each start's folder, four at a time, and hands each to `finish` in turn.
+void startFourAtATime(std::vector<Start>& starts, const char* program, const QProcessEnvironment& env,
+                      const std::function<void(Start&)>& finish) {
+    size_t next = 0, done = 0;
+    while (done < starts.size()) {
+        while (next < starts.size() && next - done < 4) {
+            Start& s = starts[next++];
+            s.process = std::make_unique<QProcess>();
+            s.process->setProcessEnvironment(env);
+            s.process->setWorkingDirectory(QString::fromStdString(s.folder.string()));
+            s.process->start(QString::fromStdString((hdtest::binDir() / program).string()), {});
+        }
+        finish(starts[done++]);
+    }
+}
+
 }  // namespace
 
 TEST(DamagedData, NoDamageEndsTheProgramAtItsStartAndWhatTheCheckSeesIsSaidWithTheBackup) {
@@ -167,14 +184,90 @@ TEST(DamagedData, NoDamageEndsTheProgramAtItsStartAndWhatTheCheckSeesIsSaidWithT
         }
         s.process.reset();
     };
-    size_t next = 0, done = 0;
-    while (done < starts.size()) {
-        while (next < starts.size() && next - done < 4) {
-            Start& s = starts[next++];
-            s.process = std::make_unique<QProcess>();
-            s.process->setWorkingDirectory(QString::fromStdString(s.folder.string()));
-            s.process->start(QString::fromStdString((hdtest::binDir() / "e2e_damage_child").string()), {});
-        }
-        finish(starts[done++]);
+    startFourAtATime(starts, "e2e_damage_child", QProcessEnvironment::systemEnvironment(), finish);
+}
+
+// The customer display started on copies of a site whose exchange file (hdfree.db) or working
+// folder is damaged. However the damage falls, the display stands or ends by its own exit (never
+// its fault's code 70, never a crash), and an end for the damage says why.
+TEST(DamagedData, NoDamageEndsTheCustomerDisplayAtItsStart) {
+    hdtest::TempDir base, medium;
+    const fs::path site = base / "site";
+    fs::create_directories(site);
+    prepare(site, medium.path());
+    {
+        hdtest::ScriptedDrawer drawer;
+        ASSERT_TRUE(hd::core::Init1(site, hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok);
+        hd::core::Globals& g = hd::core::globals();
+        g.flags.setNmark("5", 178, 1, "1");    // the display on
+        g.flags.setNmark("5", 231, 5, "0.2");  // refreshed often, so the damage is met at once
+        ASSERT_TRUE(hdtest::saveSettings(g.settingsPath(), g));
+        ASSERT_TRUE(hd::core::makeHandoverTables(*g.free, 1));
+        g.free->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        hd::core::Init0();
     }
+    const fs::path free = site / "hdfree.db";
+    const long long pages = static_cast<long long>(fs::file_size(free) / kPage);
+    ASSERT_GT(pages, 5);
+
+    std::vector<Damage> damages = {{"none", [](const fs::path&) {}}};
+    for (const char* table : {"SCR2_DATA", "SCR2_DATAI", "_hd_schema"})
+        damages.push_back({std::string("the root page of ") + table, [table](const fs::path& f) {
+                               std::mt19937 noise(7);
+                               overwrite(f / "hdfree.db", rootPage(f / "hdfree.db", table), noise);
+                           }});
+    for (double part : {0.1, 0.5})
+        damages.push_back(
+            {"cut to " + std::to_string(static_cast<int>(part * 100)) + "%", [part](const fs::path& f) {
+                 fs::resize_file(f / "hdfree.db",
+                                 static_cast<uintmax_t>(fs::file_size(f / "hdfree.db") * part));
+             }});
+    for (unsigned seed = 1; seed <= 12; ++seed)
+        damages.push_back({"random pages, seed " + std::to_string(seed), [seed, pages](const fs::path& f) {
+                               std::mt19937 noise(seed);
+                               overwrite(f / "hdfree.db", 2 + static_cast<long long>(noise() % (pages - 1)),
+                                         noise);
+                           }});
+    damages.push_back({"the exchange file a folder", [](const fs::path& f) {
+                           fs::remove(f / "hdfree.db");
+                           fs::create_directory(f / "hdfree.db");
+                       }});
+    damages.push_back({"the settings file noise", [](const fs::path& f) {
+                           std::mt19937 noise(3);
+                           std::ofstream out(f / hd::core::SettingsFile::kFileName,
+                                             std::ios::binary | std::ios::trunc);
+                           for (int i = 0; i < 5000; ++i) out.put(static_cast<char>(noise() & 0xFF));
+                       }});
+
+    std::vector<Start> starts;
+    for (size_t i = 0; i < damages.size(); ++i) {
+        Start s{damages[i], base / ("display" + std::to_string(i)), nullptr};
+        fs::copy(site, s.folder, fs::copy_options::recursive);
+        s.damage.apply(s.folder);
+        starts.push_back(std::move(s));
+    }
+    auto finish = [&](Start& s) {
+        SCOPED_TRACE(s.damage.what);
+        // A display that stands after a while has met what there was to meet at its start.
+        if (!s.process->waitForFinished(6000)) {
+            s.process->kill();
+            s.process->waitForFinished(5000);
+            s.process.reset();
+            return;
+        }
+        const std::string said = s.process->readAllStandardError().toStdString();
+        const std::string log = read(s.folder / "guestview-error.log");
+        EXPECT_EQ(s.process->exitStatus(), QProcess::NormalExit) << said;
+        EXPECT_NE(s.process->exitCode(), hd::core::kFatalExit) << log << said;
+        EXPECT_NE(s.damage.what, "none") << "the display ended on a sound site: " << said;
+        // An end for the damage is said as a window says it.
+        if (s.process->exitCode() != 0) {
+            EXPECT_NE(said.find("視窗]"), std::string::npos) << said << log;
+        }
+        s.process.reset();
+    };
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HD_HEADLESS_MESSAGES", "1");  // each message to standard error, answered at once
+    startFourAtATime(starts, "guestview", env, finish);
 }

@@ -142,6 +142,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
     // why it stays (a box on top next); a framework window that stays saying nothing is a fault, and
     // then backed out of. True while the close is under way.
     std::set<QWidget*> closeTried;
+    std::set<QWidget*> closeDelivered;
     size_t saidBeforeClose = 0;
     QPointer<QWidget> closing;
     auto closeBox = [&](QWidget& t) {
@@ -151,13 +152,19 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             closing = &t;
             saidBeforeClose = seen[key].messages.size();
             // Out of the tick: what the close presses may open a box of its own.
-            QTimer::singleShot(0, &t, [&t] { t.close(); });
+            QTimer::singleShot(0, &t, [&t, &closeDelivered] {
+                closeDelivered.insert(&t);
+                t.close();
+            });
             return true;
         }
-        // The form framework's windows: the close box is theirs (the report preview, a window of its
-        // own, keeps the window manager's default).
-        if (closing == &t && seen[key].messages.size() == saidBeforeClose &&
-            qobject_cast<hd::ui::StdForms*>(&t))
+        // A window busy with its own work takes events between its steps (the preview between the
+        // pages it lays out), where the ticks may come before the queued close: it is judged once
+        // the close has reached it.
+        if (closing == &t && !closeDelivered.count(&t)) return true;
+        // Every window, the form framework's and those of their own (the report preview, the
+        // keyboard, the help book) alike.
+        if (closing == &t && seen[key].messages.size() == saidBeforeClose)
             seen[key].faults.push_back(str(t.objectName()) + " stays open by its close box, saying nothing");
         closing = nullptr;
         return false;
@@ -170,6 +177,7 @@ TEST_P(Tour, EveryWindowOfTheMainMenuOpensAndFitsTheScreen) {
             window = nullptr;
             pictured.clear();
             closeTried.clear();
+            closeDelivered.clear();
             key = name;
             try {
                 v.press(static_cast<hd::menu::Funhk&>(m));

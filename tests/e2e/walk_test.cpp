@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -718,11 +719,13 @@ TEST(Walk, ASiteMissingItsInvoiceSettingSaysWhichAndIssuesOnceItIsSet) {
     // The format of the proof set where the notice says, and the proof's printer.
     w.inWindow("output4", "leaving the cashier", [](QWidget& o) { Robot::press(o, "exitbtn"); });
     w.inWindow("funhk", "the advanced settings again", [](QWidget& menu) { tile(menu, "進階參數"); });
-    w.inWindow("advmark", "the proof's format", [](QWidget& a) {
+    const QString exports = QString::fromStdString(site.dir.path().string()) + "/";
+    w.inWindow("advmark", "the proof's format", [&](QWidget& a) {
         tab(a, "電子發票");
         choose(a, "opkey6_2", 2);  // 電子發票格式
         fill(a, "text6_3", kQrKey);
         fill(a, "text6_53", "PDF");
+        fill(a, "text6_271", exports);  // the blank numbers' file (E0402)
         Robot::press(a, "okbtn");
     });
     w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
@@ -731,6 +734,22 @@ TEST(Walk, ASiteMissingItsInvoiceSettingSaysWhichAndIssuesOnceItIsSet) {
     sell("the second sale");
     pay("the second sale");
     w.inWindow("output4", "leaving the cashier at last", [](QWidget& o) { Robot::press(o, "exitbtn"); });
+    // The numbers the period left unused, filed under the store the general settings made.
+    w.inWindow("funhk", "the blank numbers", [](QWidget& menu) {
+        for (auto* b : menu.findChildren<QToolButton*>("Image3"))
+            if (b->parentWidget()->objectName() != "Container2") b->click();
+        tile(menu, "電子發票");
+        tile(menu, "空白發票轉檔");
+    });
+    QString storeShown;
+    w.inWindow("pblankrecp", "the store's blank numbers", [&](QWidget& p) {
+        fill(p, "recpmonth", "11502");
+        fill(p, "titleno", "T01");
+        storeShown = Robot::child<QLabel>(p, "titlename")->text();
+        Robot::press(p, "iconvert");
+    });
+    w.answer("轉檔完成!", "確定");
+    w.inWindow("pblankrecp", "leaving the blank numbers", [](QWidget& p) { Robot::press(p, "iexit"); });
     w.inWindow("funhk", "leaving the menu", [](QWidget& menu) { Robot::press(menu, "Image4"); });
     w.inWindow("password", "leaving the program", [](QWidget& l) { Robot::press(l, "Shape1"); });
 
@@ -755,6 +774,12 @@ TEST(Walk, ASiteMissingItsInvoiceSettingSaysWhichAndIssuesOnceItIsSet) {
     EXPECT_EQ(hdtest::rows(*db, "SELECT rphead2, nowcount2 FROM RECPSEQ ORDER BY tradeno"),
               (std::vector<std::string>{"AB 12345001", "CD 00000000"}));
     EXPECT_EQ(printer.files.size(), 1u);
+    // The store's code named the file, its name showed beside the code, its business number
+    // stands as the branch of every line.
+    EXPECT_EQ(storeShown.toStdString(), "歡樂時光館");
+    std::ifstream blank(site.dir.path() / "E0402_T01_11502.csv");
+    const std::string lines{std::istreambuf_iterator<char>(blank), {}};
+    EXPECT_NE(lines.find("\r\n00001,12345675,11502,"), std::string::npos) << lines;
 }
 
 // The same walk on a data file and on a server's database: every window works alike on both.

@@ -104,6 +104,29 @@ inline void firstStartToMenu(Robot& w, const std::function<void(QWidget&)>& atMe
     onTop(w, "funhk", "the first login", atMenu);
 }
 
+// The first start up to the customer display switched on (its size and place left empty, so it opens
+// over the whole screen at 0,0), then the menu and the login left; `atMenu` sees the menu once more
+// before it is left, `atLogin` the login.
+inline void firstStartWithDisplay(Robot& w, const std::function<void(QWidget&)>& atMenu = {},
+                                  const std::function<void(QWidget&)>& atLogin = {}) {
+    firstStartToMenu(w, [](QWidget& menu) { tile(menu, "進階參數"); });
+    w.inWindow("advmark", "the customer display on", [](QWidget& a) {
+        tab(a, "雙 螢 幕");
+        choose(a, "opkey5_178", 2);  // 啟動
+        choose(a, "opkey5_179", 1);  // 是
+        Robot::press(a, "okbtn");
+    });
+    w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
+    onTop(w, "funhk", "the menu after its window", [atMenu](QWidget& menu) {
+        if (atMenu) atMenu(menu);
+        Robot::press(menu, "Image4");
+    });
+    onTop(w, "password", "the menu left (離開)", [atLogin](QWidget& login) {
+        if (atLogin) atLogin(login);
+        Robot::press(login, "Shape1");
+    });
+}
+
 // A step that only lets `ms` go by from the moment it comes up.
 inline void pause(Robot& w, const std::string& what, int ms) {
     w.then(

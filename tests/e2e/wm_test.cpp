@@ -6,6 +6,8 @@
 // member's check-in leaves its note with the batch key mapped over the cashier for its time after
 // the form has closed, and the check-out form closes by the window manager's close (Alt+F4). The
 // logins are typed as keys on the X keyboard, so they reach only the window that has the focus.
+// A display left by a cashier killed with it up (the program in a process of its own) is taken
+// over by the next cashier and ends when that cashier leaves as a cashier leaves.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,13 +15,16 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "app/hourdesk/program.h"
+#include "core/globals.h"
 #include "core/handover.h"
+#include "menu/tile.h"
 #include "robot.h"
 #include "settings/setting_place.h"
 #include "support/tempdir.h"
@@ -56,16 +61,7 @@ TEST(WindowManager, TheWindowTheUserNeedsIsActiveOnTopAndTheDisplayStaysUnderThe
     // The first start: the login, the bootstrap code, the first account, and the login again.
     // The first login of the account: the main menu, not the empty frame. The customer display on,
     // its size and place left empty.
-    hdtest::firstStartToMenu(w, [](QWidget& menu) { hdtest::tile(menu, "進階參數"); });
-    w.inWindow("advmark", "the customer display on", [](QWidget& a) {
-        hdtest::tab(a, "雙 螢 幕");
-        hdtest::choose(a, "opkey5_178", 2);  // 啟動
-        hdtest::choose(a, "opkey5_179", 1);  // 是
-        Robot::press(a, "okbtn");
-    });
-    w.answer("進階參數更新完成,請關閉本系統,重新進入", "確定");
-    onTop(w, "funhk", "the menu after its window", [](QWidget& menu) { Robot::press(menu, "Image4"); });
-    onTop(w, "password", "the menu left (離開)", [](QWidget& login) { Robot::press(login, "Shape1"); });
+    hdtest::firstStartWithDisplay(w);
 
     // The second start: the cashier starts the display, which opens over the whole screen.
     w.then("the program started again", [&] { return started == 2; }, [] {});
@@ -167,6 +163,110 @@ TEST(WindowManager, TheWindowTheUserNeedsIsActiveOnTopAndTheDisplayStaysUnderThe
               1);
 }
 
+// Waits for `done` with the event loop running (the program's windows are closed; the other
+// processes on the screen go on meanwhile).
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The window that has the focus, when the process `pid` owns it.
+unsigned long activeOf(long long pid) {
+    const unsigned long id = XScreen::activeWindow();
+    return id && XScreen::pidOf(id) == pid ? id : 0;
+}
+
+TEST(WindowManager, ADisplayLeftByAKilledCashierEndsWithTheNextCashierThatTookItOver) {
+    if (!hdtest::wmScreen) GTEST_SKIP() << "no X screen with a window manager: " << hdtest::noWmScreen;
+    hdtest::WmRun run;
+    Robot& w = run.w;
+    const QString display = QString::fromUtf8("^(guestview|來客顯示.*)$");
+
+    // The first start: the account and the customer display on; where the counter tile stands in
+    // the menu.
+    QPoint counterTile;
+    QString loginTitle, menuTitle;
+    hdtest::firstStartWithDisplay(
+        w,
+        [&](QWidget& menu) {
+            menuTitle = menu.window()->windowTitle();
+            for (auto* t : menu.findChildren<hd::menu::MenuTile*>())
+                if (t->caption() == QString::fromUtf8("櫃檯作業") && t->isVisible())
+                    counterTile = t->mapTo(menu.window(), t->rect().center());
+        },
+        [&](QWidget& login) { loginTitle = login.window()->windowTitle(); });
+    ASSERT_EQ(hd::app::runHourdesk(*qApp), 0);
+    ASSERT_TRUE(w.finished());
+    ASSERT_FALSE(counterTile.isNull());
+
+    // Cashier A, the program in a process of its own: signed in on the keyboard, its counter tile
+    // touched on the screen, the display up; then killed.
+    QProcess a;
+    a.setWorkingDirectory(QString::fromStdString(run.dir.path().string()));
+    a.start(QString::fromStdString((hdtest::binDir() / "hourdesk").string()), {});
+    ASSERT_TRUE(a.waitForStarted(10000));
+    const long long pidA = a.processId();
+    // A's window of that title, once the window manager holds it active.
+    auto activeA = [pidA](const QString& title) {
+        const unsigned long id = activeOf(pidA);
+        return id && XScreen::name(id) == title ? id : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return activeA(loginTitle) != 0; }, 30000)) << XScreen::describe();
+    signIn("S01", "abc123");
+    unsigned long menuA = 0;
+    ASSERT_TRUE(waitUntil([&] { return (menuA = activeA(menuTitle)) != 0; }, 30000)) << XScreen::describe();
+    const QStringList at = XScreen::geometry(menuA).section(' ', 0, 0).split(',');
+    ASSERT_EQ(at.size(), 2);
+    XScreen::touch(at[0].toInt() + counterTile.x(), at[1].toInt() + counterTile.y());
+    ASSERT_TRUE(waitUntil(
+        [&] { return XScreen::find(display).size() >= 2 && hd::core::displayAlive(run.dir.path()); }, 30000))
+        << XScreen::describe();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the display has seen its cashier
+    const long long displayPid = XScreen::pidOf(XScreen::find(display).front());
+    a.kill();
+    ASSERT_TRUE(a.waitForFinished(10000));
+    XScreen::run("import",
+                 {"-window", "root", QString::fromStdString((run.shots / "killed-cashier.png").string())});
+
+    // Cashier B, in this process: the counter tile finds the display running and takes it over; B
+    // leaves the cashier, the menu and the login as a cashier does.
+    run.started = 2;
+    onTop(w, "password", "the login after the killed cashier", [](QWidget&) { signIn("S01", "abc123"); });
+    onTop(w, "funhk", "the login", [](QWidget& menu) { hdtest::tile(menu, "櫃檯作業"); });
+    // The one-screen notice, said once a run of this process.
+    w.then(
+        "the cashier opened",
+        [] {
+            if (QMessageBox* m = messageSaying("客戶顯示的視窗")) answer(*m, "確定");
+            return named("output4") != nullptr;
+        },
+        [] {});
+    onTop(
+        w, "output4", "the cashier over the display taken over",
+        [&](QWidget& o) {
+            for (unsigned long id : XScreen::find(display))
+                EXPECT_EQ(XScreen::pidOf(id), displayPid) << "a second display was started";
+            Robot::press(o, "exitbtn");
+        },
+        display);
+    onTop(w, "funhk", "the cashier left", [](QWidget& menu) { Robot::press(menu, "Image4"); });
+    onTop(w, "password", "the logout", [](QWidget& login) { Robot::press(login, "Shape1"); });
+    EXPECT_EQ(hd::app::runHourdesk(*qApp), 0);
+    EXPECT_TRUE(w.finished());
+    EXPECT_FALSE(w.failed());
+
+    // The display ended with B: its process gone and its windows off the screen.
+    EXPECT_TRUE(waitUntil(
+        [&] { return !hd::core::displayAlive(run.dir.path()) && XScreen::find(display).empty(); }, 10000))
+        << XScreen::describe();
+    std::filesystem::current_path(run.before);
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -139,6 +139,14 @@ public:
         };
         return value("X") + "," + value("Y") + " " + value("WIDTH") + "x" + value("HEIGHT");
     }
+    // The process that owns a window, as it names itself to the window manager (0 when unknown).
+    static long long pidOf(unsigned long id) {
+        return run("xdotool", {"getwindowpid", QString::number(id)}).trimmed().toLongLong();
+    }
+    // A touch (a left click) at a point of the screen.
+    static void touch(int x, int y) {
+        run("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+    }
     // Keys typed on the keyboard: they go to whatever window has the focus.
     static void type(const QString& text) { run("xdotool", {"type", "--delay", "20", text}); }
     static void key(const QString& name) { run("xdotool", {"key", name}); }

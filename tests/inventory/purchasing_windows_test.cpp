@@ -235,9 +235,10 @@ TEST(InputWindow, TheGridShowsTheSettingsPlacesAndWritesOnlyWhatWasTyped) {
     QAbstractItemModel* m = w.grid->model();
     EXPECT_EQ(m->data(m->index(0, 3)).toString(), "2");
     EXPECT_EQ(m->data(m->index(0, 5)).toString(), "7.13");
-    // Editing starts from what is stored: a cell left as it was keeps it; a typed value is written.
+    // Editing starts from what is stored (no zeros past the site's places): a cell left as it was
+    // keeps it; a typed value is written.
     const QVariant plain = m->data(m->index(0, 5), Qt::EditRole);
-    EXPECT_EQ(plain.toString(), "7.1250");
+    EXPECT_EQ(plain.toString(), "7.125");
     EXPECT_TRUE(m->setData(m->index(0, 5), plain));
     EXPECT_EQ(w.lines().num("saleprice"), *Decimal::parse("7.125"));
     EXPECT_TRUE(m->setData(m->index(0, 5), "8"));

@@ -31,9 +31,19 @@ const db::Catalogue& gridCatalogue() {
         Catalogue cat;
         cat.addTable({"DOCH", Dbc::LQ, {{"tradeno", C(10)}, {"name", C(20)}, {"tradedate", D()}},
                       {CandidateTag("dochn", "tradeno")}});
-        cat.addTable({"DOCL", Dbc::LQ,
-                      {{"tradeno", C(10)}, {"pkno", I()}, {"line_no", N(7, 1)}, {"goodno", C(20)},
-                       {"qty", N(13, 3)}, {"note", M()}, {"unit", C(4)}, {"price", N(10, 2)}},
+        cat.addTable({"DOCL",
+                      Dbc::LQ,
+                      {{"tradeno", C(10)},
+                       {"pkno", I()},
+                       {"line_no", N(7, 1)},
+                       {"goodno", C(20)},
+                       {"qty", N(13, 3)},
+                       {"note", M()},
+                       {"unit", C(4)},
+                       {"price", N(10, 2)},
+                       {"saleprice", N(14, 4)},
+                       {"amount", N(14, 4)},
+                       {"taxrate", N(10, 4)}},
                       {CandidateTag("doclpk", "tradeno + STR(pkno, 5, 0)")}});
         cat.addView(View("DOCH_V", "SELECT Doch.* FROM lq!doch ORDER BY Doch.tradeno", true, {"tradeno"}));
         cat.addView(View("DOCL_V",
@@ -530,6 +540,62 @@ void seedLines(Env& env, const std::vector<int>& numbers) {
         env.exec("INSERT INTO DOCL (tradeno, pkno, line_no, goodno, note) VALUES ('D1', ?, ?, ?, ?)",
                  {static_cast<int64_t>(i + 1), static_cast<int64_t>(numbers[i]), "G" + std::to_string(i + 1),
                   "n" + std::to_string(i + 1)});
+}
+
+// A grid's number column shows the site's decimals of its field's kind (quantities, unit prices,
+// amounts; a rate its own places, a line number its point only where it has a fraction), unless the
+// window gives a format; typing starts from every place the value holds, so a cell left as it was
+// keeps its value, and a typed one is written.
+TEST(GridNumbers, ShowTheSitesDecimalsAndTypingStartsFromAllTheyHold) {
+    Env env;
+    core::Flags& f = core::globals().flags;
+    f.setNmark("", 250, 1, "1");  // quantities
+    f.setNmark("", 251, 1, "0");  // unit prices
+    f.setNmark("", 252, 1, "2");  // amounts
+    env.exec(
+        "INSERT INTO DOCL (tradeno, pkno, line_no, qty, saleprice, amount, taxrate, price) "
+        "VALUES ('D1', 1, 12, 3, 20, 7.125, 0.05, 4.5), ('D1', 2, 2.5, 2.25, 20.5, 1000, 0.05, 4.5)");
+    db::DataSession s(env.db());
+    s.use("DOCL").setBuffering(db::Buffering::Table);
+    CursorModel m;
+    m.editable = [](int) { return true; };
+    m.setSource(&s, "docl");
+    m.setColumns({{.header = "項次", .field = "line_no"},
+                  {.header = "數量", .field = "qty"},
+                  {.header = "單價", .field = "saleprice"},
+                  {.header = "金額", .field = "amount"},
+                  {.header = "稅率", .field = "taxrate"},
+                  {.header = "價格", .field = "price"},
+                  {.header = "自訂", .field = "saleprice", .shown = [](const db::Value& v) {
+                       return QString::fromStdString(v.number().toString(3));
+                   }}});
+    auto text = [&](int row, int column, int role = Qt::DisplayRole) {
+        return m.data(m.index(row, column), role).toString().toStdString();
+    };
+    const std::vector<std::vector<std::string>> shown{
+        {"12", "3.0", "20", "7.13", "0.0500", "4.50", "20.000"},
+        {"2.5", "2.3", "21", "1000.00", "0.0500", "4.50", "20.500"}};
+    const std::vector<std::vector<std::string>> typed{
+        {"12", "3.0", "20", "7.125", "0.0500", "4.50", "20"},
+        {"2.5", "2.25", "20.5", "1000.00", "0.0500", "4.50", "20.5"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 7; ++c) {
+            EXPECT_EQ(text(r, c), shown[r][c]) << r << "," << c;
+            EXPECT_EQ(text(r, c, Qt::EditRole), typed[r][c]) << r << "," << c;
+        }
+    // Every cell of the second row typed into and left as it was: nothing changes.
+    db::Cursor& c = s.at("docl");
+    for (int col = 0; col < 7; ++col)
+        EXPECT_TRUE(m.setData(m.index(1, col), m.data(m.index(1, col), Qt::EditRole), Qt::EditRole));
+    c.goRecord(2);
+    EXPECT_EQ(c.num("saleprice"), *Decimal::parse("20.5"));
+    EXPECT_EQ(c.num("qty"), *Decimal::parse("2.25"));
+    EXPECT_EQ(c.num("line_no"), *Decimal::parse("2.5"));
+    EXPECT_FALSE(c.hasChanges());
+    EXPECT_TRUE(m.setData(m.index(1, 2), QString("19"), Qt::EditRole));
+    c.goRecord(2);
+    EXPECT_EQ(c.num("saleprice"), Decimal(19));
+    EXPECT_EQ(text(1, 2), "19");
 }
 
 // Grids show and read dates in the form the text boxes use, a fresh install's blank setting included.

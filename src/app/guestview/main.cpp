@@ -5,13 +5,15 @@
 #include <filesystem>
 
 #include "core/fatal.h"
+#include "core/globals.h"
 #include "core/init.h"
 #include "display/startup.h"
 #include "hd_version.h"
 #include "schema/schema.h"
 #include "ui/dialogs/message_drawer.h"
-#include "ui/forms/show_outcome.h"
 #include "ui/dialogs/zdtool.h"
+#include "ui/forms/show_outcome.h"
+#include "ui/forms/window_errors.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ constexpr hd::display::DisplayMode kMode = hd::display::DisplayMode::Guest;
 #endif
 
 int run() {
+    // A data error met before the display's own window stands (the exchange file damaged, the
+    // working folder not as it should be) is said as a window says it, and the display ends in
+    // order rather than as at a fault of its own.
+    hd::ui::installWindowErrorPlace();
     // The marker's console signs in against the accounts of the data file.
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     {
@@ -31,13 +37,24 @@ int run() {
         startup.zdtool = [] { return hd::ui::runZdtool(); };
         hd::core::setStartupHooks(std::move(startup));
     }
-    auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Guestview, &hd::ui::showOutcome);
-    if (!init.ok) {
-        hd::core::Init0();
-        return init.consoleRan ? 0 : 1;
-    }
-    int rc = hd::display::runGuestview(HD_VERSION, kMode, &hd::ui::showOutcome);
-    hd::core::Init0();
+    int rc = 1;
+    const bool ran = hd::ui::runAction(
+        [&] {
+            auto init = hd::core::Init1(std::filesystem::current_path(), hd::core::Program::Guestview,
+                                        &hd::ui::showOutcome);
+            if (!init.ok) {
+                rc = init.consoleRan ? 0 : 1;
+                return;
+            }
+            rc = hd::display::runGuestview(HD_VERSION, kMode, &hd::ui::showOutcome);
+        },
+        hd::core::Outcome::warning(hd::core::globals().english() ? "The customer display could not start!"
+                                                                 : "客戶顯示無法啟動!"));
+    if (!ran) rc = 1;
+    hd::ui::runAction([] { hd::core::Init0(); },
+                      hd::core::Outcome::warning(hd::core::globals().english()
+                                                     ? "The display's data could not be closed in order!"
+                                                     : "客戶顯示結束時資料未能正常關閉!"));
     return rc;
 }
 

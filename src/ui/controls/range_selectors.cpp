@@ -46,7 +46,7 @@ std::optional<QString> presetValue(db::DataSession& s, const QString& table, con
         else
             sql += " DESC LIMIT 1";
         db::Cursor& c = s.query(sql, {}, alias);
-        if (!c.eof()) out = shownText(*f, c.value(f->name));
+        if (!c.eof()) out = editText(*f, c.value(f->name));  // a bound: every place it holds
     } catch (const std::exception&) {
         out.reset();
     }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "core/field_decimals.h"
 #include "core/globals.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
@@ -71,7 +72,7 @@ QString shownText(const db::FieldDef& f, const db::Value& v) {
         case db::FieldType::M:
             return QString::fromStdString(v.text());
         case db::FieldType::N:
-            return QString::fromStdString(v.number().toString(f.decimals()));
+            return QString::fromStdString(core::shownNumber(v.number(), f.name, f.width(), f.decimals()));
         case db::FieldType::I:
             return QString::number(v.integer());
         case db::FieldType::D: {
@@ -81,6 +82,11 @@ QString shownText(const db::FieldDef& f, const db::Value& v) {
         }
     }
     return {};
+}
+
+QString editText(const db::FieldDef& f, const db::Value& v) {
+    if (f.type() != db::FieldType::N) return shownText(f, v);
+    return QString::fromStdString(core::editedNumber(v.number(), f.name, f.width(), f.decimals()));
 }
 
 std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) {
@@ -183,7 +189,17 @@ QString CursorModel::cellOf(db::Cursor& c, int column, bool forEdit) const {
     if (col.expr) return col.expr(c);
     if (col.field.empty() || c.fieldIndex(col.field) < 0) return {};
     if (col.shown && !forEdit) return col.shown(c.value(col.field));
-    return shownText(*c.def().field(col.field), c.value(col.field));
+    const db::FieldDef& f = *c.def().field(col.field);
+    return forEdit ? editText(f, c.value(col.field)) : shownText(f, c.value(col.field));
+}
+
+bool CursorModel::editsApart(db::Cursor& c, int column) const {
+    const GridColumn& col = columns_[static_cast<size_t>(column)];
+    if (col.shown) return true;
+    if (!col.button.isEmpty() || col.expr || col.field.empty() || c.fieldIndex(col.field) < 0) return false;
+    // A number shown with fewer places than its field stores is typed from all it holds.
+    const db::FieldDef& f = *c.def().field(col.field);
+    return f.type() == db::FieldType::N && !core::shownWhole(f.name, f.width(), f.decimals());
 }
 
 bool CursorModel::reach(db::Cursor& c, int row) const {
@@ -227,11 +243,11 @@ void CursorModel::readBlock(int first) const {
         bool masked = false;
         for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
             row.cells.push_back(cellOf(*c, i));
-            masked = masked || columns_[static_cast<size_t>(i)].shown;
+            masked = masked || editsApart(*c, i);
         }
         if (masked)
             for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
-                row.edits.push_back(columns_[static_cast<size_t>(i)].shown ? cellOf(*c, i, true) : QString());
+                row.edits.push_back(editsApart(*c, i) ? cellOf(*c, i, true) : QString());
         cache_[r] = std::move(row);
         marks_[r] = c->rowId();
         ++rowsRead_;
@@ -304,8 +320,10 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
             const CachedRow* r = rowAt(listRow(index.row()));
             if (!r) return QVariant(QString());
             const auto i = static_cast<size_t>(index.column());
-            return QVariant(role == Qt::EditRole && col.shown && i < r->edits.size() ? r->edits[i]
-                                                                                     : r->cells[i]);
+            if (role == Qt::EditRole && i < r->edits.size())
+                if (db::Cursor* c = cursor(); c && editsApart(*c, index.column()))
+                    return QVariant(r->edits[i]);
+            return QVariant(r->cells[i]);
         }
         case Qt::TextAlignmentRole: {
             db::Cursor* c = cursor();
@@ -369,8 +387,9 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
             return false;
         }
     }
-    // Untouched cells are not written: a row stays unchanged when only looked at.
-    if (shownText(f, c->value(col.field)) == shownText(f, v->fitted(f))) return true;
+    // Untouched cells are not written: a row stays unchanged when only looked at (compared at the
+    // places the field stores, not those the cell shows).
+    if (editText(f, c->value(col.field)) == editText(f, v->fitted(f))) return true;
     if (accept) {
         if (refusing) return false;
         refusing = true;

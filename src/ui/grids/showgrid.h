@@ -52,9 +52,13 @@ struct CallerVar {
     QVariant value;
 };
 
-// The grid's text of a value of field `f`: texts as stored, numbers with the field's decimals,
+// The grid's text of a value of field `f`: texts as stored, numbers with the site's decimals of the
+// field's kind (a quantity, a price or an amount, core/field_decimals.h; a rate its field's own),
 // dates in the session's shown form (core/dateform.h).
 QString shownText(const db::FieldDef& f, const db::Value& v);
+// The text a cell's editor starts from: as shown, but a number with every place it holds past the
+// site's (up to the field's), so that a cell typed into and left as it was keeps its value.
+QString editText(const db::FieldDef& f, const db::Value& v);
 // The value typed as `text` for field `f`; nullopt when it is no value of that type.
 std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text);
 
@@ -136,7 +140,7 @@ signals:
 private:
     struct CachedRow {
         std::vector<QString> cells;
-        std::vector<QString> edits;  // the plain texts of the columns with `shown`, when there are any
+        std::vector<QString> edits;  // the texts typing starts from where they differ from the shown
     };
     // Where the cursor stood: its row by the number its table gives it, or past the end.
     struct Mark {
@@ -149,6 +153,9 @@ private:
     // Moves the cursor to list row `row` from the nearest place known.
     bool reach(db::Cursor& c, int row) const;
     QString cellOf(db::Cursor& c, int column, bool forEdit = false) const;
+    // Whether typing into the column starts from another text than it shows (a mask, or a number
+    // shown with fewer places than its field holds).
+    bool editsApart(db::Cursor& c, int column) const;
     Mark mark(db::Cursor& c) const;
     void restore(db::Cursor& c, const Mark& m) const;
     void trimTo(int rows);
