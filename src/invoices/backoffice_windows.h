@@ -8,6 +8,7 @@
 #include "invoices/invoice_list.h"
 #include "invoices/invoice_void.h"
 #include "invoices/provider_upload.h"
+#include "ui/controls/setting_edits.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
@@ -219,17 +220,9 @@ private:
     bool pageRefused = false;
 };
 
-// The provider link (string 5 positions 381-390 and 391-400, string 6 positions 230-259 and 229).
-struct ProviderLink {
-    std::string sellerId, posId, posSn;
-    bool production = false;
-    static ProviderLink fromSettings();
-};
-// Stores the four values (each text cut to its width) into their places of the settings file as it
-// is now, then of memory; false with `error`, memory unchanged, when the file cannot be written.
-bool saveProviderLink(const ProviderLink& link, std::string* error);
-
-// 汎宇介接設定: the provider link's four values.
+// 汎宇介接設定: the provider link's four values (string 5 positions 381-390 and 391-400, string 6
+// positions 230-259 and 229), edited as the settings windows edit theirs (ui::SettingEdits): what
+// is left as it opened is not written.
 class Setunimark : public ui::StdForms {
     Q_OBJECT
 public:
@@ -238,6 +231,9 @@ public:
     QRadioButton *test = nullptr, *production = nullptr;
     QPushButton* picture(const QString& name) const;
     void okClick();
+
+private:
+    ui::SettingEdits edits_;
 };
 
 }  // namespace hd::invoices
