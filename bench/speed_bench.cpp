@@ -66,11 +66,6 @@ constexpr long long kSales = 1000000, kLinesPerSale = 10, kMembers = 100000, kGo
 
 // ---------------------------------------------------------------- measuring
 
-double cpuNow() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 double benchNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
