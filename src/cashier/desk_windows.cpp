@@ -404,7 +404,7 @@ Printgroup::Printgroup(int printer, db::DataSession& caller, QWidget* parent)
     box->setMaxLength(60);
     box->setMinimumHeight(48);
     box_ = box;
-    box_->setText(q(cp950::fromStored(settings::storedText(printGroupSetting(printer_)))));
+    edits_.text(box_, printGroupSetting(printer_), ui::SettingEdits::Fill::Value);
     row->addWidget(box_, 1);
     ui::trackKeyboardInput(*this, box_, "收據" + n + "列印組別");
     QPushButton* kb = ui::touchPicture(Form1(), "keyboardbtn", "鍵盤", "keyboard.jpg", 80, 56);
@@ -447,14 +447,8 @@ void Printgroup::pick() {
 }
 
 void Printgroup::ok() {
-    core::Globals& g = core::globals();
-    const settings::named::Entry& group = printGroupSetting(printer_);
-    core::SettingsValues edited = g;
-    edited.flags.setNmark(group.string, group.pos, group.len, cp950::cut(box_->text().toStdString(), group.len));
-    core::SettingsChange change;
-    change.stretches.push_back({group.string, group.pos, group.pos + group.len - 1});
     std::string err;
-    if (!core::SettingsFile::update(g.settingsPath(), g, edited, change, &err)) {
+    if (!edits_.save(&err)) {
         core::msgbox("W設定檔無法寫入:" + err);
         return;
     }

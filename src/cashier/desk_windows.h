@@ -12,6 +12,7 @@
 
 #include "core/named/basic.h"
 #include "platform/db/session.h"
+#include "ui/controls/setting_edits.h"
 #include "ui/forms/stdforms.h"
 
 class QComboBox;
@@ -92,6 +93,7 @@ public:
 private:
     int printer_;
     QLineEdit* box_;
+    ui::SettingEdits edits_;  // the group as stored, the fill of a new site too: its readers take it
 };
 
 // The print group setting of receipt printer 1 … 4.

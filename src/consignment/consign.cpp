@@ -102,8 +102,8 @@ const DocKind& consumption() {
 Numbering Numbering::inForce(const DocKind& k) {
     Numbering n;
     n.automatic = settings::on(k.serialNumbers);
-    n.head = settings::storedText(k.numberHead);
-    if (n.head.empty()) n.head = " ";
+    // None stored (a string shorter than its place) keeps the blank head a Numbering starts with.
+    if (std::string head = settings::storedText(k.numberHead); !head.empty()) n.head = std::move(head);
     return n;
 }
 

@@ -49,7 +49,7 @@ std::string Flags::get2mark(int position, int length) const {
 }
 
 std::string Flags::textmark(std::string_view suffix, int position, int length) const {
-    return std::string(settingText(getNmark(suffix, position, length)));
+    return settingText(getNmark(suffix, position, length));
 }
 
 std::string Flags::getNmark(std::string_view suffix, int position, int length) const {

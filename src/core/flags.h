@@ -31,8 +31,9 @@ public:
     std::string get2mark(int position, int length) const;
     std::string getNmark(std::string_view suffix, int position, int length) const;
     // A stretch used as a code, a name, a printer, a folder or an address, by the one rule of
-    // platform/text/setting_text.h: without the blanks around it, and empty while it holds only the
-    // fill of a new site ("0000000000" reads as not set).
+    // platform/text/setting_text.h: its characters (code page 950 bytes of an older site decoded)
+    // without the blanks around them, and empty while it holds only the fill of a new site
+    // ("0000000000" reads as not set).
     std::string textmark(std::string_view suffix, int position, int length) const;
 
     // Writes `value`, padded with blanks or cut to `length` places, at `position`; the string keeps

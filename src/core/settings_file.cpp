@@ -602,6 +602,10 @@ void SettingsChange::apply(const SettingsValues& from, SettingsValues& to) const
     }
 }
 
+std::string SettingsValues::textOf(std::string SettingsValues::*value) const {
+    return cp950::fromStored(this->*value);
+}
+
 SettingsValues::SettingsValues()
     : _ysysmark(500, '0'),
       _ysysmark2(500, '0'),

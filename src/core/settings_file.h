@@ -38,6 +38,9 @@ struct SettingsValues {
 
     // Company data.
     std::string _xtitle, _xaddress, _xtel, _xfax, _xmail, _xip, _xetitle, _xeaddress1, _xeaddress2;
+    // A text value as every screen and printout shows it, the company window too: its characters,
+    // code page 950 bytes of an older site decoded. The value itself keeps the bytes as stored.
+    std::string textOf(std::string SettingsValues::*value) const;
 
     std::string _xtemppath;  // temporary folder, ending in '/'
     std::string _xsyspath;   // data part of the search path, folders separated by ';'

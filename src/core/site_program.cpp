@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/sitefiles.h"
 #include "platform/text/decimal.h"
+#include "platform/text/setting_text.h"
 
 namespace hd::core {
 
@@ -52,13 +53,15 @@ std::map<QString, script::Helper> siteHelpers(const Tell& tell) {
     h["msgbox"] = [tell](const QVariantList& a) -> QVariant {
         return a.isEmpty() ? 0 : tell(Outcome::fromText(text(a[0])));
     };
+    // A program reads a stretch's characters as the system's own readers do (settingChars).
     h["getmark"] = [](const QVariantList& a) -> QVariant {
         if (a.size() < 2) return QString();
-        return QString::fromStdString(globals().getmark(a[0].toInt(), a[1].toInt()));
+        return QString::fromStdString(settingChars(globals().getmark(a[0].toInt(), a[1].toInt())));
     };
     h["getNmark"] = [](const QVariantList& a) -> QVariant {
         if (a.size() < 3) return QString();
-        return QString::fromStdString(globals().getNmark(text(a[0]), a[1].toInt(), a[2].toInt()));
+        return QString::fromStdString(
+            settingChars(globals().getNmark(text(a[0]), a[1].toInt(), a[2].toInt())));
     };
     return h;
 }

@@ -48,7 +48,7 @@ std::pair<int, int> screenSize() {
 std::string mainCaption() {
     Globals& g = globals();
     std::string title;
-    for (char c : g._xtitle)
+    for (char c : g.textOf(&SettingsValues::_xtitle))
         if (c != ' ') title += c;
     return "hourdesk 計時收銀系統 公司名稱:" + title + "   軟體版本:V" + g._xverno;
 }

@@ -35,37 +35,16 @@ namespace hd::invoices {
 
 using ui::pictureRow;
 
-ProviderLink ProviderLink::fromSettings() {
-    // The boxes of a settings window show what is stored (the fill of a new site too).
-    auto t = [](const std::string& v) { return std::string(cp950::trim(v)); };
-    return {t(settings::storedText(settings::named::einvoiceSellerId)),
-            t(settings::storedText(settings::named::einvoicePosId)),
-            t(settings::storedText(settings::named::einvoicePosSn)),
-            settings::on(settings::named::einvoiceProduction)};
-}
-
-bool saveProviderLink(const ProviderLink& link, std::string* error) {
-    core::Globals& g = core::globals();
-    core::SettingsValues edited = g;
-    edited.flags.setNmark("5", 381, 10, cp950::pad(cp950::left(link.sellerId, 10), 10));
-    edited.flags.setNmark("5", 391, 10, cp950::pad(cp950::left(link.posId, 10), 10));
-    edited.flags.setNmark("6", 230, 30, cp950::pad(cp950::left(link.posSn, 30), 30));
-    edited.flags.setNmark("6", 229, 1, link.production ? "1" : "0");
-    return core::SettingsFile::update(g.settingsPath(), g, edited,
-                                      {{{"5", 381, 400}, {"6", 229, 259}}, {}, {}}, error);
-}
-
 Setunimark::Setunimark(QWidget* parent) : StdForms("setunimark", parent) {
     auto* lay = backOfficeColumn(*this, "汎宇介接設定", 10);
-    const ProviderLink now = ProviderLink::fromSettings();
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
     sellerId = touchBox(Form1(), "sellerid", 10);
     posId = touchBox(Form1(), "posid", 10);
     posSn = touchBox(Form1(), "possn", 30);
-    sellerId->setText(QString::fromStdString(now.sellerId));
-    posId->setText(QString::fromStdString(now.posId));
-    posSn->setText(QString::fromStdString(now.posSn));
+    edits_.text(sellerId, settings::named::einvoiceSellerId);
+    edits_.text(posId, settings::named::einvoicePosId);
+    edits_.text(posSn, settings::named::einvoicePosSn);
     posSn->setMinimumWidth(420);
     int row = 0;
     for (auto [caption, box] : {std::pair{"SELLERID", sellerId}, {"POSID", posId}, {"POSSN", posSn}}) {
@@ -83,7 +62,8 @@ Setunimark::Setunimark(QWidget* parent) : StdForms("setunimark", parent) {
         mode->addWidget(b);
     }
     mode->addStretch(1);
-    (now.production ? production : test)->setChecked(true);
+    edits_.onOff(production, settings::named::einvoiceProduction);
+    test->setChecked(!production->isChecked());
     grid->addWidget(fieldCaption(Form1(), "正式環境"), row, 0);
     grid->addLayout(mode, row, 1);
     grid->setColumnStretch(1, 1);
@@ -103,9 +83,8 @@ QPushButton* Setunimark::picture(const QString& name) const {
 
 void Setunimark::okClick() {
     commitPendingInput();
-    auto t = [](const ui::STextBox* b) { return std::string(cp950::trim(b->text().toStdString())); };
     std::string err;
-    if (!saveProviderLink({t(sellerId), t(posId), t(posSn), production->isChecked()}, &err)) {
+    if (!edits_.save(&err)) {
         core::msgbox("W設定檔無法寫入:" + err);
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
-// The provider link's settings and their window (setunimark).
+// The provider link's settings window (setunimark).
 #include <QPushButton>
-#include <string>
 
+#include "ui/controls/setting_edits.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::ui {
@@ -12,17 +12,9 @@ class QRadioButton;
 
 namespace hd::invoices {
 
-// The provider link (string 5 positions 381-390 and 391-400, string 6 positions 230-259 and 229).
-struct ProviderLink {
-    std::string sellerId, posId, posSn;
-    bool production = false;
-    static ProviderLink fromSettings();
-};
-// Stores the four values (each text cut to its width) into their places of the settings file as it
-// is now, then of memory; false with `error`, memory unchanged, when the file cannot be written.
-bool saveProviderLink(const ProviderLink& link, std::string* error);
-
-// 汎宇介接設定: the provider link's four values.
+// 汎宇介接設定: the provider link's four values (string 5 positions 381-390 and 391-400, string 6
+// positions 230-259 and 229), edited as the settings windows edit theirs (ui::SettingEdits): what
+// is left as it opened is not written.
 class Setunimark : public ui::StdForms {
     Q_OBJECT
 public:
@@ -31,6 +23,9 @@ public:
     QRadioButton *test = nullptr, *production = nullptr;
     QPushButton* picture(const QString& name) const;
     void okClick();
+
+private:
+    ui::SettingEdits edits_;
 };
 
 }  // namespace hd::invoices

@@ -461,15 +461,15 @@ void Plabelc::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString
         s.select(final);
         s.at(final).goTop();
         const core::Globals& g = core::globals();
-        auto q = [](const std::string& t) { return QString::fromStdString(t); };
-        report::Values v{{"xTitle", q(g._xtitle)},
-                         {"xEtitle", q(g._xetitle)},
-                         {"xAddress", q(g._xaddress)},
-                         {"xEaddress1", q(g._xeaddress1)},
-                         {"xEaddress2", q(g._xeaddress2)},
-                         {"xMail", q(g._xmail)},
-                         {"xFax", q(g._xfax)},
-                         {"xTel", q(g._xtel)}};
+        auto q = [&g](std::string core::SettingsValues::*t) { return QString::fromStdString(g.textOf(t)); };
+        report::Values v{{"xTitle", q(&core::SettingsValues::_xtitle)},
+                         {"xEtitle", q(&core::SettingsValues::_xetitle)},
+                         {"xAddress", q(&core::SettingsValues::_xaddress)},
+                         {"xEaddress1", q(&core::SettingsValues::_xeaddress1)},
+                         {"xEaddress2", q(&core::SettingsValues::_xeaddress2)},
+                         {"xMail", q(&core::SettingsValues::_xmail)},
+                         {"xFax", q(&core::SettingsValues::_xfax)},
+                         {"xTel", q(&core::SettingsValues::_xtel)}};
         static const char* layouts[] = {"lplabelt", "lplabelc", "lplabelm", "lplabelm1"};
         int nTotpage = -1;
         if (kind >= 1 && kind <= 4) {

@@ -92,11 +92,10 @@ ControlValue loadSetting(const SettingDef& d, const core::Flags& flags) {
 }
 
 std::string shownText(const SettingDef& d, std::string_view stored) {
+    if (d.kind != Kind::Text) return cp950::fromStored(stored);  // a value of the file, whole
     const named::Kind k = d.setting ? d.setting->kind : named::Kind::Text;
     const bool number = k == named::Kind::Number || k == named::Kind::Digit || k == named::Kind::Decimal;
-    if (d.kind == Kind::Text && !number && settingText(stored).empty() && !cp950::trim(stored).empty())
-        return {};
-    return cp950::fromStored(stored);
+    return number ? settingChars(stored) : shownSettingText(stored);
 }
 
 std::string storedForm(const SettingDef& d, const ControlValue& v) {

@@ -46,7 +46,7 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
         e->setObjectName(QString("getkey%1").arg(i + 1));
         ui::refuseUnencodable(e);          // the company's name and address are printed
         ui::holdPlaces(e, defs[i].width);  // places, as the field and the printers count them
-        e->setText(QString::fromStdString(std::string(cp950::rtrim(g.*(defs[i].value)))));
+        edits_.value(e, defs[i].value, defs[i].width);
         lay->addWidget(e, static_cast<int>(i), 1);
         fields[i] = e;
     }
@@ -74,18 +74,9 @@ Settitle::Settitle(QWidget* parent) : StdForms("settitle", parent) {
 }
 
 void Settitle::okClick() {
-    core::Globals& g = core::globals();
-    const auto& defs = fieldDefs();
-    core::SettingsValues edited = g;
-    core::SettingsChange change;
-    for (size_t i = 0; i < defs.size(); ++i) {
-        // Each text keeps its whole width in places, blanks included, as the public always has.
-        edited.*(defs[i].value) = cp950::pad(fields[i]->text().toStdString(), defs[i].width);
-        change.texts.push_back(defs[i].value);
-    }
-    // The file as it is now gets the nine texts; memory only once it is written.
+    // A typed text keeps its whole width in places, blanks included, as the public always has.
     std::string err;
-    if (!core::SettingsFile::update(g.settingsPath(), g, edited, change, &err)) {
+    if (!edits_.save(&err)) {
         core::msgbox("W設定檔無法寫入:" + err);
         return;
     }

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/settings_file.h"
-
+#include "ui/controls/setting_edits.h"
 #include "ui/forms/stdforms.h"
 
 namespace hd::settings {
@@ -14,8 +14,8 @@ class Settitle : public ui::StdForms {
 public:
     explicit Settitle(QWidget* parent = nullptr);
     std::array<QLineEdit*, 9> fields{};
-    // Writes the nine texts over the settings file as it is now (then memory), says "S更新完成" and
-    // closes.
+    // Writes the texts that were changed over the settings file as it is now (then memory), says
+    // "S更新完成" and closes; a text left as it opened keeps its stored bytes.
     void okClick();
     void cancelClick();
 
@@ -26,6 +26,9 @@ public:
         std::string core::SettingsValues::*value;
     };
     static const std::array<Field, 9>& fieldDefs();
+
+private:
+    ui::SettingEdits edits_;
 };
 
 }  // namespace hd::settings

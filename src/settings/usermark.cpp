@@ -67,7 +67,6 @@ Usermark::Usermark(QWidget* parent) : StdForms("usermark", parent) {
 }
 
 void Usermark::buildAccountFields(QGridLayout* lay) {
-    core::Globals& g = core::globals();
     auto* title = new QLabel("密碼資料建立", Form1());
     title->setStyleSheet(ui::headingStyle(24));
     lay->addWidget(title, 0, 0, 1, 4);

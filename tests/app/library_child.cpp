@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
             const std::vector<std::pair<const char*, std::function<void()>>> calls = {
                 {"libpq",
                  [] {
-                     hd::db::ServerLogin login{"127.0.0.1:1", "none", "none", "none"};
+                     hd::db::ServerLogin login;  // no server listens there
+                     login.server = "127.0.0.1:1";
+                     login.database = login.user = login.password = "none";
                      hd::db::testServerConnection(login, 1);
                  }},
                 {"libcurl",

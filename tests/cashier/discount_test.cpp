@@ -153,10 +153,14 @@ TEST(Discount, NoAllowanceCancelOrChangeBringsALineOrTheSaleBelowZero) {
                 const auto pad = [v](const Decimal&) { return std::optional<Decimal>(v); };
                 st[0] == '$' ? s.desk->changePrice(pad) : s.desk->changeQuantity(pad);
             }
-            if (i + 1 < k.steps.size()) ASSERT_EQ(s.last(), "") << st;
+            if (i + 1 < k.steps.size()) {
+                ASSERT_EQ(s.last(), "") << st;
+            }
         }
         EXPECT_EQ(s.last(), k.refusal);
-        if (*k.refusal) EXPECT_EQ(s.drawer.asked.back().kind, 'S');  // an information box
+        if (*k.refusal) {
+            EXPECT_EQ(s.drawer.asked.back().kind, 'S');  // an information box
+        }
         EXPECT_EQ(s.num("amount"), dec(k.amount));
     }
 }

@@ -167,7 +167,9 @@ TEST(NumberPad, ANumberPastTheFieldIsRefusedAsTypedAndEnterConfirms) {
         for (const auto& r : s.drawer.asked) said.push_back(r.text);
         EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
             << c.what;
-        if (!c.said.empty()) EXPECT_EQ(boxAtMessage, c.boxAfter) << c.what;  // as it opened, when said
+        if (!c.said.empty()) {
+            EXPECT_EQ(boxAtMessage, c.boxAfter) << c.what;  // as it opened, when said
+        }
         EXPECT_EQ(w.box()->text(), c.boxAfter) << c.what;
         EXPECT_FALSE(w.answer().confirmed) << c.what;
     }

@@ -90,6 +90,20 @@ TEST(PayForm, CaptionsFromTheSettings) {
     EXPECT_EQ(w.shown("tamount")->text(), "500");
 }
 
+// Names an older site stored in code page 950 show as their characters, as the settings window
+// shows them; a character its field cut in two leaves a blank.
+TEST(PayForm, CaptionsStoredInCodePage950ShowTheirCharacters) {
+    Pay s;
+    s.flag("2", 220, "\xB2{\xAA\xF7", 8);
+    s.flag("2", 228, "\xC2\xA7\xAB~\xA5\x64 \xB1", 8);
+    s.sale();
+    PayForm w(s.args(), nullptr, &s.desk->session());
+    w.show();
+    EXPECT_EQ(w.tile("oth1tile")->text(), "現金");
+    EXPECT_EQ(w.tile("oth2btn")->text(), "禮品卡");
+    EXPECT_EQ(s.g().flags.get2mark(220, 4), "\xB2{\xAA\xF7");  // as stored
+}
+
 TEST(PayForm, PaymentsFunctionKeysAndTheAnswer) {
     Pay s;
     s.flag("5", 178, "1");

@@ -349,7 +349,9 @@ TEST(Pbackup, CopiesTheDataFolderAndRefusesWhatWouldWipeIt) {
         EXPECT_EQ(s.drawer.asked.front().text, "請確定其他人員已離開系統，以免造成資料的流失");
         EXPECT_EQ(s.drawer.asked.front().defaultCode(), kNo);
         EXPECT_EQ(s.drawer.asked.size(), c.said.empty() ? 1u : 2u);
-        if (!c.said.empty()) EXPECT_EQ(s.lastText().rfind(c.said, 0), 0u) << s.lastText();
+        if (!c.said.empty()) {
+            EXPECT_EQ(s.lastText().rfind(c.said, 0), 0u) << s.lastText();
+        }
         EXPECT_EQ(rows(g.dataDir() / "hourdesk.db", "OUTP"), 50);
         EXPECT_EQ(names(g.workDir / "rpt"), std::vector<std::string>{"a.rpl"});
         EXPECT_EQ(names(g.workDir / "prg"), std::vector<std::string>{"Scr_pctm.js"});

@@ -209,10 +209,13 @@ inline void firstAccount(Robot& w, bool shots) {
         Robot::press(f, "okbtn");
     });
     w.answer("帳號建立完成", "確定");
-    w.then("the login without the hint", [] { return Robot::top() && Robot::top()->objectName() == "password"; },
-           [] {
-               if (auto* hint = Robot::child<QLabel>(*Robot::top(), "firsthint")) EXPECT_FALSE(hint->isVisible());
-           });
+    w.then(
+        "the login without the hint", [] { return Robot::top() && Robot::top()->objectName() == "password"; },
+        [] {
+            if (auto* hint = Robot::child<QLabel>(*Robot::top(), "firsthint")) {
+                EXPECT_FALSE(hint->isVisible());
+            }
+        });
 }
 
 // The helpers below act on a window as a finger on the touch screen would.

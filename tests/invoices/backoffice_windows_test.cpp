@@ -456,36 +456,56 @@ TEST(ProviderRange, TheWebPageAnswersThePeriodsRange) {
     EXPECT_EQ(w.eno->text(), "00000049");
 }
 
-TEST(Setunimark, SavesTheLinkIntoTheProtectedSettingsFile) {
+std::string fileText(const std::filesystem::path& p) {
+    QFile f(QString::fromStdString(p.string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+// A new site's fill shows as not set, and an OK writes only what was typed or chosen: the places
+// left as they opened keep their bytes, on file and in memory.
+TEST(Setunimark, ShowsTheFillAsNotSetAndSavesOnlyWhatWasChanged) {
     Site s;
+    const std::filesystem::path file = core::globals().settingsPath();
+    const std::string before = fileText(file);
     {
         Setunimark w;
         w.show();
         EXPECT_EQ(w.windowTitle(), "汎宇介接設定");
+        for (const ui::STextBox* b : {w.sellerId, w.posId, w.posSn}) EXPECT_EQ(b->text(), "");
+        EXPECT_TRUE(w.test->isChecked());
+        w.picture("okbtn")->click();
+        EXPECT_EQ(s.said(), "S參數更新完成");
+    }
+    EXPECT_EQ(fileText(file), before);
+    EXPECT_EQ(core::globals().getNmark("5", 381, 20), std::string(20, '0'));
+    {
+        Setunimark w;
+        w.show();
         w.sellerId->setText("SELLER123456");
         w.picture("closebtn")->click();  // nothing kept
     }
-    EXPECT_EQ(ProviderLink::fromSettings().sellerId, "0000000000");  // as the settings start out
+    EXPECT_EQ(fileText(file), before);
     Setunimark w;
     w.show();
     w.sellerId->setText("SELLER123456");
-    w.posId->setText("POS01");
     w.posSn->setText("SN-0001");
     w.production->setChecked(true);
     hdtest::screenshot(w, "invoices-setunimark.png");
     w.picture("okbtn")->click();
     EXPECT_EQ(s.said(), "S參數更新完成");
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(core::globals().getNmark("5", 381, 10), "SELLER1234");
-    EXPECT_EQ(core::globals().getNmark("6", 229, 1), "1");
     core::SettingsValues v;
-    ASSERT_TRUE(core::SettingsFile::load(core::globals().settingsPath(), v).fromFile);
-    EXPECT_EQ(v.flags.getNmark("6", 230, 30).substr(0, 7), "SN-0001");
-    const auto perms = std::filesystem::status(core::globals().settingsPath()).permissions();
+    ASSERT_TRUE(core::SettingsFile::load(file, v).fromFile);
+    for (const core::Flags* f : {&v.flags, &core::globals().flags}) {
+        EXPECT_EQ(f->getNmark("5", 381, 20), "SELLER12340000000000");  // the POS id untouched
+        EXPECT_EQ(f->getNmark("6", 229, 31), "1SN-0001" + std::string(23, ' '));
+    }
+    const auto perms = std::filesystem::status(file).permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
     Setunimark again;
-    EXPECT_EQ(again.posId->text(), "POS01");
+    EXPECT_EQ(again.sellerId->text(), "SELLER1234");
+    EXPECT_EQ(again.posId->text(), "");
     EXPECT_TRUE(again.production->isChecked());
 }
 

@@ -358,6 +358,47 @@ TEST(NamedSettings, OtherPaymentNamesReadOneWay) {
     }
 }
 
+// A text setting reads the same characters at every reader, whatever an older site stored: code
+// page 950 bytes decoded (in the file as \xHH), a lead byte whose trail the field's end cut off as a
+// blank, a byte that is neither as '?'. The places stay as the field counts them.
+TEST(NamedSettings, ATextSettingReadsItsCharactersAsStoredByAnyInstallation) {
+    const struct {
+        const char* stored;  // the eight places of 2/220, as bytes
+        const char* text;    // text() and every reader of a name
+        const char* chars;   // storedText(): every place
+    } cases[] = {
+        {"CASH    ", "CASH", "CASH    "},
+        {"悠遊卡  ", "悠遊卡", "悠遊卡  "},
+        {"\xB2{\xAA\xF7    ", "現金", "現金    "},
+        {"\xC2\xA7\xAB~\xA5\x64\x41\xB1", "禮品卡A", "禮品卡A "},  // 悠 cut after its lead byte
+        {"  \xB2{\xAA\xF7  ", "現金", "  現金  "},
+        {"\xFF\x41\x42\x81@   ", "?AB??", "?AB??   "},  // neither a character, nor a code with one
+        {"00000000", "", "00000000"},
+        {"0       ", "0", "0       "},
+    };
+    hdtest::TempDir dir;
+    const auto file = dir / core::SettingsFile::kFileName;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stored '") + c.stored + "'");
+        core::SettingsValues v;
+        std::string two = v.flags.text("2");
+        two.replace(219, 16, std::string(c.stored) + "y       ");  // 'y' would be a trail byte of 悠
+        v.flags.setText("2", two);
+        std::string error;
+        ASSERT_TRUE(hdtest::saveSettings(file, v, &error)) << error;
+        core::SettingsValues loaded;
+        ASSERT_TRUE(core::SettingsFile::load(file, loaded).ok());
+        const core::Flags& f = loaded.flags;
+        EXPECT_EQ(f.get2mark(220, 8), c.stored);  // memory keeps the bytes
+        EXPECT_EQ(text(named::otherPayment1Name, f), c.text);
+        EXPECT_EQ(otherPaymentName(1, f), c.text);
+        EXPECT_EQ(f.textmark("2", 220, 8), c.text);
+        EXPECT_EQ(storedText(named::otherPayment1Name, f), c.chars);
+        EXPECT_EQ(cp950::width(storedText(named::otherPayment1Name, f)), 8);
+        EXPECT_EQ(otherPaymentName(2, f), "y");  // the next field reads on its own
+    }
+}
+
 // Settings that two places used to read two ways (a '0' taken for off at one and anything but '1'
 // at another, a text trimmed at one and read by the fill rule at another): each has one reader
 // now, with the rule its settings window shows. A blank opens the first option; a module switch is

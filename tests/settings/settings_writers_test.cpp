@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../ui/console_keys.h"
+#include "cashier/desk_windows.h"
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -22,6 +23,7 @@
 #include "platform/text/cp950.h"
 #include "settings/advmark.h"
 #include "settings/setmark.h"
+#include "settings/settitle.h"
 #include "settings_site.h"
 #include "ui/controls/keyfields.h"
 #include "ui/dialogs/zdtool.h"
@@ -78,7 +80,13 @@ const Writer kWriters[] = {
          EXPECT_TRUE(s.saidPart("匯入完成"));
      },
      [](const core::SettingsValues& v) { return trimmed(v.flags.getNmark("6", 261, 10)); }, "000001"},
-    {"provider link", {}, [](Site&) { invoices::saveProviderLink({"SELLER1", "POS1", "SN1", true}, nullptr); },
+    {"provider link", {},
+     [](Site&) {
+         invoices::Setunimark w;
+         w.sellerId->setText("SELLER1");
+         w.production->setChecked(true);
+         w.okClick();
+     },
      [](const core::SettingsValues& v) {
          return trimmed(v.flags.getNmark("5", 381, 10)) + "/" + v.flags.getNmark("6", 229, 1);
      },
@@ -211,8 +219,9 @@ TEST(SettingsWriters, TwoStationsSavingAtOnceKeepEachOthersPlacesAndEveryOtherLi
     }
 }
 
-// Both settings windows opened on such a file and saved untouched write nothing at all: the file
-// stays byte for byte and memory as it was. A box shows code page 950 bytes as their characters
+// Both settings windows, and the windows of their own over settings (the company data, the
+// provider link, a print group), opened on such a file and saved untouched write nothing at all:
+// the file stays byte for byte and memory as it was. A box shows code page 950 bytes as their characters
 // and a new site's fill as not set; a name typed over them is stored in that box's places alone.
 TEST(SettingsWriters, AnUntouchedSaveKeepsEveryByteAndATypedNameOnlyItsPlaces) {
     Site s;
@@ -228,6 +237,19 @@ TEST(SettingsWriters, AnUntouchedSaveKeepsEveryByteAndATypedNameOnlyItsPlaces) {
         settings::Advmark w;
         EXPECT_EQ(hdtest::text(w, "text5_240")->text(), "");
         ASSERT_TRUE(w.okClick());
+    }
+    // The windows of their own over settings hold to the same rules.
+    {
+        settings::Settitle w;
+        EXPECT_EQ(w.fields[0]->text(), "示範");
+        w.okClick();
+        invoices::Setunimark link;
+        EXPECT_EQ(link.sellerId->text(), "");  // ten '0' of a new site
+        link.okClick();
+        db::DataSession session(s.data());
+        cashier::Printgroup group(1, session);
+        group.groupBox()->setText(group.groupBox()->text());  // set again as it was
+        group.ok();
     }
     EXPECT_EQ(readFile(s.g().settingsPath()), before);
     EXPECT_TRUE(s.g() == memory);

@@ -613,6 +613,8 @@ TEST(CloseBox, PressesTheWindowsOwnWayOutOrSaysWhyItStays) {
         EXPECT_EQ(!open, c.closes);
         EXPECT_EQ(pressed, c.closes ? 1 : 0);
         ASSERT_EQ(drawer.asked.size(), c.said.empty() ? 0u : 1u);
-        if (!c.said.empty()) EXPECT_EQ(drawer.asked[0].text, c.said);
+        if (!c.said.empty()) {
+            EXPECT_EQ(drawer.asked[0].text, c.said);
+        }
     }
 }

@@ -1435,6 +1435,21 @@ TEST(SpreadsheetList, TitleBlockFromTheSettingsAndRowsFromTheCurrentRow) {
     EXPECT_TRUE(env.opened.empty());
 }
 
+// The company data an older site stored in code page 950 prints as its characters, in a list and
+// in every layout's values, as the company window shows it.
+TEST(SpreadsheetList, CompanyDataStoredInCodePage950PrintsItsCharacters) {
+    Env env;
+    env.g()._xtitle = "\xA5\xDC\xBD\x64\xB9\x43\xBC\xD6\xC0]   ";
+    report::ListSpec spec = listSpec();
+    spec.columns = {"C,0,  12,21,12,00,單號,tradeno", "S,2,  14,21,12,00,金額,amount"};
+    spec.midColumn = 2;  // the title block stands over the second column
+    const report::ListResult l = eprint(*env.session, spec);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(hdtest::readXlsx(l.path).text("B1").trimmed(), QString::fromUtf8("示範遊樂館"));
+    EXPECT_EQ(reportValues({}, 0).value("_xtitle").toString().trimmed(), QString::fromUtf8("示範遊樂館"));
+    EXPECT_EQ(env.g()._xtitle.substr(0, 2), "\xA5\xDC");  // as stored
+}
+
 // ================================================================ page set-up
 
 TEST(PageSetup, ListsTheChoiceInCsResult) {

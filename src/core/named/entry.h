@@ -25,8 +25,9 @@
 //           min..max when max > min; a stretch without a number reads `fallback`.
 //   Decimal the number its places begin with, one decimal point allowed (blanks before it and a
 //           sign allowed, "5.5%" is 5.5); 0 without one.
-//   Text    the text by settingText's rule: without the blanks around it, empty while it holds only
-//           the '0' fill of a new site.
+//   Text    the text by settingText's rule: its characters (UTF-8, or the code page 950 bytes an
+//           older site stored), without the blanks around it, empty while it holds only the '0'
+//           fill of a new site.
 //   Choice  the option of an option group: the digit stored (option n stores n - 1); a blank or
 //           non-digit reads `fallback` (0, the first option, as the window opens it, unless the
 //           setting's readers take such a place as another option); a digit beyond `max` reads as
@@ -106,10 +107,12 @@ inline std::string stretchOf(const Entry& e, const core::Flags& f) {
 }
 }  // namespace named
 
-// A text setting as it is stored, blanks and a new site's fill included: for a text whose every
-// place counts (a one-place head character, the pole display's welcome text, a print group).
+// A text setting with every place it holds, blanks and a new site's fill included: for a text whose
+// every place counts (a one-place head character, the pole display's welcome text, a print group).
+// Its characters are read as text() reads them (settingChars: code page 950 bytes of an older site
+// decoded).
 inline std::string storedText(const named::Text& t, const core::Flags& f = flagsInForce()) {
-    return named::stretchOf(t, f);
+    return settingChars(named::stretchOf(t, f));
 }
 
 inline bool on(const named::Switch& s, const core::Flags& f = flagsInForce()) {
@@ -134,7 +137,7 @@ inline int number(const named::Number& n, const core::Flags& f = flagsInForce())
 }
 
 inline std::string text(const named::Text& t, const core::Flags& f = flagsInForce()) {
-    return std::string(settingText(named::stretchOf(t, f)));
+    return settingText(named::stretchOf(t, f));
 }
 
 inline int choice(const named::Choice& c, const core::Flags& f = flagsInForce()) {

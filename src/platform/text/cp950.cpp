@@ -94,6 +94,14 @@ inline const unsigned char* bytes(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// The bytes of a double-byte code of code page 950: a lead byte, then a trail byte.
+inline bool isLead(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
+inline bool isTrail(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+}
+
 struct Span {
     size_t bytes;  // length of the UTF-8 prefix
     int places;    // its CP950 width
@@ -347,8 +355,7 @@ bool decodeCp950(std::string_view data, std::string& out, Bad&& bad) {
             ++p;
             continue;
         }
-        const bool pair = b >= 0x81 && b <= 0xFE && e - p >= 2 &&
-                          ((p[1] >= 0x40 && p[1] <= 0x7E) || (p[1] >= 0xA1 && p[1] <= 0xFE));
+        const bool pair = isLead(b) && e - p >= 2 && isTrail(p[1]);
         const uint16_t u = pair ? t.toUnicode[b << 8 | p[1]] : 0;
         if (u) {
             appendUtf8(out, u);
@@ -529,6 +536,26 @@ std::string fromOrdered(std::string_view ordered) {
 
 std::string fromStored(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : fromCp950(bytes);
+}
+
+std::string fromStoredStretch(std::string_view stretch) {
+    if (isValidUtf8(stretch)) return std::string(stretch);
+    const Tables& t = tables();
+    std::string out;
+    decodeCp950(stretch, out, [&](size_t at, bool pair) {
+        const auto b = static_cast<unsigned char>(stretch[at]);
+        if (pair) {
+            out += "??";  // a code without a character still holds its two places
+        } else if (at + 1 == stretch.size() && isLead(b)) {
+            out += ' ';  // its trail lay beyond the field's end: no character is held here
+        } else if (const uint16_t u = t.toUnicode[b]) {
+            appendUtf8(out, u);
+        } else {
+            out += '?';
+        }
+        return true;
+    });
+    return out;
 }
 
 bool isValidUtf8(std::string_view s) {

@@ -42,6 +42,10 @@ std::string fromCp950(std::string_view bytes);
 // Stored text as the system reads it: as it stands when it is UTF-8, otherwise as code page 950
 // bytes (what files and settings of older installations hold), a byte that is neither as '?'.
 std::string fromStored(std::string_view bytes);
+// A stretch of places cut out of stored text (a setting of a flag string) as the system reads it:
+// as fromStored, but keeping its width in places: a code page 950 lead byte that ends the stretch,
+// its trail byte beyond the cut, reads as a blank, and a code without a character as "??".
+std::string fromStoredStretch(std::string_view stretch);
 // The bytes decoded only when every one of them is part of a character code page 950 assigns (an
 // ASCII byte, or a lead and trail byte with a character): false, with `out` left as far as it got
 // and `badAt` the offset of the first byte that is not, otherwise.

@@ -272,10 +272,10 @@ report::Values reportValues(const report::Values& vars, int nTotpage) {
     auto put = [&](const char* key, const QVariant& value) {
         if (!v.contains(key)) v.insert(key, value);
     };
-    put("_xtitle", QString::fromStdString(g._xtitle));
-    put("_xaddress", QString::fromStdString(g._xaddress));
-    put("_xtel", QString::fromStdString(g._xtel));
-    put("_xfax", QString::fromStdString(g._xfax));
+    put("_xtitle", QString::fromStdString(g.textOf(&core::SettingsValues::_xtitle)));
+    put("_xaddress", QString::fromStdString(g.textOf(&core::SettingsValues::_xaddress)));
+    put("_xtel", QString::fromStdString(g.textOf(&core::SettingsValues::_xtel)));
+    put("_xfax", QString::fromStdString(g.textOf(&core::SettingsValues::_xfax)));
     put("_xtoday", g._xtoday.isEmpty()
                        ? QVariant()
                        : QVariant(QDate(g._xtoday.year(), g._xtoday.month(), g._xtoday.day())));
@@ -427,10 +427,10 @@ ReportResult bz_rpt2pdf(db::DataSession& s, const QString& pdfPrinter, const QSt
 report::ListSpec listSpec() {
     const core::Globals& g = core::globals();
     report::ListSpec spec;
-    spec.company = QString::fromStdString(g._xtitle);
-    spec.address = QString::fromStdString(g._xaddress);
-    spec.tel = QString::fromStdString(g._xtel);
-    spec.fax = QString::fromStdString(g._xfax);
+    spec.company = QString::fromStdString(g.textOf(&core::SettingsValues::_xtitle));
+    spec.address = QString::fromStdString(g.textOf(&core::SettingsValues::_xaddress));
+    spec.tel = QString::fromStdString(g.textOf(&core::SettingsValues::_xtel));
+    spec.fax = QString::fromStdString(g.textOf(&core::SettingsValues::_xfax));
     spec.dateText = QString::fromStdString(g.showDate(g._xtoday));
     spec.english = g.english();
     return spec;

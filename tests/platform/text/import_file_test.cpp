@@ -253,7 +253,9 @@ TEST(ImportFile, ALongValueIsCutAsItIsReadAndTheRestOfItsRecordStays) {
         ASSERT_FALSE(split.refusal);
         ASSERT_EQ(split.records.size(), bytes.size() > chunk.size() + 1 ? 2u : 1u);
         EXPECT_EQ(split.records[0].fields, Fields{chunk});
-        if (split.records.size() == 2) EXPECT_EQ(split.records[1].fields, (Fields{"B", "1"}));
+        if (split.records.size() == 2) {
+            EXPECT_EQ(split.records[1].fields, (Fields{"B", "1"}));
+        }
     }
 }
 
