@@ -11,7 +11,7 @@
 namespace hd::settings::named::sketch {
 
 // clang-format off
-// sketch: docs/architecture.md#named-settings
+// sketch: docs/architecture.md#named-settings, src/core/named/entry.h
 inline constexpr std::array kBasic = std::to_array<Entry>({
     // Decimals of amounts: 0 to 4 places (a stored digit beyond reads 4).
     {.name = "amountDecimals", .string = "", .pos = 252, .kind = Kind::Digit, .max = 4},
@@ -34,7 +34,7 @@ void logChange() {
 int readSettings(const core::Flags& edited) {
     namespace named = settings::named;
     // clang-format off
-    // sketch: docs/architecture.md#named-settings:2
+    // sketch: docs/architecture.md#named-settings:2, src/core/named/entry.h:2
     if (settings::on(named::auditLog)) logChange();                       // the flags in force
     const int places = settings::digit(named::quantityDecimals, edited);  // a set of flags being edited
     // end sketch
