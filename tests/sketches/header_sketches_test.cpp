@@ -3,20 +3,26 @@
 // list. Each marked region is the text of the place it names (scripts/sketches.py checks it).
 #include <gtest/gtest.h>
 
+#include <QVariantList>
 #include <atomic>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "../core/site.h"
 #include "core/outcome.h"
 #include "core/task.h"
 #include "platform/db/claims.h"
 #include "platform/report/outputs.h"
+#include "platform/text/import_file.h"
 #include "schema/schema.h"
+#include "support/tempdir.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
 #include "ui/grids/listgrid.h"
 #include "ui/reports/report_progress.h"
+#include "visits/desk_vars.h"
 
 namespace hd {
 namespace {
@@ -115,6 +121,69 @@ TEST(Sketches, AClaimRefusesASecondStationUntilItsHolderDropsIt) {
     EXPECT_FALSE(bill(site.data(), "BILLING:M1", worked));
     EXPECT_EQ(worked, 1);
     EXPECT_FALSE(db::claimHeld(*other, "BILLING:M1"));
+}
+
+// ---------------------------------------------------------------- an import file
+
+struct Row {
+    std::string no, name;
+};
+Row rowOf(const importfile::CsvRecord& r) {
+    return {r.at(1), r.at(2)};
+}
+
+core::Outcome importList(const std::string& path, std::vector<Row>& kept) {
+    const auto keep = [&](std::vector<Row> rows) { kept = std::move(rows); };
+    // clang-format off
+    // sketch: src/platform/text/import_file.h
+    importfile::TextLines file;
+    if (!file.open(path, importfile::kListFileCap))
+        return core::Outcome::info(importfile::message(*file.refusal()));
+    importfile::CsvReader csv(file, 100);  // no field keeps more than 100 characters
+    std::vector<Row> rows;
+    for (importfile::CsvRecord r; csv.next(r);) rows.push_back(rowOf(r));
+    if (csv.refusal()) return core::Outcome::info(importfile::message(*csv.refusal()));  // nothing is kept
+    keep(std::move(rows));
+    return core::Outcome();
+    // end sketch
+    // clang-format on
+}
+
+TEST(Sketches, AnImportKeepsTheWholeFileOrNothingOfIt) {
+    hdtest::TempDir dir;
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << "\xEF\xBB\xBF" << text;
+        return (dir / name).string();
+    };
+    std::vector<Row> kept;
+    EXPECT_FALSE(importList(write("good.csv", "A001,紅茶\nA002,\"綠,茶\"\n"), kept));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].name, "綠,茶");
+    kept.clear();
+    EXPECT_TRUE(importList(write("bad.csv", "A001,紅茶\nA002,\"綠\"茶\n"), kept));
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(importList((dir / "none.csv").string(), kept));
+}
+
+// ---------------------------------------------------------------- what the cashier hands a window
+
+QVariant openedByName(const QVariantList& args) {
+    const auto workOn = [](visits::DeskVars& v) { v.lcNowctm = "M001"; };
+    // clang-format off
+    // sketch: src/visits/desk_vars.h
+    visits::DeskVars v = visits::deskVars(args.value(0));   // in the window's opener
+    workOn(v);                                               // the window works on v
+    return visits::toVariant(v);
+    // end sketch
+    // clang-format on
+}
+
+TEST(Sketches, AVisitWindowAnswersTheCashiersVariablesWithItsChanges) {
+    visits::DeskVars sent;
+    sent.lcFrontmk = "1";
+    const visits::DeskVars back = visits::deskVars(openedByName({visits::toVariant(sent)}));
+    EXPECT_EQ(back.lcFrontmk, "1");
+    EXPECT_EQ(back.lcNowctm, "M001");
 }
 
 }  // namespace
