@@ -9,8 +9,10 @@
 //       if (l.code.empty()) return core::Outcome::info("科目代號不可為空白!", "itemno");
 //       return {};
 //   }
-//   ...
-//   if (const core::Outcome o = checkLine(l)) { ui::showOutcome(o); return; }
+//   void LineWindow::saveClick() {  // the window that asked shows what the rule says
+//       if (const core::Outcome o = checkLine(line)) { ui::showOutcome(o); return; }
+//       save(line);
+//   }
 #include <functional>
 #include <string>
 #include <vector>

@@ -8,9 +8,9 @@
 //   task.progress(n, total);                       // on the window's thread between calls
 //   std::string reply;
 //   if (!task.run([&](core::TaskControl& t) {      // on a worker thread
-//           reply = post(..., t.cancelFlag());
+//           reply = post(request, t.cancelFlag());
 //       }))
-//       return;                                    // the user cancelled
+//       return {};                                 // the user cancelled
 //
 // Work that reads the data file does so on a connection of its own (Database::companion()); rows
 // that belong in a work table of the window's session are handed over with onWindowThread, a batch

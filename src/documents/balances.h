@@ -7,11 +7,13 @@
 // station makes of the same member meanwhile is never written over. Only the rebuilds of members'
 // windows (recalcPoints, recheckPrepay) set the balances outright, from the documents themselves.
 //
-//   db.begin();                                   // the sale's save
-//   ... write the sale ...
+//   db::WriteTransaction tx(db);                  // the sale's save
+//   if (!tx.begin()) return core::Outcome::info("存檔不成功!請重存!");
+//   writeSale(db, tradeno);
 //   members::movePoints(db, ctmno, addpoint - usepoint);
 //   members::movePrepay(db, ctmno, -othpay2);
-//   db.commit();
+//   tx.commit();
+//   return core::Outcome();
 //
 // Header only, below every subsystem that saves such a document, so that each may call it.
 #include <stdexcept>

@@ -8,11 +8,12 @@
 // sale a 退貨重開 reopens takes it over at its save. The invoice void, the returns, the cashier's
 // save, the ticket check-in, the check-in by a paid sale and the exit go by it.
 //
-//   db.begin();                                           // the void's transaction
-//   ... mark the sale void, restock ...
+//   db::WriteTransaction tx(db);                           // the void's transaction
+//   if (!tx.begin()) return core::Outcome::info("作廢不成功,請重存!");
+//   markVoid(db, tradeno);                                 // the void's own writes: its mark, the stock
 //   const cashier::Withdrawn w = cashier::withdrawSold(db, tradeno);
-//   db.commit();
-//   say("作廢成功!" + ("\n" + w.notice()));
+//   tx.commit();
+//   return core::Outcome::info(w.notice().empty() ? "作廢成功!" : "作廢成功!\n" + w.notice());
 #include <map>
 #include <string>
 #include <utility>

@@ -6,7 +6,7 @@
 // the window with `{toVariant(vars)}` and the window answers `toVariant(vars)` with its changes.
 //
 //   visits::DeskVars v = visits::deskVars(args.value(0));   // in the window's opener
-//   ...                                                      // the window works on v
+//   workOn(v);                                               // the window works on v
 //   return visits::toVariant(v);
 #include <QVariant>
 #include <string>

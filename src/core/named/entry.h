@@ -5,14 +5,16 @@
 // windows' descriptor rows take their places from the same entries (settings::at, settings_engine.h).
 //
 //   inline constexpr std::array kBasic = std::to_array<Entry>({
-//       // Change log of the back office: '1' keeps it.
-//       {.name = "auditLog", .string = "", .pos = 104},
-//       ...
+//       // Decimals of amounts: 0 to 4 places (a stored digit beyond reads 4).
+//       {.name = "amountDecimals", .string = "", .pos = 252, .kind = Kind::Digit, .max = 4},
+//       // … the string's other entries, each with what its place means
 //   });
-//   inline constexpr Switch auditLog = pick<Kind::Switch>(kBasic, "auditLog");
+//   inline constexpr Digit amountDecimals = pick<Kind::Digit>(kBasic, "amountDecimals");  // its name
 //
-//   if (settings::on(named::auditLog)) ...          // the flags in force
-//   settings::digit(named::quantityDecimals, flags)  // a set of flags being edited
+// and a rule reads it by that name through its kind's reader:
+//
+//   if (settings::on(named::auditLog)) logChange();                       // the flags in force
+//   const int places = settings::digit(named::quantityDecimals, edited);  // a set of flags being edited
 //
 // The rules, one for each kind, whatever the site (a blank is what string 1 and places 401 on of
 // strings 2 to 9 and 0 hold until a settings window writes them):

@@ -11,9 +11,10 @@
 // test process) are told apart too.
 //
 //   if (db::takeClaim(d, name)) return refusedAsTaken;  // another station holds it
-//   ... the holder's work ...
+//   holdersWork(d);
 //   db::dropClaim(d, name);                             // or the process ends
-//   db::claimHeld(d, name);                             // any station: does its holder live?
+//
+// and any station asks db::claimHeld(d, name) whether the holder lives.
 #include <optional>
 #include <string>
 

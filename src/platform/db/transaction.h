@@ -2,9 +2,10 @@
 // One write transaction for one scope: the way every writer of the program opens one.
 //
 //   db::WriteTransaction tx(db);
-//   if (!tx.begin()) return "S存檔不成功!請重存!";   // the lock-wait handler gave up
-//   …writes…
-//   tx.commit();                                      // what was written stands
+//   if (!tx.begin()) return core::Outcome::info("存檔不成功!請重存!");  // the lock-wait handler gave up
+//   writeVoucher(db, voucher);  // every write of the save, on the same Database
+//   tx.commit();                // what was written stands; a scope left without it rolls it back
+//   return core::Outcome();
 //
 // begin() takes the write lock as Database::begin does (SQLite: BEGIN IMMEDIATE; a server: its
 // write lock), waiting and asking the database's lock-wait handler; inside a transaction already

@@ -23,8 +23,11 @@
 //   if (!file.open(path, importfile::kListFileCap))
 //       return core::Outcome::info(importfile::message(*file.refusal()));
 //   importfile::CsvReader csv(file, 100);  // no field keeps more than 100 characters
-//   for (importfile::CsvRecord r; csv.next(r);) ...
-//   if (csv.refusal()) ... nothing of the file is kept
+//   std::vector<Row> rows;
+//   for (importfile::CsvRecord r; csv.next(r);) rows.push_back(rowOf(r));
+//   if (csv.refusal()) return core::Outcome::info(importfile::message(*csv.refusal()));  // nothing is kept
+//   keep(std::move(rows));
+//   return core::Outcome();
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -5,9 +5,11 @@
 // The pick lists (year list, manual list) and the keyboard's candidate grid are this grid.
 //
 //   auto* g = new ListGrid(box, "grid1");
-//   g->bind(session(), "wordset8_tv", {{.header = "", .field = "wdname1", .width = 90, .align =
-//   Qt::AlignCenter}, …}); g->setHeaderShown(false); connect(g, &ListGrid::cellClicked, this, [this](int row,
-//   int col) { … g->cellText(row, col) … });
+//   g->bind(session(), "wordset8_tv",
+//           {{.header = "", .field = "wdname1", .width = 90, .align = Qt::AlignCenter}});
+//   g->setHeaderShown(false);
+//   connect(g, &ListGrid::cellClicked, this,
+//           [this, g](int row, int col) { pick(g->cellText(row, col)); });
 #include "ui/grids/showgrid.h"
 
 namespace hd::ui {

@@ -6,7 +6,12 @@
 //
 //   auto* bar = new hd::ui::PrtSeter(Form1());  // prtseter1
 //   bar->runbtn = [this](int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
-//       ... select the data, nTotpage = -1, xReport2(session(), lnPrint, "rp…", lnBpageno, …);
+//       // range(): the first and last day as the engine stores a date (Database::fieldValue)
+//       session().query(R"(SELECT * FROM "MINDATA" WHERE "_del" = 0 AND "indate" BETWEEN ? AND ?)",
+//                       range(), "_rows");
+//       int nTotpage = -1;  // count the pages
+//       hd::ui::xReport2(session(), lnPrint, "rpdayinout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
+//                        {{"ldBdate", from}, {"ldEdate", to}});
 //   };
 #include <QDialog>
 #include <QIcon>

@@ -5,9 +5,10 @@
 // run goes on there and the progress keeps the windows painting while it goes; the window appears
 // only when a run lasts (quick runs show nothing) and goes when the run ends.
 //
-//   ReportProgress progress(tr2("C報表資料整理中,請稍後!....", "CReport data compilation, please
-//   wait!....")); auto r = report::writePdf(layout, rows, path, {values, range, 5000, progress.callback()});
-//   if (r.cancelled) return;  // the user cancelled: nothing is said, nothing is left
+//   ReportProgress progress(tr2("C報表資料整理中,請稍後!....",
+//                               "CReport data compilation, please wait!...."));
+//   auto r = report::writePdf(layout, rows, path, {values, range, 5000, progress.callback()});
+//   if (r.cancelled) return false;  // the user cancelled: nothing is said, nothing is left
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>

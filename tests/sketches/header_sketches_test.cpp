@@ -1,0 +1,245 @@
+// The usage examples at the top of the headers, as they stand: a rule's outcome shown by its window,
+// long work off the window's thread, a claim between stations, a report's progress and a touch
+// list. Each marked region is the text of the place it names (scripts/sketches.py checks it).
+#include <gtest/gtest.h>
+
+#include <QVariantList>
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../core/site.h"
+#include "core/outcome.h"
+#include "core/task.h"
+#include "platform/db/claims.h"
+#include "platform/report/outputs.h"
+#include "platform/text/import_file.h"
+#include "schema/schema.h"
+#include "support/tempdir.h"
+#include "ui/controls/dialog_kit.h"
+#include "ui/forms/show_outcome.h"
+#include "ui/forms/stdforms.h"
+#include "ui/grids/listgrid.h"
+#include "ui/reports/report_progress.h"
+#include "visits/desk_vars.h"
+
+namespace hd {
+namespace {
+
+// ---------------------------------------------------------------- a rule's outcome
+
+struct Line {
+    std::string code;
+};
+
+class LineWindow {
+public:
+    Line line;
+    int saved = 0;
+    void saveClick();
+
+private:
+    void save(const Line&) { ++saved; }
+};
+
+// clang-format off
+// sketch: src/core/outcome.h
+core::Outcome checkLine(const Line& l) {
+    if (l.code.empty()) return core::Outcome::info("科目代號不可為空白!", "itemno");
+    return {};
+}
+void LineWindow::saveClick() {  // the window that asked shows what the rule says
+    if (const core::Outcome o = checkLine(line)) { ui::showOutcome(o); return; }
+    save(line);
+}
+// end sketch
+// clang-format on
+
+TEST(Sketches, TheWindowShowsWhatItsRuleSaysAndGoesOnWithoutIt) {
+    hdtest::StartedSite site;
+    LineWindow w;
+    w.saveClick();
+    EXPECT_EQ(site.lastText(), "科目代號不可為空白!");
+    EXPECT_EQ(w.saved, 0);
+    w.line.code = "1101";
+    w.saveClick();
+    EXPECT_EQ(w.saved, 1);
+    EXPECT_EQ(site.drawer.asked.size(), 1u);
+}
+
+// ---------------------------------------------------------------- long work
+
+// What the example's work does: an exchange that stops when it is cancelled.
+std::string post(const std::string& request, const std::atomic<bool>* cancelled) {
+    return cancelled->load() ? std::string() : "ok " + request;
+}
+
+std::string upload(const std::string& request, long long n, long long total) {
+    // clang-format off
+    // sketch: src/core/task.h
+    core::Task task("上傳資料處理");              // one window for the whole run
+    task.progress(n, total);                       // on the window's thread between calls
+    std::string reply;
+    if (!task.run([&](core::TaskControl& t) {      // on a worker thread
+            reply = post(request, t.cancelFlag());
+        }))
+        return {};                                 // the user cancelled
+    // end sketch
+    // clang-format on
+    return reply;
+}
+
+TEST(Sketches, LongWorkRunsOffTheWindowsThreadAndHandsItsResultBack) {
+    EXPECT_EQ(upload("day 2025-03-07", 0, 1), "ok day 2025-03-07");
+}
+
+// ---------------------------------------------------------------- a claim
+
+const core::Outcome refusedAsTaken = core::Outcome::info("另一台收銀機正在處理!");
+
+core::Outcome bill(db::Database& d, const std::string& name, int& worked) {
+    const auto holdersWork = [&](db::Database&) { ++worked; };
+    // clang-format off
+    // sketch: src/platform/db/claims.h
+    if (db::takeClaim(d, name)) return refusedAsTaken;  // another station holds it
+    holdersWork(d);
+    db::dropClaim(d, name);                             // or the process ends
+    // end sketch
+    // clang-format on
+    return {};
+}
+
+TEST(Sketches, AClaimRefusesASecondStationUntilItsHolderDropsIt) {
+    hdtest::StartedSite site;
+    auto other = db::Database::open(site.data().path(), schema::catalogue());
+    ASSERT_FALSE(db::takeClaim(*other, "BILLING:M1"));
+    int worked = 0;
+    EXPECT_EQ(bill(site.data(), "BILLING:M1", worked), refusedAsTaken);
+    EXPECT_TRUE(db::claimHeld(site.data(), "BILLING:M1"));
+    db::dropClaim(*other, "BILLING:M1");
+    EXPECT_FALSE(bill(site.data(), "BILLING:M1", worked));
+    EXPECT_EQ(worked, 1);
+    EXPECT_FALSE(db::claimHeld(*other, "BILLING:M1"));
+}
+
+// ---------------------------------------------------------------- an import file
+
+struct Row {
+    std::string no, name;
+};
+Row rowOf(const importfile::CsvRecord& r) {
+    return {r.at(1), r.at(2)};
+}
+
+core::Outcome importList(const std::string& path, std::vector<Row>& kept) {
+    const auto keep = [&](std::vector<Row> rows) { kept = std::move(rows); };
+    // clang-format off
+    // sketch: src/platform/text/import_file.h
+    importfile::TextLines file;
+    if (!file.open(path, importfile::kListFileCap))
+        return core::Outcome::info(importfile::message(*file.refusal()));
+    importfile::CsvReader csv(file, 100);  // no field keeps more than 100 characters
+    std::vector<Row> rows;
+    for (importfile::CsvRecord r; csv.next(r);) rows.push_back(rowOf(r));
+    if (csv.refusal()) return core::Outcome::info(importfile::message(*csv.refusal()));  // nothing is kept
+    keep(std::move(rows));
+    return core::Outcome();
+    // end sketch
+    // clang-format on
+}
+
+TEST(Sketches, AnImportKeepsTheWholeFileOrNothingOfIt) {
+    hdtest::TempDir dir;
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << "\xEF\xBB\xBF" << text;
+        return (dir / name).string();
+    };
+    std::vector<Row> kept;
+    EXPECT_FALSE(importList(write("good.csv", "A001,紅茶\nA002,\"綠,茶\"\n"), kept));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].name, "綠,茶");
+    kept.clear();
+    EXPECT_TRUE(importList(write("bad.csv", "A001,紅茶\nA002,\"綠\"茶\n"), kept));
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(importList((dir / "none.csv").string(), kept));
+}
+
+// ---------------------------------------------------------------- what the cashier hands a window
+
+QVariant openedByName(const QVariantList& args) {
+    const auto workOn = [](visits::DeskVars& v) { v.lcNowctm = "M001"; };
+    // clang-format off
+    // sketch: src/visits/desk_vars.h
+    visits::DeskVars v = visits::deskVars(args.value(0));   // in the window's opener
+    workOn(v);                                               // the window works on v
+    return visits::toVariant(v);
+    // end sketch
+    // clang-format on
+}
+
+TEST(Sketches, AVisitWindowAnswersTheCashiersVariablesWithItsChanges) {
+    visits::DeskVars sent;
+    sent.lcFrontmk = "1";
+    const visits::DeskVars back = visits::deskVars(openedByName({visits::toVariant(sent)}));
+    EXPECT_EQ(back.lcFrontmk, "1");
+    EXPECT_EQ(back.lcNowctm, "M001");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- report progress and a list
+
+namespace ui {
+namespace {
+
+[[maybe_unused]] bool exportPdf(const report::Layout& layout, report::RowSource& rows, const QString& path,
+                                const report::Values& values, const report::PageRange& range) {
+    // clang-format off
+    // sketch: src/ui/reports/report_progress.h
+    ReportProgress progress(tr2("C報表資料整理中,請稍後!....",
+                                "CReport data compilation, please wait!...."));
+    auto r = report::writePdf(layout, rows, path, {values, range, 5000, progress.callback()});
+    if (r.cancelled) return false;  // the user cancelled: nothing is said, nothing is left
+    // end sketch
+    // clang-format on
+    return r.ok;
+}
+
+// A window that offers the words of a list to tap.
+class WordsWindow : public StdForms {
+public:
+    explicit WordsWindow(QWidget* box) : StdForms("words") {
+        session().use("WORDSET8_TV", "wordset8_tv");
+        // clang-format off
+        // sketch: src/ui/grids/listgrid.h
+        auto* g = new ListGrid(box, "grid1");
+        g->bind(session(), "wordset8_tv",
+                {{.header = "", .field = "wdname1", .width = 90, .align = Qt::AlignCenter}});
+        g->setHeaderShown(false);
+        connect(g, &ListGrid::cellClicked, this,
+                [this, g](int row, int col) { pick(g->cellText(row, col)); });
+        // end sketch
+        // clang-format on
+    }
+    QString picked;
+
+private:
+    void pick(const QString& word) { picked = word; }
+};
+
+TEST(Sketches, ATouchListReportsTheWordTapped) {
+    hdtest::StartedSite site;
+    site.data().execute(
+        hdtest::sql(R"(INSERT INTO "WORDSET8" ("wdname1", "line_no") VALUES ('紅茶', 1), ('綠茶', 2))"));
+    QWidget box;
+    WordsWindow w(&box);
+    auto* g = box.findChild<ListGrid*>("grid1");
+    ASSERT_NE(g, nullptr);
+    emit g->cellClicked(1, 0);
+    EXPECT_EQ(w.picked, "綠茶");
+}
+
+}  // namespace
+}  // namespace ui
+}  // namespace hd

@@ -1,0 +1,126 @@
+// The window examples as the documents show them: a subsystem's window table, a maintenance window
+// over one table and a report window's print bar, built offscreen on a started working folder. Each
+// marked region is the text of the place it names (scripts/sketches.py checks it).
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QVariant>
+
+#include "../core/site.h"
+#include "core/rights.h"
+#include "inventory/goods.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/keyfields.h"
+#include "ui/forms/cmdmenu.h"
+#include "ui/forms/fpointer.h"
+#include "ui/forms/show_outcome.h"
+#include "ui/forms/stdforms.h"
+#include "ui/forms/window_table.h"
+#include "ui/reports/prtseter.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::inventory::sketch {
+
+// clang-format off
+// sketch: docs/architecture.md#the-window-table
+void registerWindows() {
+    ui::registerWindow("goods", "品項檔", [](QWidget* parent, const QVariantList&) {
+        if (!ui::checkRight(core::FunRight::Goods)) return QVariant();  // the front-desk right first
+        Goods w(parent);
+        w.run();            // a window that answers something returns it (pkeyvalue)
+        return QVariant();
+    });
+}
+// end sketch
+// clang-format on
+
+}  // namespace hd::inventory::sketch
+
+namespace {
+
+// clang-format off
+// sketch: docs/architecture.md#a-maintenance-window
+class SupWindow : public hd::ui::StdForms {
+public:
+    SupWindow() : StdForms("supplier") {
+        setWindowTitle("廠商資料");
+        session().use("SUP").setBuffering(hd::db::Buffering::Row);
+        auto* bar = new hd::ui::CmdMenu(Form1());   // object name cmdmenu1
+        bar->ptablename = "sup";
+        bar->pitemtables = {};                      // a single table
+        bar->pmainfield = "supno";
+        auto* nav = new hd::ui::FPointer(Form1());  // fpointer1
+        nav->ptablename = "sup";
+        nav->pmainkey = "supno";
+        auto* key = new hd::ui::FGetKey(Form1(), "fgetkey1", "廠商代號");  // Form1.fgetkey1.text1
+        key->text1->bind("sup.supno");
+        auto* name = new hd::ui::GetKey(Form1(), "supname", "廠商名稱");   // each box bound to "sup.<field>"
+        name->bind("sup.supname");
+    }
+};
+// end sketch
+// clang-format on
+
+// A report of the visits that entered in a range of days.
+class VisitsReport : public hd::ui::StdForms {
+public:
+    QDate from{2025, 3, 1}, to{2025, 3, 31};  // what the window's range boxes hold
+
+    VisitsReport() : StdForms("pdayinout") {
+        // clang-format off
+        // sketch: docs/architecture.md#a-report-window, src/ui/reports/prtseter.h
+        auto* bar = new hd::ui::PrtSeter(Form1());  // prtseter1
+        bar->runbtn = [this](int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) {
+            // range(): the first and last day as the engine stores a date (Database::fieldValue)
+            session().query(R"(SELECT * FROM "MINDATA" WHERE "_del" = 0 AND "indate" BETWEEN ? AND ?)",
+                            range(), "_rows");
+            int nTotpage = -1;  // count the pages
+            hd::ui::xReport2(session(), lnPrint, "rpdayinout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
+                             {{"ldBdate", from}, {"ldEdate", to}});
+        };
+        // end sketch
+        // clang-format on
+    }
+
+private:
+    hd::db::SqlParams range() {
+        const hd::db::Database& db = session().db();
+        const auto day = [&](const QDate& d) {
+            return db.fieldValue("MINDATA", "indate",
+                                 hd::db::Value(*hd::Date::fromIso(d.toString(Qt::ISODate).toStdString())));
+        };
+        return {day(from), day(to)};
+    }
+};
+
+TEST(Sketches, ASubsystemRegistersItsWindowsByName) {
+    hd::ui::unregisterWindow("goods");
+    hd::inventory::sketch::registerWindows();
+    EXPECT_TRUE(hd::ui::windowRegistered("goods"));
+    hd::ui::unregisterWindow("goods");
+}
+
+TEST(Sketches, AMaintenanceWindowBuildsItsBarsOverItsTable) {
+    hdtest::StartedSite site;
+    SupWindow w;
+    auto* bar = w.Form1()->findChild<hd::ui::CmdMenu*>("cmdmenu1");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->pmainfield, "supno");
+    EXPECT_NE(w.Form1()->findChild<hd::ui::FPointer*>("fpointer1"), nullptr);
+    EXPECT_NE(w.Form1()->findChild<hd::ui::FGetKey*>("fgetkey1"), nullptr);
+    EXPECT_TRUE(w.session().used("sup"));
+}
+
+TEST(Sketches, AReportHookSelectsItsRowsBeforeTheDispatch) {
+    hdtest::StartedSite site;
+    site.data().execute(hdtest::sql(R"(INSERT INTO "MINDATA" ("midkey", "indate") VALUES
+        ('A', '2025-02-28'), ('B', '2025-03-01'), ('C', '2025-03-31'), ('D', '2025-04-01'))"));
+    VisitsReport w;
+    auto* bar = w.Form1()->findChild<hd::ui::PrtSeter*>("prtseter1");
+    ASSERT_NE(bar, nullptr);
+    bar->runbtn(0, 0, 0, {});  // kind 0: the dispatch outputs nothing
+    ASSERT_TRUE(w.session().used("_rows"));
+    EXPECT_EQ(w.session().at("_rows").recCount(), 2);
+}
+
+}  // namespace
