@@ -55,7 +55,7 @@
 #include <vector>
 
 #include "bench_kit.h"
-#include "cashier/keypad_windows.h"
+#include "cashier/change_display.h"
 #include "cashier/lookups.h"
 #include "cashier/output4.h"
 #include "cashier/payform.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "cashier/keypad_windows.h"
+#include "cashier/keypad_kit.h"
 #include "core/named/basic.h"
 #include "platform/text/qtext.h"
 #include "tiles/bomadd_window.h"
