@@ -55,7 +55,7 @@
 #include <vector>
 
 #include "bench_kit.h"
-#include "cashier/keypad_windows.h"
+#include "cashier/change_display.h"
 #include "cashier/lookups.h"
 #include "cashier/output4.h"
 #include "cashier/payform.h"
@@ -78,7 +78,8 @@
 #include "platform/db/session.h"
 #include "platform/device/serial_port.h"
 #include "platform/text/cp950.h"
-#include "sales/report_windows.h"
+#include "sales/pprofit.h"
+#include "sales/sales_report_window.h"
 #include "sales/windows.h"
 #include "schema/schema.h"
 #include "staff/windows.h"

@@ -4,11 +4,13 @@
 #include <QPushButton>
 
 #include "cashier/devices.h"
+#include "cashier/id_pad.h"
 #include "cashier/keypad_windows.h"
 #include "cashier/output4.h"
 #include "cashier/payform.h"
 #include "cashier/reads.h"
 #include "cashier/receipt.h"
+#include "cashier/remark_pad.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/advanced.h"

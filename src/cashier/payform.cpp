@@ -13,7 +13,10 @@
 #include <QValidator>
 
 #include "cashier/devices.h"
+#include "cashier/id_pad.h"
+#include "cashier/keypad_kit.h"
 #include "cashier/keypad_windows.h"
+#include "cashier/number_pad.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/handover.h"

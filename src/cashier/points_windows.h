@@ -1,67 +1,8 @@
 #pragma once
-// The points windows of the cashier, over the open sale's buffered OUTP_V row in the caller's
-// session: the points entry `getwzpoint` (the points this sale adds, typed when 5/84 is '0') and the
-// redemption keypad `getusepoint` (the points the sale redeems, converted into a discount that the
-// payment window books as other payment 3). Neither saves anything; the cashier's save moves the
-// member's balance.
-#include <string>
-
-#include "cashier/points.h"
-#include "ui/forms/stdforms.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
+// The points windows of the cashier by name: the points entry `getwzpoint` (getwzpoint.h) and the
+// redemption keypad `getusepoint` (getusepoint.h), over the open sale's buffered OUTP_V row in the
+// caller's session. Neither saves anything; the cashier's save moves the member's balance.
 namespace hd::cashier {
-
-class GetUsePoint : public ui::StdForms {
-    Q_OBJECT
-public:
-    // `cOut_ctmno`: the sale's member, whose balance is read once, as the window opens.
-    GetUsePoint(const std::string& cOut_ctmno, QWidget* parent = nullptr,
-                db::DataSession* callerSession = nullptr);
-
-    QLineEdit* pointsBox() const { return points_; }
-    QLineEdit* discountBox() const { return discount_; }
-    QLineEdit* balanceBox() const { return balance_; }
-    QPushButton* key(const QString& caption) const;
-    Decimal answer() const { return answer_; }  // the discount confirmed
-
-    void digit(char d);  // to the box that last had the focus
-    void clearKey();
-    void confirmKey();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    void recalc();
-    QLineEdit* target() const;
-
-    PointSettings settings_;
-    Decimal balanceValue_;
-    QLineEdit *points_ = nullptr, *discount_ = nullptr, *balance_ = nullptr;
-    QLineEdit* last_ = nullptr;
-    Decimal answer_;
-};
-inline constexpr const char* kPointsAboveBalance = "扣點點數大於可用點數,請重新輸入!";
-inline constexpr const char* kDiscountAbovePoints = "點數折扣大於扣點點數可折抵金額,請重新輸入!";
-inline constexpr const char* kAddPointsRefused = "新增點數須為 0 以上且不超過九位整數,請重新輸入!";
-
-class GetWzPoint : public ui::StdForms {
-    Q_OBJECT
-public:
-    GetWzPoint(const std::string& cOut_ctmno, const Decimal& nOut_amt, QWidget* parent = nullptr,
-               db::DataSession* callerSession = nullptr);
-    QLineEdit* pointsBox() const { return points_; }
-    QPushButton* okButton() const { return ok_; }
-    void okClick();
-
-private:
-    QLineEdit* points_ = nullptr;
-    QPushButton* ok_ = nullptr;
-};
 
 // getusepoint (its argument the member, cOut_ctmno) answers the discount; getwzpoint (cOut_ctmno,
 // nOut_amt, nOut_qty) nothing.

@@ -1,13 +1,9 @@
 #pragma once
 // The document prints `pctmsin` (寄倉單列印) and `pujmop` (領用單列印): the document current in its
 // window, its header and member in named values and its lines as the selected table, through the
-// layouts rpctmsin and rpujmop. And the stored-goods report `pcgoods` (會員寄倉庫存) over member
-// and goods ranges, through rpcgoods.
-#include <QPushButton>
-
+// layouts rpctmsin and rpujmop. The stored-goods report is pcgoods.h.
 #include "consignment/consign.h"
 #include "inventory/document_print.h"
-#include "inventory/range_report.h"
 #include "platform/report/renderer.h"
 #include "ui/forms/stdforms.h"
 
@@ -32,16 +28,6 @@ public:
 
 private:
     const DocKind& kind_;
-};
-
-class StoredGoodsReport : public inventory::RangeReport {
-    Q_OBJECT
-public:
-    StoredGoodsReport(db::DataSession& callerSession, QWidget* parent = nullptr);
-    ui::PChoiceW* goodsRange = nullptr;
-    QPushButton *goodsFromPic = nullptr, *goodsToPic = nullptr;
-    std::function<QString()> pickGoods;
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
 };
 
 }  // namespace hd::consignment

@@ -1,8 +1,8 @@
 #include "consignment/windows.h"
 
-#include "consignment/consign_print.h"
 #include "consignment/consign_search.h"
 #include "consignment/consign_window.h"
+#include "consignment/pcgoods.h"
 #include "core/globals.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"

@@ -2,6 +2,7 @@
 // The goods master `goods` (品項資料建立) and its copy-from dialog `goodref`.
 #include <functional>
 
+#include "inventory/copy_from.h"
 #include "inventory/master_window.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/dates.h"

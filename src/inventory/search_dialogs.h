@@ -133,28 +133,6 @@ public:
     QPushButton* supPic = nullptr;
 };
 
-// A copy-from dialog (goodref, supcopy): one key of its table, tested when the box is left, a
-// search picture through the table's search dialog; OK answers the box at the key's width, also
-// a typed key that is not on file, cancel "".
-class CopyFrom : public ui::StdForms {
-    Q_OBJECT
-public:
-    ui::FGetKey* key = nullptr;
-    QPushButton *searchPic = nullptr, *okPic = nullptr, *cancelPic = nullptr;
-    // The search picture's dialog: fills the caller variable, preset "".
-    std::function<void(ui::CallerVar& found)> searchDialog;
-    void searchClick();
-    void okClick();
-    void cancelClick();
-
-protected:
-    CopyFrom(const QString& name, const QString& title, const QString& keyCaption,
-             const ui::KeyLookupOptions& options, int width, db::DataSession& callerSession, QWidget* parent);
-
-private:
-    int width_;
-};
-
 // The address builder's text appended to a box (trimmed first, kept within `width` places), the
 // cursor at its end; a cancelled builder leaves the box alone.
 void appendAddress(ui::StdForms& caller, QLineEdit* box, int width);

@@ -1,10 +1,10 @@
 #pragma once
-// The supplier window `sup` (廠商資料建立), its copy-from dialog `supcopy` and the supplier print
-// `psup` (廠商資料列印).
+// The supplier window `sup` (廠商資料建立) and its copy-from dialog `supcopy`; its print `psup` is
+// psup.h.
 #include <functional>
 
+#include "inventory/copy_from.h"
 #include "inventory/master_window.h"
-#include "inventory/range_report.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/dates.h"
 #include "ui/grids/showgrid.h"
@@ -62,17 +62,6 @@ class Supcopy : public CopyFrom {
     Q_OBJECT
 public:
     explicit Supcopy(db::DataSession& callerSession, QWidget* parent = nullptr);
-};
-
-// psup: a supplier-number range, an address text and the layout 一般 (rpsup) or 地址 (rpsup1).
-class PSup : public RangeReport {
-    Q_OBJECT
-public:
-    explicit PSup(db::DataSession& callerSession, QWidget* parent = nullptr);
-    ui::GetKey* address = nullptr;
-    ui::OpKey* layout = nullptr;
-    QPushButton* addressPic = nullptr;
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
 };
 
 }  // namespace hd::inventory

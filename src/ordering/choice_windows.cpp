@@ -5,18 +5,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashier/keypad_windows.h"
-#include "platform/text/qtext.h"
-#include "ui/dialogs/keypads.h"
-#include "documents/sale_document.h"
+#include "cashier/keypad_kit.h"
+#include "cashier/number_pad.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "documents/sale_document.h"
 #include "ordering/lists.h"
 #include "ordering/options.h"
 #include "ordering/restaurant_data.h"
 #include "ordering/window_parts.h"
 #include "platform/text/cp950.h"
+#include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/dialogs/keypads.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
 

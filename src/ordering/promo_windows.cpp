@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "cashier/keypad_windows.h"
+#include "cashier/keypad_kit.h"
 #include "documents/sale_document.h"
 #include "ordering/window_parts.h"
 #include "platform/text/qtext.h"

@@ -5,13 +5,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "documents/sale_document.h"
 #include "core/globals.h"
-#include "core/named/basic.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "core/named/basic.h"
+#include "documents/sale_document.h"
 #include "platform/text/cp950.h"
-#include "sales/small_windows.h"
 #include "sales/window_kit.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"

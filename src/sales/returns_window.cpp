@@ -6,17 +6,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/dialogs/keypads.h"
-#include "documents/sale_document.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "documents/sale_document.h"
 #include "inventory/pickers.h"
 #include "platform/text/cp950.h"
-#include "sales/small_windows.h"
 #include "sales/window_kit.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
+#include "ui/dialogs/keypads.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"

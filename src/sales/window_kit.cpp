@@ -3,13 +3,17 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include "core/globals.h"
+#include "platform/db/database.h"
+#include "platform/db/session.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/grids/listgrid.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hd::sales {
 
@@ -42,6 +46,33 @@ void pagingPictures(QWidget* parent, ui::ListGrid* grid, QBoxLayout* into, int w
         QObject::connect(b, &QPushButton::clicked, grid,
                          [grid, step = pictures[i].second] { (grid->*step)(); });
     }
+}
+
+QValidator* pictureValidator(int decimals, QObject* parent) {
+    const int d = std::clamp(decimals, 0, 8);
+    const QString re = d == 0 ? QString("\\s*-?\\d{0,14}\\s*")
+                              : QString("\\s*-?\\d{0,%1}(\\.\\d{0,%2})?\\s*").arg(13 - d).arg(d);
+    return new QRegularExpressionValidator(QRegularExpression(re), parent);
+}
+
+QString shownDate(const Date& d) {
+    return d.isEmpty() ? QString() : QString::fromStdString(core::globals().showDate(d));
+}
+
+void dispatch(db::DataSession& s, const std::string& rows, int lnPrint, const QString& layout, int lnBpageno,
+              int lnEpageno, const QString& lcXr2exp_prg, QVariantMap vars) {
+    const std::string before = s.selected();
+    vars.insert(ui::decimalValues());
+    int nTotpage = -1;
+    s.select(rows);
+    s.at(rows).goTop();
+    ui::xReport2(s, lnPrint, layout, lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage, vars);
+    if (s.used(rows)) s.at(rows).goTop();
+    if (!before.empty() && before != rows && s.used(before)) s.select(before);
+}
+
+void dropGroups(db::Database& reader, const std::string& groups) {
+    if (!groups.empty() && reader.isWorkTable(groups)) reader.dropWorkTable(groups);
 }
 
 }  // namespace hd::sales

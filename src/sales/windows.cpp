@@ -3,9 +3,11 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "sales/adjust_window.h"
-#include "sales/report_windows.h"
+#include "sales/hintform.h"
+#include "sales/moreprice.h"
+#include "sales/pprofit.h"
 #include "sales/returns_window.h"
-#include "sales/small_windows.h"
+#include "sales/sales_report_window.h"
 #include "ui/forms/window_table.h"
 
 namespace hd::sales {

@@ -14,7 +14,7 @@
 #include "platform/text/qtext.h"
 #include "tickets/pickers.h"
 #include "tickets/rental_pickers.h"
-#include "tickets/rental_windows.h"
+#include "tickets/window_kit.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/range_selectors.h"

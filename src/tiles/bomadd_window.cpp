@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "cashier/cashier_rules.h"
-#include "cashier/keypad_windows.h"
+#include "cashier/keypad_kit.h"
 #include "cashier/reads.h"
 #include "cashier/sale_desk.h"
 #include "core/msgbox.h"

@@ -1,51 +1,9 @@
 #pragma once
 // The windows the tiles open that nothing else provides, in the window table: the process form
-// (`prbom1`, `prbom1k`), the tare window (`gettare`) and the kit window (`bomadd`, bomadd_window.h).
+// (`prbom1`, `prbom1k`, process_window.h), the tare window (`gettare`, tare_window.h) and the kit
+// window (`bomadd`, bomadd_window.h).
 // Each answers as a map of the caller's variables.
-#include <QVariantMap>
-
-#include "tiles/bom_tile.h"
-#include "ui/forms/stdforms.h"
-
-class QLineEdit;
-class QTableWidget;
-
 namespace hd::tiles {
-
-// The process form: the product's items to tick (and their 規格 text to type), the quantity and
-// the amount of the product. 確定 leaves lnCancelmk 1 and the answers; 取消 leaves lnCancelmk 0.
-class ProcessWindow : public ui::StdForms {
-    Q_OBJECT
-public:
-    ProcessWindow(const QString& name, ProcessForm form, QWidget* parent = nullptr);
-    const ProcessForm& answer() const { return form_; }
-    QTableWidget* items() const { return items_; }
-    QLineEdit* quantityBox() const { return qty_; }
-    QLineEdit* amountBox() const { return amount_; }
-    void okClick();
-    void cancelClick();
-
-private:
-    ProcessForm form_;
-    QTableWidget* items_;
-    QLineEdit *qty_, *amount_;
-};
-
-// The tare window: the tare typed on its keys; 確定 leaves it in lnGw, 取消 leaves lnGw 0.
-class TareWindow : public ui::StdForms {
-    Q_OBJECT
-public:
-    explicit TareWindow(QWidget* parent = nullptr);
-    QLineEdit* box() const { return box_; }
-    Decimal answer() const { return answer_; }
-    void key(const QString& caption);  // "0" … "9", ".", "←"
-    void okClick();
-    void cancelClick();
-
-private:
-    QLineEdit* box_;
-    Decimal answer_;
-};
 
 void registerWindows();
 

@@ -1,5 +1,7 @@
 // What every check-in window shares: the heading, the entry date and batch key, the buttons, the
 // save, the customer display's member block and the entry slip.
+#include "visits/checkin_form.h"
+
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +23,6 @@
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
 #include "visits/checkin_parts.h"
-#include "visits/checkin_windows.h"
 
 namespace hd::visits {
 

@@ -11,8 +11,8 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/style.h"
+#include "visits/checkin_form.h"
 #include "visits/checkin_parts.h"
-#include "visits/checkin_windows.h"
 
 namespace hd::visits {
 

@@ -13,8 +13,8 @@
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/show_outcome.h"
+#include "visits/checkin_form.h"
 #include "visits/checkin_parts.h"
-#include "visits/checkin_windows.h"
 
 namespace hd::visits {
 

@@ -10,7 +10,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/grids/listgrid.h"
-#include "visits/checkin_windows.h"
+#include "visits/checkin_form.h"
 #include "visits/window_parts.h"
 
 namespace hd::visits {

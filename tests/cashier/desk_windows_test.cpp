@@ -1,8 +1,6 @@
 // The front desk's small windows offscreen on a real data file, pressed by their buttons, each
 // photographed at 1024 x 768: the daily menu, the delivery lookup, the print-group editor with its
 // kind picker, the ticket number entry and the sales lookup.
-#include "cashier/desk_windows.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,8 +11,12 @@
 #include <QTest>
 
 #include "../ui/window_env.h"
+#include "cashier/dateopt.h"
+#include "cashier/delivery.h"
 #include "cashier/lookups.h"
 #include "cashier/pickers.h"
+#include "cashier/printgroup.h"
+#include "cashier/ticketlist.h"
 #include "cashier/windows.h"
 #include "core/settings_file.h"
 #include "core/tables.h"

@@ -12,7 +12,11 @@
 #include <functional>
 
 #include "../ui/window_env.h"
-#include "cashier/keypad_windows.h"
+#include "cashier/change_display.h"
+#include "cashier/discount_pad.h"
+#include "cashier/id_pad.h"
+#include "cashier/number_pad.h"
+#include "cashier/remark_pad.h"
 #include "fixture.h"
 
 using namespace hd;

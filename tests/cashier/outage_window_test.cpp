@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "../ui/window_env.h"
-#include "cashier/keypad_windows.h"
+#include "cashier/change_display.h"
 #include "cashier/output4.h"
 #include "cashier/payform.h"
 #include "cashier/windows.h"

@@ -12,15 +12,17 @@
 #include <QTest>
 
 #include "../ui/window_env.h"
-#include "cashier/desk_windows.h"
-#include "ui/dialogs/keypads.h"
+#include "cashier/dateopt.h"
 #include "cashier/layout.h"
+#include "cashier/ticketlist.h"
 #include "cashier/windows.h"
 #include "core/accounts.h"
 #include "fixture.h"
 #include "staff/chklogin.h"
+#include "support/fit_check.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/dialogs/keypads.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
 #include "ui/forms/keyboard_button.h"
@@ -28,7 +30,6 @@
 #include "ui/grids/grid_fit.h"
 #include "ui/grids/listgrid.h"
 #include "ui/grids/xbrowse.h"
-#include "support/fit_check.h"
 
 using namespace hd;
 using namespace hd::cashier;

@@ -13,7 +13,8 @@
 #include <QTest>
 
 #include "../ui/window_env.h"
-#include "cashier/points_windows.h"
+#include "cashier/getusepoint.h"
+#include "cashier/getwzpoint.h"
 #include "cashier/windows.h"
 #include "core/handover.h"
 #include "platform/db/engine.h"

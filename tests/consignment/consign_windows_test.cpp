@@ -7,10 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "consign_site.h"
 #include "consignment/consign_print.h"
 #include "consignment/consign_search.h"
 #include "consignment/consign_window.h"
-#include "consign_site.h"
+#include "consignment/pcgoods.h"
 #include "core/msgbox.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"

@@ -8,6 +8,7 @@
 #include "inventory/mach.h"
 #include "inventory/masters.h"
 #include "inventory/pickers.h"
+#include "inventory/psup.h"
 #include "inventory/search_dialogs.h"
 #include "inventory/sup.h"
 #include "platform/text/cp950.h"

@@ -1,13 +1,14 @@
 // The carrier entry windows, the donation-code search and list, and the import of the list, offscreen
 // on a real data file, pressed by their buttons.
-#include "invoices/carrier_windows.h"
-
 #include <gtest/gtest.h>
 
 #include <QVariantMap>
 #include <filesystem>
 
 #include "core/globals.h"
+#include "invoices/lovecodesfmt.h"
+#include "invoices/loveimport.h"
+#include "invoices/mocodeadd.h"
 #include "love_list.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/small_classes.h"

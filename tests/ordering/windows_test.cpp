@@ -10,8 +10,7 @@
 #include <fstream>
 
 #include "../ui/window_env.h"
-#include "cashier/keypad_windows.h"
-#include "ui/dialogs/keypads.h"
+#include "cashier/number_pad.h"
 #include "core/accounts.h"
 #include "fixture.h"
 #include "ordering/choice_windows.h"
@@ -22,6 +21,7 @@
 #include "platform/text/cp950.h"
 #include "staff/chklogin.h"
 #include "table_fixture.h"
+#include "ui/dialogs/keypads.h"
 #include "ui/forms/window_table.h"
 
 using namespace hd;

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fit_check.h"
 #include "ticket_site.h"
-#include "tickets/rental_windows.h"
+#include "tickets/brcontrol.h"
+#include "tickets/loan_dialog.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 #include "ui/controls/mgobj.h"
-#include "support/fit_check.h"
 
 using namespace hd;
 using namespace hd::tickets;

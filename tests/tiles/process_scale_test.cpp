@@ -21,8 +21,10 @@
 #include "tiles/goods_press.h"
 #include "tiles/host_tables.h"
 #include "tiles/label_tile.h"
+#include "tiles/process_window.h"
 #include "tiles/rental_tile.h"
 #include "tiles/scale_tile.h"
+#include "tiles/tare_window.h"
 #include "tiles/windows.h"
 #include "ui/forms/window_table.h"
 

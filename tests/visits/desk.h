@@ -16,19 +16,20 @@
 
 #include "../platform/report/report_fixture.h"
 #include "../ui/window_env.h"
-#include "ui/dialogs/keypads.h"
 #include "cashier/sale_desk.h"
 #include "core/handover.h"
 #include "fixture.h"
+#include "invoices/invoice_print.h"
+#include "platform/report/outputs.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/dialogs/keypads.h"
 #include "ui/forms/window_table.h"
-#include "invoices/invoice_print.h"
 #include "ui/reports/printer.h"
-#include "platform/report/outputs.h"
-#include "ui/reports/zdpreview.h"
 #include "ui/reports/report_dispatch.h"
-#include "visits/checkin_windows.h"
+#include "ui/reports/zdpreview.h"
+#include "visits/checkin_form.h"
+#include "visits/custin.h"
 
 namespace hdtest {
 

@@ -1,23 +1,18 @@
 #pragma once
-// The check-in windows of the cashier: the entry chooser `custin` and the check-ins by goods
-// (`custin1`), by paid sale (`custin2`), by ticket (`custin3`) and of a member (`custin4`), with the
-// quantity keypad `qtyadd2`. They are modal windows in the cashier's data session (its open sale is
-// the current OUTP_V row), thin over the visit logic of visits.h: a window takes the batch key when
-// it opens, prepares its check-in at the confirmation, saves it through saveCheckin (the checks
-// again under the lock) and, after a commit only, shows the member on the customer display and
-// prints the entry slip. Every one selects OUTP_V again when it closes.
-//
-//   Custin w(cashierSession, deskVars(args.value(0)), cashierWindow);   // the cashier's DeskVars
-//   w.run();
-//   return toVariant(w.vars());   // lcFrontmk '1' when the desk counter handed a sale back
-#include <QPointer>
+// The check-in windows of the cashier: the check-ins by goods (`custin1`), by paid sale (`custin2`),
+// by ticket (`custin3`) and of a member (`custin4`, with the seat check-in `tcustin` on it) on their
+// base CheckinForm, with the quantity keypad `qtyadd2`. They are modal windows in the cashier's data
+// session (its open sale is the current OUTP_V row), thin over the visit logic of visits.h: a window
+// takes the batch key when it opens, prepares its check-in at the confirmation, saves it through
+// saveCheckin (the checks again under the lock) and, after a commit only, shows the member on the
+// customer display and prints the entry slip. Every one selects OUTP_V again when it closes. The
+// entry chooser that opens them is custin.h.
 #include <QString>
 #include <functional>
 
 #include "core/outcome.h"
 #include "invoices/invoice_print.h"
 #include "ui/forms/stdforms.h"
-#include "visits/desk_vars.h"
 #include "visits/visits.h"
 
 class QCheckBox;
@@ -210,36 +205,8 @@ public:
     void confirm() override;
 };
 
-// custin: the entry chooser. Its buttons open the check-ins (on the cashier's clock), the leave entry
-// srest2 (5/317) and the desk counter tcounter (5/378, and only with overtime priced by goods, 3/104
-// '2'); each leaves the chooser open, but a desk counter that handed a sale back (lcFrontmk '1')
-// closes it. The desk counter gets and answers the cashier's variables.
-class Custin : public ui::StdForms {
-    Q_OBJECT
-public:
-    Custin(db::DataSession& cashier, DeskVars vars, QWidget* parent = nullptr);
-    QPushButton* button(const QString& name) const;
-    const DeskVars& vars() const { return vars_; }
-
-    void goodsClick();   // 品項入場
-    void memberClick();  // 會員入場
-    void ticketClick();  // 票券入場
-    void saleClick();    // 銷售入場
-    void restClick();    // 請假作業
-    void deskClick();    // 桌況前檯
-    void endClick();     // 結束作業
-
-private:
-    template <class W>
-    void openCheckin();
-    DeskVars vars_;
-};
-
 // qtyadd2: the quantity keypad of check-in by goods over the cashier's quantity keypad `qtyadd`:
 // (top, left, quantity) → the quantity entered, 0 when cancelled or not above 0.
 Decimal qtyadd2(QWidget* parent, int top, int left, const Decimal& quantity);
-
-// custin … custin4 and qtyadd2 in the window table.
-void registerCheckinWindows();
 
 }  // namespace hd::visits

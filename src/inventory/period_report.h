@@ -1,7 +1,6 @@
 #pragma once
-// The purchase and payment reports by period, `pdayia` (期間進貨明細) and `pdaysis` (期間付款明細),
-// and the supplier statement `psupde3` (廠商對帳單): a supplier range with the window's own
-// criteria over the print bar, in their opener's session.
+// The purchase and payment reports by period, `pdayia` (期間進貨明細) and `pdaysis` (期間付款明細):
+// a supplier range and a period over the print bar, in their opener's session.
 #include <functional>
 
 #include "inventory/range_report.h"
@@ -10,7 +9,6 @@
 class QPushButton;
 
 namespace hd::ui {
-class GetKey;
 class OpKey;
 class STextBox;
 }  // namespace hd::ui
@@ -45,22 +43,6 @@ public:
     explicit PDaysis(db::DataSession& callerSession, QWidget* parent = nullptr);
     ui::OpKey* way = nullptr;  // 查詢方式: 1 依日小計, 2 依廠商做小計, 3 一般
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
-};
-
-class PSupde3 : public RangeReport {
-    Q_OBJECT
-public:
-    explicit PSupde3(db::DataSession& callerSession, QWidget* parent = nullptr);
-    ui::GetKey* month = nullptr;
-    // The keyboard check between suppliers: true when F4 asks the run to end.
-    std::function<bool()> stopAsked;
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    bool f4_ = false;
 };
 
 }  // namespace hd::inventory

@@ -1,14 +1,11 @@
 #pragma once
-// The rental counter `brcontrol` (借還櫃台) and its lend and return dialogs `borrowadd` and
-// `retboradd`, all in the data session of their opener (the cashier's). The dialogs are thin over
-// lend and giveBack (loans.h); their outcome is the item's free flag, the tile's lChkmark. The
-// counter is a board of 56 rental board tiles (ui::MgObj), paged by goods number under a kind box.
+// The rental counter's lend and return dialogs `borrowadd` and `retboradd`, in the data session of
+// their opener (the cashier's). They are thin over lend and giveBack (loans.h); their outcome is the
+// item's free flag, the board tile's lChkmark.
 #include <QLabel>
 #include <QPushButton>
-#include <array>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/text/dates.h"
@@ -23,7 +20,6 @@ namespace hd::ui {
 class GetKey;
 class FGetKey;
 class InputBox;
-class MgObj;
 class TextGet;
 }  // namespace hd::ui
 
@@ -90,41 +86,5 @@ public:
     QPushButton* datePic = nullptr;
     void okClick() override;
 };
-
-class Brcontrol : public ui::StdForms {
-    Q_OBJECT
-public:
-    explicit Brcontrol(db::DataSession& s, QWidget* parent = nullptr);
-    ~Brcontrol() override;
-    std::array<ui::MgObj*, kBoardTiles> gobj{};
-    ui::GetKey* kind = nullptr;
-    QLabel* pageLabel = nullptr;
-    QPushButton *firstPic = nullptr, *prevPic = nullptr, *nextPic = nullptr, *lastPic = nullptr,
-                *kindPic = nullptr, *closePic = nullptr;
-    long long pnowpage = 0;
-    std::function<QString()> pickKind;  // lookkind over the kinds unless set
-
-    void firstPage();
-    void prevPage();
-    void nextPage();
-    void lastPage();
-    void kindClick();
-
-private:
-    std::string kindText() const;
-    void fill(const std::vector<BoardItem>& items);
-    void setLabel(long long pages);
-    std::vector<std::string> opened_;
-};
-
-// The session of the window a report or dialog is opened over (the program's when there is none).
-db::DataSession& openerSession(QWidget* parent);
-// Opens `table` under its own name in lower case, in `order`, when the session lacks it, and notes
-// it in `opened` for closeOpened.
-void openMissing(db::DataSession& s, const char* table, const char* order, std::vector<std::string>& opened);
-void closeOpened(db::DataSession& s, const std::vector<std::string>& opened);
-
-// The three by name; the board tiles open the dialogs through MgObj::setRentalWindows.
-void registerRentalWindows();
 
 }  // namespace hd::tickets

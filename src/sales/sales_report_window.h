@@ -1,13 +1,12 @@
 #pragma once
-// The sales report windows: the transaction detail query `chkgoods`, the goods sales statistics
-// `pdaygoods`, the daily sales statistics `pdateclass2` and the gross profit report `pprofit`.
-// Each works in its caller's session and hands its rows to a layout through the print bar.
+// The sales report windows on their shared shape: the transaction detail query `chkgoods`, the goods
+// sales statistics `pdaygoods` and the daily sales statistics `pdateclass2`. Each works in its
+// caller's session and hands its rows to a layout through the print bar.
 #include <QPushButton>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "inventory/range_report.h"
 #include "platform/text/dates.h"
 #include "ui/forms/stdforms.h"
 
@@ -18,13 +17,11 @@ namespace hd::ui {
 class ChkBox;
 class FGetKey;
 class ListGrid;
-class OpKey;
 class PrtSeter;
 class STextBox;
 }  // namespace hd::ui
 
 namespace hd::sales {
-
 
 // The shape the sales reports share: a title, the window's inputs, the keyboard, help and teaching
 // pictures, the print bar. Date boxes come with their calendar picture, the shift box with its
@@ -91,16 +88,6 @@ public:
     explicit Pdateclass2(db::DataSession& callerSession, QWidget* parent = nullptr);
     ui::STextBox *date = nullptr, *shift = nullptr;
     ui::ChkBox* small = nullptr;
-    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
-};
-
-class Pprofit : public inventory::RangeReport {
-    Q_OBJECT
-public:
-    explicit Pprofit(db::DataSession& callerSession, QWidget* parent = nullptr);
-    ui::STextBox *from = nullptr, *to = nullptr;
-    ui::OpKey* basis = nullptr;
-    std::function<Date(const Date&)> pickDate;
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
 };
 
