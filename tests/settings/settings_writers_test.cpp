@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "../ui/console_keys.h"
-#include "cashier/desk_windows.h"
+#include "cashier/printgroup.h"
 #include "core/backup.h"
 #include "core/globals.h"
 #include "core/init.h"
