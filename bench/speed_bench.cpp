@@ -652,6 +652,8 @@ Took ticketBatchWindow() {
     core::globals().flags.setNmark("5", 4, 1, "1");  // typed numbers
     db::DataSession& s = session();
     tickets::Ttickadd w(s);
+    w.show();
+    (void)w.grab();
     auto type = [](ui::GetKey* box, const char* text) {
         box->text1->setFocus();
         box->text1->typeText(text);
@@ -661,9 +663,15 @@ Took ticketBatchWindow() {
     type(w.count, "99999");
     Took t = pressed(w, [&] { w.okBtn->click(); });
     if (w.isVisible()) std::fprintf(stderr, "the batch stored nothing\n");
-    s.db().execute(db::Sql("DELETE FROM ") + db::Sql::tableName(s.db().catalogue(), "TICKET") +
-                   " WHERE ticketno LIKE 'BENCH%'");
     return t;
+}
+
+// What an action stored that the file is not to keep, taken away once its figures are taken.
+void tidyAfter(const std::string& action) {
+    if (action != "ticket-batch") return;
+    db::Database& d = *core::globals().data;
+    d.execute(db::Sql("DELETE FROM ") + db::Sql::tableName(d.catalogue(), "TICKET") +
+              " WHERE ticketno LIKE 'BENCH%'");
 }
 
 Took backupRun() {
@@ -1043,6 +1051,7 @@ int child(const std::string& action, const std::string& side) {
         t.stall = stalls.stop();
         std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
         t.busy = bars.stop();
+        tidyAfter(action);
         core::Init0();
     }
     t.hwm = hdbench::vmHwmMb();
