@@ -317,6 +317,9 @@ const CursorModel::CachedRow* CursorModel::rowAt(int row) const {
         readBlock(row - row % kBlock);
         it = cache_.find(row);
         if (it == cache_.end()) {
+            // Only a read that failed shows the row as it was last read; a row the read did not
+            // find (a filter hides it) is none.
+            if (readsHeldUntil_ == 0) return nullptr;
             auto last = lastRead_.find(row);
             return last == lastRead_.end() ? nullptr : &last->second;
         }
