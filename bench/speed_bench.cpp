@@ -16,6 +16,8 @@
 //   goods-month, profit-month, daily-day   the report windows' run to a PDF / the raw aggregate
 //   stock-rebuild      the rebuild window's button / the raw aggregate of the counted pairs
 //   member-import      the import window over the 100,000-member file / the file read and written raw
+//   ticket-batch       the batch ticket window's run of 99,999 typed numbers (its stall; the run is
+//                      taken away again after it is timed)
 //   cashier-sale       the sales screen ringing up and paying one sale (memory)
 //   backup             the rotating backup / the raw online backup and a full check of the copy
 //   quick-search       the main menu's member search by a number and with no match
@@ -83,6 +85,7 @@
 #include "sales/windows.h"
 #include "schema/schema.h"
 #include "staff/windows.h"
+#include "tickets/ttickadd.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/task_window.h"
 #include "ui/forms/main_frame.h"
@@ -646,6 +649,32 @@ Took stockRebuildWindow() {
     return pressed(w, [&] { w.runBtn->click(); });
 }
 
+Took ticketBatchWindow() {
+    core::globals().flags.setNmark("5", 4, 1, "1");  // typed numbers
+    db::DataSession& s = session();
+    tickets::Ttickadd w(s);
+    w.show();
+    (void)w.grab();
+    auto type = [](ui::GetKey* box, const char* text) {
+        box->text1->setFocus();
+        box->text1->typeText(text);
+    };
+    type(w.days, "30");
+    type(w.start, "BENCH0000001");
+    type(w.count, "99999");
+    Took t = pressed(w, [&] { w.okBtn->click(); });
+    if (w.isVisible()) std::fprintf(stderr, "the batch stored nothing\n");
+    return t;
+}
+
+// What an action stored that the file is not to keep, taken away once its figures are taken.
+void tidyAfter(const std::string& action) {
+    if (action != "ticket-batch") return;
+    db::Database& d = *core::globals().data;
+    d.execute(db::Sql("DELETE FROM ") + db::Sql::tableName(d.catalogue(), "TICKET") +
+              " WHERE ticketno LIKE 'BENCH%'");
+}
+
 Took backupRun() {
     Took t;
     core::Globals& g = core::globals();
@@ -715,6 +744,7 @@ Took ours(const std::string& action) {
             [](sales::Pdateclass2& w) { w.date->setText(shown(kDayIso)); });
     if (action == "stock-rebuild") return stockRebuildWindow();
     if (action == "member-import") return memberImportWindow();
+    if (action == "ticket-batch") return ticketBatchWindow();
     if (action == "cashier-sale") return cashierSale();
     if (action == "backup") return backupRun();
     if (action == "quick-search") return quickSearch();
@@ -797,7 +827,9 @@ StartFigure startup(int pairs) {
         }
     }
     if (env.size() == 1) env << "QT_QPA_PLATFORM=offscreen";
+    // Made afresh each run: a folder a build before left behind asks its structure questions first.
     const fs::path site = dataDir() / "startup-site";
+    fs::remove_all(site);
     fs::create_directories(site);
     // The folder as the program keeps it (its user's alone): else the first start says it tightened it.
     fs::permissions(site, fs::perms::owner_all, fs::perm_options::replace);
@@ -1020,6 +1052,7 @@ int child(const std::string& action, const std::string& side) {
         t.stall = stalls.stop();
         std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
         t.busy = bars.stop();
+        tidyAfter(action);
         core::Init0();
     }
     t.hwm = hdbench::vmHwmMb();
@@ -1263,6 +1296,7 @@ int main(int argc, char** argv) {
         {"cashier-sale", false, runs, benchmark::kMillisecond},
         {"quick-search", false, 1, benchmark::kMillisecond},
         {"member-import", true, runs, benchmark::kSecond},
+        {"ticket-batch", false, runs, benchmark::kMillisecond},
         {"stock-rebuild", true, std::max(1, runs - 1), benchmark::kSecond},
         {"detail-year", true, 1, benchmark::kSecond},
         {"backup", true, 1, benchmark::kSecond},

@@ -77,8 +77,9 @@ bool ensureRow(db::Cursor& c) {
 }
 
 // One-row counters: `from`/`count` are the digit positions of the stored value.
+// `many` numbers are taken at once by type '1' (the first is given, the last stored).
 Counted oneRow(const std::string& table, const std::string& field, const std::string& head, char type,
-               const std::string& previous, int from, int count) {
+               const std::string& previous, int from, int count, long long many = 1) {
     Globals& g = globals();
     CounterTable t(table);
     if (!t.c) return none(t.kept.said);
@@ -97,12 +98,12 @@ Counted oneRow(const std::string& table, const std::string& field, const std::st
     long long d = digitsOf(c.str(field), from, count);
     std::string result;
     if (type == '1') {
-        if (d >= limit) {
+        if (d + many > limit) {
             lock.unlockdb();
             return none(counterFull(field, limit));
         }
         result = head + zeroPad(d + 1, count);
-        c.replace(field, db::Value(result));
+        c.replace(field, db::Value(head + zeroPad(d + many, count)));
     } else {
         // Give back: only the last number issued steps the counter back.
         if (std::string(cp950::rtrim(previous)) == head + zeroPad(d, count) && d > 0) {
@@ -121,6 +122,12 @@ Counted oneRow(const std::string& table, const std::string& field, const std::st
 Counted getbotno(const std::string& table, const std::string& field, const std::string& head, char type,
                  const std::string& previous) {
     return oneRow(table, field, head, type, previous, 2, 5);
+}
+
+Counted getbotnoRun(const std::string& table, const std::string& field, const std::string& head,
+                    long long many) {
+    if (many <= 0) return none();
+    return oneRow(table, field, head, '1', {}, 2, 5, many);
 }
 
 Counted getbotno2(const std::string& table, const std::string& field, const std::string& head, char type,

@@ -34,6 +34,10 @@ Outcome counterFull(const std::string& field, long long limit);
 // Head letter and 5 digits from a one-row counter table (SEQNO, HKSEQNO).
 Counted getbotno(const std::string& table, const std::string& field, const std::string& head, char type,
                  const std::string& previous = "");
+// `many` consecutive numbers of that counter taken under one lock (all or none: a counter without
+// that many left gives none and says so); the first comes back, the counter keeps the last.
+Counted getbotnoRun(const std::string& table, const std::string& field, const std::string& head,
+                    long long many);
 // The same counter as getbotno, for the cash book.
 Counted getbotno2(const std::string& table, const std::string& field, const std::string& head, char type,
                   const std::string& previous = "");

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <regex>
 #include <set>
@@ -13,6 +14,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
+#include "core/task.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -145,6 +147,18 @@ bool LockQuestion::operator()(const std::string&) const {
 }
 
 bool LockQuestion::ask(bool record, bool canGiveUp) const {
+    if (TaskControl* t = TaskControl::ofThisThread()) {
+        // Asked from a task's work (a write on the companion connection): the window's thread asks,
+        // the work waits for the answer. A cancelled task gives up the wait; where the caller cannot
+        // stop safely the work ends as a cancel, nothing of it begun.
+        auto answer = std::make_shared<int>(-1);
+        const LockQuestion self = *this;
+        t->onWindowThreadWait(
+            [self, answer, record, canGiveUp] { *answer = self.ask(record, canGiveUp) ? 1 : 0; });
+        if (*answer >= 0) return *answer == 1;
+        if (canGiveUp) return false;
+        throw TaskCancelled();
+    }
     // Where the caller may stop and nobody can answer (no windows), stop; where it may not, wait on.
     if (canGiveUp && (!tell || !messageDrawer())) return false;
     if (!tell) return true;

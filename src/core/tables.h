@@ -45,7 +45,8 @@ struct LockQuestion {
     bool operator()(const std::string& what) const;
     // Whether to try again for the file (or, with `record`, the record): where the caller can stop
     // safely (`canGiveUp`) Retry/Cancel, true for Retry; where it cannot, an OK box, and it waits on.
-    // Without windows a caller that can stop stops, unasked.
+    // Without windows a caller that can stop stops, unasked. Asked from a task's work, the window's
+    // thread asks it.
     bool ask(bool record, bool canGiveUp) const;
 };
 

@@ -277,6 +277,10 @@ bool runTask(const std::string& title, const std::function<void(TaskControl&)>& 
 bool onCompanion(Task& task, db::Database& data,
                  const std::function<void(db::Database&, TaskControl&)>& work) {
     db::Database& c = data.companion();
+    // A write of the work that finds the file locked asks the window's lock question, as the
+    // window's own saves do (asked on the window's thread, see LockQuestion).
+    c.setLockWait(data.lockWait());
+    c.setLockAttemptMs(data.lockAttemptMs());
     try {
         return task.run([&](TaskControl& t) {
             t.onCancel([&c] { c.interrupt(); });

@@ -175,7 +175,8 @@ db::Cursor* queryInBackground(Task& task, db::DataSession& s,
 void emptyWorkTable(Task& task, db::DataSession& s, const std::string& alias);
 
 // Work on the data's companion connection in a run of `task`: a query the user cancels is
-// interrupted. False when cancelled.
+// interrupted; a write that waits for the file's lock asks the data's own lock-wait question (the
+// window's thread shows it). False when cancelled.
 bool onCompanion(Task& task, db::Database& data, const std::function<void(db::Database&, TaskControl&)>& work);
 
 // A wait on the network (an exchange with the cloud back office, the e-invoice provider, a mail

@@ -20,6 +20,7 @@
 #include "staff/keypad.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
+#include "ui/forms/first_paint.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
@@ -78,8 +79,9 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     pobjname = "Form1.panel.Stextbox1";
     account_->setFocus();
     showServer();
-    // The accounts are read once the window stands: a file that cannot give them is said over it.
-    QTimer::singleShot(0, this, [this] { showFirstHint(); });
+    // The accounts are read once the window stands (painted): a file that cannot give them is said
+    // over it.
+    ui::afterFirstPaint(this, [this] { showFirstHint(); });
 }
 
 void Getpass::buildLoginFields(QWidget* panel, QGridLayout* lay) {

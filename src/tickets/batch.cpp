@@ -10,6 +10,7 @@
 
 #include "core/data_errors.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
@@ -68,6 +69,7 @@ private:
 };
 
 const char* const kExists = "此票券號碼已產生過";
+const char* const kCancelled = "票券產生已取消,未存入任何票券";
 
 }  // namespace
 
@@ -202,20 +204,80 @@ std::string storedConflict(db::Database& d, const std::vector<std::string>& numb
 namespace {
 
 // Serial numbers for a run of `count`: refused up front when the counter cannot give that many
-// (it gives 5 digits after its head), else taken one by one under the counter's lock.
-BatchResult takeSerial(long long count, std::vector<std::string>& numbers) {
+// (it gives 5 digits after its head), else taken together under one hold of the counter's lock, so
+// the run is consecutive and a long run holds the other stations' counters for one write only.
+BatchResult takeSerial(long long count, std::optional<TypedNumbers>& numbers) {
     core::Counted next = ticketNumber('0');
     if (!next) return {BatchOutcome::Refused, std::move(next.said)};
     const std::string& peeked = next.number;
     const long long first = peeked.size() >= 5 ? std::stoll(peeked.substr(peeked.size() - 5)) : 0;
     if (count > 0 && first + count - 1 > 99999)
         return {BatchOutcome::Refused, core::counterFull("tickseqno", 99999)};
-    for (long long k = 0; k < count; ++k) {
-        core::Counted no = ticketNumber('1');  // taken under the counter's lock, never given back
-        if (!no) return {BatchOutcome::Refused, std::move(no.said)};  // another station took the rest
-        numbers.push_back(std::move(no.number));
+    if (count <= 0) {
+        numbers.emplace("", "0", 0);
+        return {BatchOutcome::Done, {}};
     }
+    // Taken under the counter's lock, never given back; another station may have taken the rest.
+    core::Counted taken = ticketNumbers(count);
+    if (!taken) return {BatchOutcome::Refused, std::move(taken.said)};
+    const std::string& no = taken.number;
+    numbers.emplace(no.substr(0, no.size() - 5), no.substr(no.size() - 5), count);
     return {BatchOutcome::Done, {}};
+}
+
+// Tests and stores the run in one write transaction: no other station can store one of the numbers
+// in between, and other stations wait only for one read of the index and the rows. The numbers are
+// made one at a time as they are written, the bar counting them. What clashes comes back in
+// `taken`, a failure in `error`; a cancel rolls back and ends the work (core::TaskCancelled).
+void storeRun(db::Database& d, const RunNumbers& numbers, const std::string& goodno, const Date& issuedOn,
+              const Date& until, core::TaskControl& t, std::string& taken, std::string& error) {
+    const db::Catalogue& cat = d.catalogue();
+    const db::TableDef& tk = *cat.table("TICKET");
+    try {
+        int64_t remains = 0;
+        if (!cp950::trim(goodno).empty()) {
+            const db::TableDef& g = *cat.table("GOODS");
+            d.query(db::Sql("SELECT ") + db::Sql::fieldName(g, "ticktimes") + " FROM " +
+                        db::Sql::tableName(cat, "GOODS") + R"( WHERE "_del" = 0 AND )" +
+                        db::Sql::fieldName(g, "goodno") + " = ? LIMIT 1",
+                    {goodno}, [&](const db::RowReader& row) {
+                        remains = row.int64(0);
+                        return false;
+                    });
+        }
+        auto bind = [&](const char* field, const db::Value& v) { return d.fieldValue("TICKET", field, v); };
+        const db::SqlValue good = bind("goodno", db::Value(goodno)),
+                           issued = bind("datadate", db::Value(issuedOn)),
+                           valid = bind("atvdate", db::Value(until)),
+                           uses = bind("remains", db::Value(remains));
+        core::HeldLock lock(d);  // the save's write lock, waited for as every save waits
+        if (!lock.begin()) throw std::runtime_error("locked");
+        taken = storedConflict(d, numbers);
+        if (!taken.empty()) return;
+        // Rows without a number are what an interrupted add leaves behind.
+        d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") +
+                  R"( SET "_del" = 1 WHERE "_del" = 0 AND )" + db::Sql::fieldName(tk, "ticketno") + " = ''");
+        const db::Sql insert = db::Sql("INSERT INTO ") + db::Sql::tableName(cat, "TICKET") + " (" +
+                               db::Sql::fieldName(tk, "ticketno") + ", " + db::Sql::fieldName(tk, "goodno") +
+                               ", " + db::Sql::fieldName(tk, "datadate") + ", " +
+                               db::Sql::fieldName(tk, "atvdate") + ", " + db::Sql::fieldName(tk, "remains") +
+                               ") VALUES (?, ?, ?, ?, ?)";
+        const long long n = numbers.size();
+        for (long long k = 0; k < n; ++k) {
+            if (k % 500 == 0) {
+                if (t.cancelled()) throw core::TaskCancelled();
+                t.progress(k, n);
+            }
+            d.execute(insert, {bind("ticketno", db::Value(numbers.at(k))), good, issued, valid, uses});
+        }
+        t.progress(n, n);
+        lock.unlockdb();
+    } catch (const core::TaskCancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (t.cancelled()) throw core::TaskCancelled();  // the interrupt of the cancel
+        error = e.what();
+    }
 }
 
 }  // namespace
@@ -230,70 +292,35 @@ BatchResult generateBatch(db::DataSession& s, const BatchRequest& r) {
         return {BatchOutcome::Refused, core::tooLargeMessage("產生張數", kMostTicketsDigits, 0)};
     if (core::Outcome no = daysRefusal(r.issued, r.days)) return {BatchOutcome::Refused, std::move(no)};
     const long long count = ticketCount(r.count);
-    std::vector<std::string> serial;
-    std::optional<TypedNumbers> typed;
+    std::optional<TypedNumbers> numbers;
     if (serialTicketNumbers()) {
         if (core::Outcome no = startRefusal(start, count)) return {BatchOutcome::Refused, std::move(no)};
-        if (BatchResult taken = takeSerial(count, serial); taken.outcome == BatchOutcome::Refused) return taken;
+        if (BatchResult taken = takeSerial(count, numbers); taken.outcome == BatchOutcome::Refused)
+            return taken;
     } else {
         TypedRun run = typedNumbers(start, count);
         if (run.refusal) return {BatchOutcome::Refused, run.refusal};
-        typed = std::move(run.numbers);
+        numbers = std::move(run.numbers);
     }
-    const std::optional<ListedNumbers> listed =
-        typed ? std::nullopt : std::optional<ListedNumbers>(std::in_place, serial);
-    const RunNumbers& numbers = typed ? static_cast<const RunNumbers&>(*typed) : *listed;
-
-    db::Database& d = s.db();
-    const db::Catalogue& cat = d.catalogue();
-    const db::TableDef& tk = *cat.table("TICKET");
     const std::string goodno(cp950::rtrim(r.goodno));
-    int64_t remains = 0;
-    if (!cp950::trim(goodno).empty()) {
-        const db::TableDef& g = *cat.table("GOODS");
-        d.query(db::Sql("SELECT ") + db::Sql::fieldName(g, "ticktimes") + " FROM " +
-                    db::Sql::tableName(cat, "GOODS") + R"( WHERE "_del" = 0 AND )" +
-                    db::Sql::fieldName(g, "goodno") + " = ? LIMIT 1",
-                {goodno}, [&](const db::RowReader& row) {
-                    remains = row.int64(0);
-                    return false;
-                });
-    }
     const Date until =
         r.issued.isEmpty() ? Date() : r.issued.addDays(static_cast<int>(leadingNumber(r.days)));
-    auto bind = [&](const char* field, const db::Value& v) { return d.fieldValue("TICKET", field, v); };
-    const db::SqlValue good = bind("goodno", db::Value(goodno)),
-                       issued = bind("datadate", db::Value(r.issued)),
-                       valid = bind("atvdate", db::Value(until)), uses = bind("remains", db::Value(remains));
 
-    // The test and the writes in one write transaction: no other station can store one of the
-    // numbers in between, and other stations wait only for one read of the index and the rows. The
-    // numbers are made one at a time as they are written.
-    std::string error;
-    std::string taken;
-    try {
-        core::HeldLock lock(d);  // the save's write lock, waited for as every save waits
-        if (!lock.begin()) throw std::runtime_error("locked");
-        taken = storedConflict(d, numbers);
-        if (taken.empty()) {
-            // Rows without a number are what an interrupted add leaves behind.
-            d.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, "TICKET") +
-                      R"( SET "_del" = 1 WHERE "_del" = 0 AND )" + db::Sql::fieldName(tk, "ticketno") +
-                      " = ''");
-            const db::Sql insert =
-                db::Sql("INSERT INTO ") + db::Sql::tableName(cat, "TICKET") + " (" +
-                db::Sql::fieldName(tk, "ticketno") + ", " + db::Sql::fieldName(tk, "goodno") + ", " +
-                db::Sql::fieldName(tk, "datadate") + ", " + db::Sql::fieldName(tk, "atvdate") + ", " +
-                db::Sql::fieldName(tk, "remains") + ") VALUES (?, ?, ?, ?, ?)";
-            for (long long k = 0; k < numbers.size(); ++k)
-                d.execute(insert, {bind("ticketno", db::Value(numbers.at(k))), good, issued, valid, uses});
-            lock.unlockdb();
-        }
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    // Tested and written on the data's companion connection, the window painting, with a bar over
+    // the run and 取消: a cancel rolls the run back whole (serial numbers taken stay used).
+    core::Task task("整批票券產生處理");
+    std::string error, taken;
+    bool stored = false;
+    const bool done = core::onCompanion(task, s.db(), [&](db::Database& d, core::TaskControl& t) {
+        t.say("票券產生中…");
+        t.progress(0, numbers->size());
+        storeRun(d, *numbers, goodno, r.issued, until, t, taken, error);
+        stored = taken.empty() && error.empty();
+    });
     if (!taken.empty()) return {BatchOutcome::Refused, core::Outcome::info(kExists)};
     if (!error.empty()) return {BatchOutcome::Refused, core::Outcome::info("票券資料無法存檔: " + error)};
+    // A cancel that came after the run was stored leaves it stored, and the window closes as ever.
+    if (!done && !stored) return {BatchOutcome::Refused, core::Outcome::info(kCancelled)};
     return {BatchOutcome::Done, {}};
 }
 

@@ -111,8 +111,9 @@ struct BatchResult {
 };
 // Runs OK of the batch window: refuses a count over kMostTickets, or more serial numbers than the
 // counter has left, before anything is taken; builds the numbers (serial ones taken from the
-// counter one by one under its lock; they stay used when the run is refused); tests and stores the
-// run in one write transaction, a number made at a time as it is written.
+// counter together under one lock; they stay used when the run is refused or cancelled); tests and
+// stores the run in one write transaction on the data's companion connection, in a task with a bar
+// over the run and 取消, a number made at a time as it is written. A cancel stores none of the run.
 BatchResult generateBatch(db::DataSession& s, const BatchRequest& r);
 
 // The whole number of tickets a count asks for: a fraction goes to the next whole number above.

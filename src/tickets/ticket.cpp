@@ -36,6 +36,10 @@ core::Counted ticketNumber(char type) {
     return core::getbotno("HKSEQNO", "tickseqno", settings::ticketNumberHead(), type);
 }
 
+core::Counted ticketNumbers(long long many) {
+    return core::getbotnoRun("HKSEQNO", "tickseqno", settings::ticketNumberHead(), many);
+}
+
 Ticket::Ticket(QWidget* parent)
     : MasterWindow("ticket", "票券基本資料管理系統", "票券資料建立", "ticket", "ticketno", true, parent) {
     core::Init2();                                      // the load step: the business date afresh

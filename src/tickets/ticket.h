@@ -38,6 +38,8 @@ namespace hd::tickets {
 // under the counter's lock (none when the counter is full, said).
 bool serialTicketNumbers();
 core::Counted ticketNumber(char type);
+// `many` consecutive ticket numbers taken under one lock; the first of them.
+core::Counted ticketNumbers(long long many);
 
 class Ticket : public inventory::MasterWindow {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include "platform/db/server.h"
 #include "shop.h"
 #include "support/pg_cluster.h"
+#include "ui/grids/xbrowse.h"
 
 using namespace hd;
 using namespace hd::cashier;
@@ -65,6 +66,22 @@ struct Cashier {
         timer.start();
     }
 };
+
+// What the sale line grid shows, painted: every cell's text. A read the paint cannot make is a
+// failure here, not a blank row.
+std::vector<QString> shownLines(Output4& o) {
+    std::vector<QString> cells;
+    ui::CursorModel* m = o.lineGrid()->model();
+    (void)o.lineGrid()->grab();
+    try {
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells.push_back(m->data(m->index(r, c), Qt::DisplayRole).toString());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the grid's read failed: " << e.what();
+    }
+    return cells;
+}
 
 void setRules(hdtest::PgCluster& c, const std::string& rules) {
     std::ofstream(c.dataDir() + "/pg_hba.conf", std::ios::trunc) << rules;
@@ -114,6 +131,8 @@ TEST(Outage, EachFailedPressSaysOneBoxAndThePaidSaleIsStoredWithoutPayingAgain) 
         for (const Trouble& t : troubles) {
             SCOPED_TRACE(t.name);
             o.tile(1)->touchArea()->click();
+            const std::vector<QString> sale = shownLines(o);
+            ASSERT_FALSE(sale.empty());
             if (*t.during)
                 cashier.whilePaying = t.make;
             else
@@ -125,6 +144,10 @@ TEST(Outage, EachFailedPressSaysOneBoxAndThePaidSaleIsStoredWithoutPayingAgain) 
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, "存檔不成功!請重存!\n" + t.cause);
             EXPECT_TRUE(o.desk().savePending);
+            // The sale stays on the screen as it was last read, and its paint says nothing more.
+            s.drawer.asked.clear();
+            EXPECT_EQ(shownLines(o), sale);
+            EXPECT_TRUE(s.drawer.asked.empty());
             // Pressed again while it lasts: one box again, and no payment asked.
             boxes = press("checkout");
             ASSERT_EQ(boxes.size(), 1u);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "core/auditlog.h"
 #include "core/globals.h"
@@ -16,6 +17,7 @@
 #include "core/sitefiles.h"
 #include "core/startup.h"
 #include "core/tables.h"
+#include "core/task.h"
 #include "platform/db/server.h"
 #include "platform/text/cp950.h"
 #include "schema/schema.h"
@@ -406,20 +408,30 @@ TEST(Tables, CounterLockTakesAndReleases) {
     unlockdb(*g.data);
 }
 
-TEST(Tables, LockQuestionIsTheProgramsTell) {
-    // The program's Tell answers every lock question; the drawer is there only so that someone
-    // could answer, and is never asked itself.
+// The program's Tell as a lock test scripts it: what it was told, the answers it gives in turn (OK
+// when none is left), and what happens as each question stands.
+struct LockAnswers {
     std::vector<Outcome> told;
     std::deque<int> answers;
     std::function<void()> onAsk;
+    Tell tell() {
+        return [this](const Outcome& o) {
+            told.push_back(o);
+            if (onAsk) onAsk();
+            const int a = answers.empty() ? kOk : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            return a;
+        };
+    }
+};
+
+TEST(Tables, LockQuestionIsTheProgramsTell) {
+    // The program's Tell answers every lock question; the drawer is there only so that someone
+    // could answer, and is never asked itself.
+    LockAnswers q;
+    auto& [told, answers, onAsk] = q;
     Site s;
-    ASSERT_TRUE(s.start(Program::Hourdesk, [&](const Outcome& o) {
-                     told.push_back(o);
-                     if (onAsk) onAsk();
-                     const int a = answers.empty() ? kOk : answers.front();
-                     if (!answers.empty()) answers.pop_front();
-                     return a;
-                 }).ok);
+    ASSERT_TRUE(s.start(Program::Hourdesk, q.tell()).ok);
     Globals& g = globals();
     db::Cursor* seq = openfile(*g.session, "SEQNO", &ui::showOutcome);
     ASSERT_NE(seq, nullptr);
@@ -481,6 +493,68 @@ TEST(Tables, LockQuestionIsTheProgramsTell) {
     EXPECT_TRUE(told.empty());
     EXPECT_NE(g.data->lockWait().target<LockQuestion>(), nullptr);
     other->commit();
+}
+
+// A task writing on the companion connection meets another station's lock: the program's question
+// is asked on the window's thread, in the same words as the window's own saves, and its answer holds.
+TEST(Tables, AWriteOnTheCompanionAsksTheLockQuestionOnTheWindowsThread) {
+    LockAnswers q;
+    auto& [told, answers, onAsk] = q;
+    bool offWindowThread = false;
+    const std::thread::id window = std::this_thread::get_id();
+    Site s;
+    const Tell answer = q.tell();
+    ASSERT_TRUE(s.start(Program::Hourdesk, [&](const Outcome& o) {
+                     offWindowThread |= std::this_thread::get_id() != window;
+                     return answer(o);
+                 }).ok);
+    Globals& g = globals();
+    auto other = db::Database::open((g.dataDir() / "hourdesk.db").string(), schema::catalogue());
+    g.data->setLockAttemptMs(20);
+    const Outcome fileMayStop = Outcome::of(Outcome::Kind::RetryCancel, "目前檔案被鎖定,請重試");
+    const Outcome fileMustWait = Outcome::info("目前檔案被鎖定,請重試");
+    struct Case {
+        const char* what;
+        std::function<bool(db::Database&)> take;
+        std::deque<int> answers;
+        bool taken;
+        std::vector<Outcome> told;
+    };
+    const std::vector<Case> cases = {
+        {"a save's wait, retried",
+         [](db::Database& c) { return c.begin(); },
+         {kRetry, kRetry},
+         true,
+         {fileMayStop, fileMayStop}},
+        {"a save's wait, given up",
+         [](db::Database& c) { return c.begin(); },
+         {kCancel},
+         false,
+         {fileMayStop}},
+        {"the file lock, waited for",
+         [](db::Database& c) { return lockfdb(c); },
+         {},
+         true,
+         {fileMustWait, fileMustWait}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(other->begin()) << c.what;
+        told.clear();
+        answers = c.answers;
+        onAsk = [&] {
+            if (told.size() == 2 && other->depth() > 0) other->commit();  // the other station lets go
+        };
+        bool taken = false;
+        Task task("lock");
+        ASSERT_TRUE(onCompanion(task, *g.data, [&](db::Database& companion, TaskControl&) {
+            taken = c.take(companion);
+            if (companion.depth() > 0) companion.rollback();
+        })) << c.what;
+        EXPECT_EQ(taken, c.taken) << c.what;
+        EXPECT_EQ(told, c.told) << c.what;
+        if (other->depth() > 0) other->commit();
+    }
+    EXPECT_FALSE(offWindowThread);
 }
 
 TEST(Lookup, FieldByKeyLeavesTheCallerSelected) {

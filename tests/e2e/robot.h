@@ -189,7 +189,15 @@ private:
 // signs in; `shots` keeps pictures of the two windows.
 // The login of a new installation says how the first account is made; once it exists, it does not.
 inline void firstAccount(Robot& w, bool shots) {
-    w.inWindow("password", "the bootstrap code", [&w, shots](QWidget& login) {
+    // The login reads the accounts once it has been painted: the hint follows the window.
+    auto hintRead = [] {
+        QWidget* login = Robot::top();
+        if (!login || login->objectName() != "password") return false;
+        auto* hint = Robot::child<QLabel>(*login, "firsthint");
+        return !hint || hint->isVisible();
+    };
+    w.then("the bootstrap code (password)", hintRead, [&w, shots] {
+        QWidget& login = *Robot::top();
         if (shots) w.shoot(login, "01-login.png");
         if (auto* hint = Robot::child<QLabel>(login, "firsthint")) {
             EXPECT_TRUE(hint->isVisible());

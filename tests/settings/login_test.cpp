@@ -65,7 +65,9 @@ TEST(Login, BootstrapMakesTheFirstAccountWhichThenSignsIn) {
     EXPECT_EQ(core::globals().lcQuitmk, "");  // not there before the first login
     Getpass w(1024, 768, hooks);
     w.show();
-    QApplication::processEvents();  // the accounts are read once the window stands
+    // The accounts are read once the window stands, painted.
+    for (int turn = 0; turn < 100 && !w.firstHint()->isVisible(); ++turn)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     // A new installation: the window says how the first account is made, and so does a refusal.
     ASSERT_TRUE(w.firstHint()->isVisible());
     EXPECT_TRUE(w.firstHint()->text().contains("開機碼 7319")) << w.firstHint()->text().toStdString();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/task.h"
 #include "ticket_site.h"
 #include "tickets/ttickadd.h"
 #include "ui/controls/controls.h"
@@ -244,6 +245,31 @@ TEST(TicketBatch, ARunIsRefusedUpFrontWhereTheBoxCannotHoldItAndWrittenWholeWher
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET WHERE ticketno IN ('99999999999999999999', "
                          "'00000000000000000000')"),
               2);
+}
+
+// The run is written in a task with a bar over its numbers; 取消 part way stores none of it, and
+// serial numbers taken for it stay used, so the counter never gives a number twice.
+TEST(TicketBatch, ACancelPartWayStoresNoneOfTheRun) {
+    TicketSite site;
+    db::DataSession s(site.db());
+    long long total = 0;
+    core::setTaskWatch([&](core::TaskControl& t) {
+        const core::TaskControl::State st = t.state();
+        total = st.total;
+        if (st.done >= 5000) t.cancel();
+    });
+    site.serial(false);
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "C000001", "20000", "TG"}),
+              BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 票券產生已取消,未存入任何票券");
+    EXPECT_EQ(total, 20000);
+    site.serial(true, "T");
+    EXPECT_EQ(batchShown(s, {*Date::fromYmd(2024, 5, 6), "", "T00001", "9000", "TG"}), BatchOutcome::Refused);
+    EXPECT_EQ(site.last(), "S 票券產生已取消,未存入任何票券");
+    core::setTaskWatch({});
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM TICKET"), 0);
+    EXPECT_EQ(site.text("SELECT tickseqno FROM HKSEQNO"), "T09000");
+    EXPECT_EQ(ticketNumber('0').number, "T09001");
 }
 
 TEST(TicketBatch, TheWindowFromTheTicketWindow) {

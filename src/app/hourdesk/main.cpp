@@ -14,6 +14,7 @@
 #include "hd_version.h"
 #include "platform/text/cp950.h"
 #include "ui/dialogs/message_drawer.h"
+#include "ui/forms/first_paint.h"
 #include "ui/forms/show_outcome.h"
 
 namespace {
@@ -79,9 +80,10 @@ int main(int argc, char** argv) {
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
     return hd::core::guardedMain<QApplication>(
         argc, argv, "hourdesk", HD_VERSION, &hd::ui::showOutcome, [&](QApplication& app) {
-            // The windows' icon is drawn from its SVG once the first window stands: the start does not wait
-            // for it.
-            QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg")); });
+            // The windows' icon is drawn from its SVG once the first window has been painted: the start
+            // does not wait for it.
+            hd::ui::afterFirstPaint(nullptr,
+                                    [] { QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg")); });
             hd::core::setMessageDrawer(&drawer);
             quitAfter(app);
             quitAtLogin(app);

@@ -1,6 +1,7 @@
 #include "ui/grids/showgrid.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "core/data_errors.h"
+#include "core/fatal.h"
 #include "core/field_decimals.h"
 #include "core/globals.h"
 #include "platform/text/cp950.h"
@@ -126,6 +129,9 @@ db::Cursor* CursorModel::cursor() const {
 }
 
 void CursorModel::forget() const {
+    // What was read stays at hand for a read that fails (the server out of reach): the grid goes
+    // on showing the rows it last read rather than blank ones.
+    if (!cache_.empty()) lastRead_ = std::move(cache_);
     cache_.clear();
     marks_.clear();
 }
@@ -158,6 +164,7 @@ void CursorModel::setColumns(std::vector<GridColumn> columns) {
     beginResetModel();
     columns_ = std::move(columns);
     forget();
+    lastRead_.clear();
     endResetModel();
 }
 
@@ -237,6 +244,22 @@ bool CursorModel::reach(db::Cursor& c, int row) const {
 void CursorModel::readBlock(int first) const {
     db::Cursor* c = cursor();
     if (!c) return;
+    // After a read that failed the grid waits a moment before it asks again: a paint asks for every
+    // cell, and each would meet the outage anew.
+    if (readsHeldUntil_ > 0 && QDateTime::currentMSecsSinceEpoch() < readsHeldUntil_) return;
+    try {
+        readRows(*c, first);
+        readsHeldUntil_ = 0;
+    } catch (...) {
+        if (!core::isDataError(std::current_exception())) throw;
+        // Said by the press that met it, if any; the paint only logs it, once an outage.
+        if (readsHeldUntil_ == 0) core::logError("grid " + alias_, core::errorText(std::current_exception()));
+        readsHeldUntil_ = QDateTime::currentMSecsSinceEpoch() + kReadHoldMs;
+    }
+}
+
+void CursorModel::readRows(db::Cursor& cur, int first) const {
+    db::Cursor* c = &cur;
     if (cache_.size() > 40 * static_cast<size_t>(kBlock)) forget();  // keep what is kept small
     auto readRow = [&](int r) {
         CachedRow row;
@@ -258,12 +281,20 @@ void CursorModel::readBlock(int first) const {
         return;
     }
     const Mark m = mark(*c);
-    if (!reach(*c, first)) return;
     int r = first;
     const int end = std::min(first + kBlock, count_);
-    for (; r < end && !c->eof(); ++r) {
-        readRow(r);
-        if (r + 1 < end) c->skip(1);
+    try {
+        if (!reach(*c, first)) return;
+        for (; r < end && !c->eof(); ++r) {
+            readRow(r);
+            if (r + 1 < end) c->skip(1);
+        }
+    } catch (...) {
+        try {
+            restore(*c, m);  // the cursor back where it stood, as far as it can go
+        } catch (...) {
+        }
+        throw;
     }
     restore(*c, m);
     if (r < end) {
@@ -276,8 +307,9 @@ void CursorModel::readBlock(int first) const {
 
 void CursorModel::trimTo(int rows) {
     if (rows >= count_) return;
-    for (auto it = cache_.begin(); it != cache_.end();)
-        it = it->first >= rows ? cache_.erase(it) : std::next(it);
+    for (auto* kept : {&cache_, &lastRead_})
+        for (auto it = kept->begin(); it != kept->end();)
+            it = it->first >= rows ? kept->erase(it) : std::next(it);
     marks_.erase(marks_.lower_bound(rows), marks_.end());
     if (windowed() || rows > kWholeRows) {
         beginResetModel();
@@ -300,7 +332,13 @@ const CursorModel::CachedRow* CursorModel::rowAt(int row) const {
     if (it == cache_.end()) {
         readBlock(row - row % kBlock);
         it = cache_.find(row);
-        if (it == cache_.end()) return nullptr;
+        if (it == cache_.end()) {
+            // Only a read that failed shows the row as it was last read; a row the read did not
+            // find (a filter hides it) is none.
+            if (readsHeldUntil_ == 0) return nullptr;
+            auto last = lastRead_.find(row);
+            return last == lastRead_.end() ? nullptr : &last->second;
+        }
     }
     return &it->second;
 }
@@ -412,6 +450,7 @@ void CursorModel::reload() {
     db::Cursor* c = cursor();
     const int n = c ? static_cast<int>(std::min<long long>(c->recCount(), INT_MAX)) : 0;
     counted_ = true;
+    readsHeldUntil_ = 0;  // asked to read afresh: the next paint tries again
     forget();
     if (n != count_) {
         beginResetModel();
@@ -427,8 +466,12 @@ void CursorModel::reload() {
 
 void CursorModel::reloadRow(int row) {
     const int r = listRow(row);
-    cache_.erase(r);
+    if (auto it = cache_.find(r); it != cache_.end()) {
+        lastRead_[r] = std::move(it->second);
+        cache_.erase(it);
+    }
     marks_.erase(r);
+    readsHeldUntil_ = 0;
     if (row >= 0 && row < rowCount() && !columns_.empty())
         emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
 }

@@ -148,8 +148,12 @@ private:
         int64_t id = 0;
     };
     static constexpr int kBlock = 50;  // rows read at a time
+    static constexpr int kReadHoldMs = 1000;  // after a failed read, how long the grid reads nothing
     const CachedRow* rowAt(int row) const;
+    // Reads the block of rows from `first`; a read the data layer fails leaves the rows last read in
+    // view (logged, not said: the press that met the failure says it).
     void readBlock(int first) const;
+    void readRows(db::Cursor& c, int first) const;
     // Moves the cursor to list row `row` from the nearest place known.
     bool reach(db::Cursor& c, int row) const;
     QString cellOf(db::Cursor& c, int column, bool forEdit = false) const;
@@ -172,6 +176,8 @@ private:
     int span_ = kBlock;
     int current_ = -1;
     mutable std::unordered_map<int, CachedRow> cache_;
+    mutable std::unordered_map<int, CachedRow> lastRead_;  // what was read before the cache was last emptied
+    mutable long long readsHeldUntil_ = 0;                 // ms since the epoch; 0: reads go ahead
     mutable std::map<int, int64_t> marks_;  // the rows read: list row -> the row's number in its table
     mutable long long rowsRead_ = 0;
 };
