@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
+#include "inventory/master_window.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
@@ -24,6 +25,18 @@ QPushButton* sidePicture(QWidget* parent, const QString& name, const QString& ca
     QPushButton* b = ui::touchButton(parent, name, caption, width, 44);
     b->setFocusPolicy(Qt::NoFocus);  // the box beside it keeps the focus, and its leave test waits
     return b;
+}
+
+QLabel* rowCaption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    ui::setPixelFont(l, 18);
+    return l;
+}
+
+void putPick(ui::InputBox* box, const QString& answer) {
+    if (answer != ui::kNoShow && !cp950::trim(answer.toStdString()).empty())
+        box->typeText(QString::fromStdString(inventory::bare(answer)));
+    box->setFocus();
 }
 
 QString pick(ui::StdForms& caller, const QString& name, QWidget* field, const QString& value,

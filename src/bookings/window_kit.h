@@ -1,7 +1,7 @@
 #pragma once
-// What the booking windows share: a row of the window's own pictures, date boxes with their
-// calendar picture, pick windows reached by name, the picker button sets and the names beside
-// codes.
+// What the booking windows share: a row of the window's own pictures, row captions, date boxes
+// with their calendar picture, pick windows reached by name and their answers put in a box, the
+// picker button sets and the names beside codes.
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -26,6 +26,12 @@ ui::FunctionBar* pictureRow(ui::StdForms& f, QWidget* parent, const QString& nam
 
 // A picture button beside a box.
 QPushButton* sidePicture(QWidget* parent, const QString& name, const QString& caption, int width = 60);
+
+// A caption of a row, before its box, in the booking windows' type.
+QLabel* rowCaption(QWidget* parent, const QString& text);
+
+// A picked code goes into its box (without its trailing blanks), which takes the focus either way.
+void putPick(ui::InputBox* box, const QString& answer);
 
 // Opens the pick window registered under `name` for `field` with `value` (the window's answer,
 // kNoShow when it is not built); a list window gets `listAlias` as the cursor to list.

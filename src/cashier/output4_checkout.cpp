@@ -23,7 +23,7 @@
 #include "platform/text/trimmed.h"
 #include "settings/setting_place.h"
 #include "ui/controls/controls.h"
-#include "ui/dialogs/notices.h"
+#include "ui/dialogs/errorhint.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"

@@ -30,7 +30,7 @@
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
-#include "ui/dialogs/notices.h"
+#include "ui/dialogs/hintform1.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"

@@ -20,7 +20,6 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/ebook.h"
-#include "ui/dialogs/notices.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"

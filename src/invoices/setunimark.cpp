@@ -22,7 +22,6 @@
 #include "ui/controls/keyfields.h"
 #include "ui/controls/small_classes.h"
 #include "ui/dialogs/calendar.h"
-#include "ui/dialogs/notices.h"
 #include "ui/forms/adjust.h"
 #include "ui/forms/keyboard_button.h"
 #include "ui/forms/window_table.h"

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "members/addr_edit.h"
 #include "members/address.h"
+#include "members/address_file_window.h"
 #include "members/balance_documents.h"
 #include "members/capture.h"
 #include "members/change_log_query.h"

@@ -5,9 +5,11 @@
 #include <QTableView>
 
 #include "bookings/booking_form.h"
-#include "bookings/member_windows.h"
+#include "bookings/booking_report.h"
+#include "bookings/rsalcadd.h"
+#include "bookings/rsalcgen.h"
 #include "bookings/search_windows.h"
-#include "bookings/venue_windows.h"
+#include "bookings/srsalce.h"
 #include "menu/module_table.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/tables.h"
 #include "member_site.h"
+#include "members/address_file_window.h"
 #include "members/windows.h"
 #include "members/xbase_table.h"
 #include "support/tempdir.h"

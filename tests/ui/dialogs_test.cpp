@@ -36,9 +36,11 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/calendar.h"
 #include "ui/dialogs/ebook.h"
-#include "ui/dialogs/notices.h"
+#include "ui/dialogs/errorhint.h"
+#include "ui/dialogs/hintform1.h"
 #include "ui/dialogs/task_window.h"
 #include "ui/dialogs/text_editor.h"
+#include "ui/dialogs/versview.h"
 #include "ui/dialogs/zdkeyboard.h"
 #include "ui/grids/listgrid.h"
 

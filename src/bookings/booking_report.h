@@ -1,51 +1,24 @@
 #pragma once
-// The venue side's two other windows: the batch booking `rsalcadd` (one booking a day over a date
-// range, opened by the venue booking form in its session) and the status grid report `pdayrsalc`
-// (which slots of which venues are booked on each day, in 12, 24 or 48 columns).
-#include <QLabel>
+// The booking side's reports on one base: the venue status grid `pdayrsalc` (which slots of which
+// venues are booked on each day, in 12, 24 or 48 columns) and the member detail report
+// `pdayrsalc1` (期間預約明細表).
+#include <QString>
 
-#include "bookings/bookings.h"
-#include "bookings/window_kit.h"
 #include "platform/report/renderer.h"
 #include "ui/controls/keyfields.h"
 #include "ui/forms/stdforms.h"
 
+class QPushButton;
 class QVBoxLayout;
-class QGridLayout;
 
 namespace hd::ui {
-class BGetKey;
 class OpKey;
 class PChoiceW;
 class PChoiceX;
 class PrtSeter;
-class STextBox;
 }  // namespace hd::ui
 
 namespace hd::bookings {
-
-class Rsalcadd : public ui::StdForms {
-    Q_OBJECT
-public:
-    Rsalcadd(db::DataSession& callerSession, QWidget* parent = nullptr);
-
-    ui::BGetKey *ctmno = nullptr, *goodno = nullptr;
-    ui::STextBox *from = nullptr, *to = nullptr, *brtno = nullptr, *ertno = nullptr;
-    QLabel *ctmname = nullptr, *goodname = nullptr, *rbtime = nullptr, *retime = nullptr;
-    QPushButton *memberPic = nullptr, *goodsPic = nullptr, *fromPic = nullptr, *toPic = nullptr,
-                *firstSlotPic = nullptr, *lastSlotPic = nullptr, *okPic = nullptr, *cancelPic = nullptr,
-                *keyboardPic = nullptr;
-
-    // The OK picture: the batch; closes answering the last number made after a generated batch.
-    void okClick();
-
-private:
-    void buildBoxes();
-    void layOutRowsAndButtons(QGridLayout* lay);
-    void bindPictures();
-    void refreshNames();
-    PickedCodes picked_;
-};
 
 // A report window of the booking side: its title, the date range, key ranges with their search
 // pictures, its own criteria, the keyboard and help pictures and the print bar (no export).
@@ -81,6 +54,17 @@ public:
     explicit Pdayrsalc(db::DataSession& callerSession, QWidget* parent = nullptr);
     ui::PChoiceW* goods = nullptr;
     ui::OpKey* columns = nullptr;  // 12段, 24段, 48段
+
+protected:
+    void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
+};
+
+class Pdayrsalc1 : public BookingReport {
+    Q_OBJECT
+public:
+    explicit Pdayrsalc1(db::DataSession& callerSession, QWidget* parent = nullptr);
+    ui::PChoiceW *goods = nullptr, *members = nullptr, *slotRange = nullptr;
+    ui::OpKey* checkin = nullptr;  // 已報到, 未報到, 全部
 
 protected:
     void runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& lcXr2exp_prg) override;
