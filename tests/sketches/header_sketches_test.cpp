@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../core/site.h"
+#include "core/by_dates.h"
 #include "core/outcome.h"
 #include "core/task.h"
 #include "platform/db/claims.h"
@@ -184,6 +185,47 @@ TEST(Sketches, AVisitWindowAnswersTheCashiersVariablesWithItsChanges) {
     const visits::DeskVars back = visits::deskVars(openedByName({visits::toVariant(sent)}));
     EXPECT_EQ(back.lcFrontmk, "1");
     EXPECT_EQ(back.lcNowctm, "M001");
+}
+
+// ---------------------------------------------------------------- totals a date at a time
+
+// Each station's and desk's sales of every day of a range, summed, as the caller reads them back.
+std::vector<std::string> totalsOf(db::Database& db, const Date& from, const Date& to) {
+    const db::Sql perDay(R"(SELECT "stno", "deskno", SUM("amount") FROM "OUTP"
+                            WHERE "_del" = 0 AND "tradedate" = ? GROUP BY "stno", "deskno")");
+    const db::SqlParams params;
+    const std::vector<db::FieldDef> groups{
+        {"stno", db::C(10)}, {"deskno", db::C(10)}, {"amount", db::N(14, 4)}};
+    std::vector<std::string> read;
+    const auto readTotals = [&](db::Database& d, const std::string& work) {
+        d.query(db::Sql("SELECT stno, deskno, amount FROM ") + db::DataSession(d).ident(work) +
+                    db::Sql(" ORDER BY stno, deskno"),
+                {}, [&](const db::RowReader& r) {
+                    read.push_back(r.text(0) + " " + r.text(1) + " " +
+                                   Decimal::fromDouble(r.real(2), 0).toString());
+                    return true;
+                });
+    };
+    core::Task("日期統計").run([&](core::TaskControl& task) {
+        // clang-format off
+        // sketch: src/core/by_dates.h
+        core::DateTotals q{"OUTP", perDay, params, groups, 2, {false}};
+        const std::string work = core::totalByDates(db, q, from, to, &task);  // a work table of `db`
+        readTotals(db, work);                                                   // read it, then drop it
+        db.dropWorkTable(work);
+        // end sketch
+        // clang-format on
+    });
+    return read;
+}
+
+TEST(Sketches, TotalsByDatesSumEachGroupOverTheDaysOfTheRange) {
+    hdtest::StartedSite site;
+    site.data().execute(hdtest::sql(R"(INSERT INTO "OUTP" ("tradeno", "tradedate", "stno", "deskno", "amount")
+        VALUES ('S1', '2025-03-06', 'A', 'D1', 100), ('S2', '2025-03-07', 'A', 'D1', 50),
+               ('S3', '2025-03-07', 'A', 'D2', 30), ('S4', '2025-03-08', 'A', 'D1', 7))"));
+    EXPECT_EQ(totalsOf(site.data(), *Date::fromIso("2025-03-06"), *Date::fromIso("2025-03-07")),
+              (std::vector<std::string>{"A D1 150", "A D2 30"}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ui/forms/window_table.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/zdpreview.h"
 
 namespace hd::inventory::sketch {
 
@@ -82,6 +83,24 @@ public:
         // clang-format on
     }
 
+    // The dispatch over rows the window selected before (a query run on another press).
+    void print(int lnPrint, int lnBpageno = 0, int lnEpageno = 0, const QString& lcXr2exp_prg = {}) {
+        // The layout also shows the member's and goods' names (blank here) and the hours of a stay.
+        session().query(
+            R"(SELECT *, '' AS "ctmname", '' AS "goodname", "useqty" / 60.0 AS "useqty2" FROM "MINDATA"
+                           WHERE "_del" = 0 AND "indate" BETWEEN ? AND ?)",
+            range(), "_rows");
+        session().select("sup");
+        // clang-format off
+        // sketch: src/ui/reports/report_dispatch.h
+        int nTotpage = -1;                 // count the pages (string 1 position 112 may override)
+        session().select("_rows");         // the rows the window's query made
+        hd::ui::xReport2(session(), lnPrint, "rpdayinout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
+                         {{"ldBdate", from}, {"ldEdate", to}});
+        // end sketch
+        // clang-format on
+    }
+
 private:
     hd::db::SqlParams range() {
         const hd::db::Database& db = session().db();
@@ -121,6 +140,29 @@ TEST(Sketches, AReportHookSelectsItsRowsBeforeTheDispatch) {
     bar->runbtn(0, 0, 0, {});  // kind 0: the dispatch outputs nothing
     ASSERT_TRUE(w.session().used("_rows"));
     EXPECT_EQ(w.session().at("_rows").recCount(), 2);
+}
+
+TEST(Sketches, TheDispatchPreviewsTheSelectedRowsWithTheWindowsValues) {
+    hdtest::StartedSite site;
+    site.data().execute(hdtest::sql(R"(INSERT INTO "MINDATA" ("midkey", "indate") VALUES
+        ('A', '2025-02-28'), ('B', '2025-03-01'), ('C', '2025-03-31'))"));
+    VisitsReport w;
+    w.session().use("SUP", "sup");
+    QString shownAlias;
+    int pages = 0;
+    hd::ui::reportUi().showPreview = [&](hd::ui::ZdPreview& p) {
+        p.finishRendering();
+        shownAlias = p.pworkalias;
+        pages = p.pageCount();
+        EXPECT_TRUE(p.renderError().isEmpty()) << p.renderError().toStdString();
+    };
+    w.print(hd::ui::kOutPreviewWindow);
+    hd::ui::reportUi() = {};
+    EXPECT_EQ(site.lastText(), "");
+    EXPECT_EQ(shownAlias, "_rows");
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(w.session().selected(), "_rows");
+    EXPECT_EQ(w.session().at("_rows").recno(), 1);  // left on its first row
 }
 
 }  // namespace
