@@ -5,6 +5,7 @@
 #include "../tiles/tile_scale.h"
 #include "../tiles/tile_site.h"
 #include "cashier/reads.h"
+#include "tiles/goods_press.h"
 #include "tiles/promotions.h"
 #include "tiles/weighing.h"
 
@@ -21,6 +22,19 @@ struct Line {
 
 cashier::Record goodsRow(db::Database& shop, const std::string& goodno) {
     return *cashier::readFirst(shop, "GOODS", db::Sql(R"("goodno" = ?)"), {goodno}, "goodno");
+}
+
+// ---------------------------------------------------------------- a press without its widget
+
+TEST(Sketches, AGoodsPressPutsTheGoodsOfItsBarcodeIntoTheOpenSale) {
+    Site s;
+    TileHost& host = *s.host;
+    // clang-format off
+    // sketch: src/tiles/goods_press.h
+    pressGoods(host, "4710001");   // goods number, barcode or combined barcode
+    // end sketch
+    // clang-format on
+    EXPECT_EQ(s.lines(), (std::vector<std::string>{"1 1 G1 1 30"}));
 }
 
 // ---------------------------------------------------------------- a weighed press
