@@ -1,16 +1,25 @@
 // The usage examples of the small kits every window and program uses, as they stand: the named
-// styles, a mark that a program runs, and a touch keypad's key.
+// styles, a mark that a program runs, a touch keypad's key, the settings a window edits, the adjust
+// windows' registration and the mended text of a PDF.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
 
+#include "../core/site.h"
+#include "core/named/advanced.h"
 #include "core/running_mark.h"
+#include "platform/report/pdf_text.h"
 #include "staff/keypad.h"
 #include "support/tempdir.h"
+#include "ui/controls/setting_edits.h"
+#include "ui/forms/adjust.h"
+#include "ui/forms/show_outcome.h"
 #include "ui/style.h"
 
 namespace hd {
@@ -77,6 +86,71 @@ TEST(Sketches, AKeypadKeyStepsTheBoxsLastLetter) {
     // clang-format on
     EXPECT_EQ(box->text(), "K0C");
     EXPECT_EQ(letter, u'C');
+}
+
+// The two settings of an invoice window edited in its boxes and saved on OK.
+struct InvoiceBoxes {
+    QLineEdit seller;
+    QCheckBox production;
+    void ok() {
+        QLineEdit* sellerBox = &seller;
+        QCheckBox* productionButton = &production;
+        // clang-format off
+        // sketch: src/ui/controls/setting_edits.h
+        ui::SettingEdits edits;  // as the window opens
+        edits.text(sellerBox, settings::named::einvoiceSellerId);
+        edits.onOff(productionButton, settings::named::einvoiceProduction);
+        // end sketch
+        sellerBox->setText(" 12345678 ");
+        productionButton->setChecked(true);
+        // sketch: src/ui/controls/setting_edits.h
+        std::string err;  // on OK
+        if (!edits.save(&err)) ui::showOutcome(core::Outcome::warning("設定檔無法寫入:" + err));
+        // end sketch
+        // clang-format on
+    }
+};
+
+TEST(Sketches, TheSettingsAWindowEditsAreStoredOnOk) {
+    hdtest::StartedSite site;
+    InvoiceBoxes w;
+    w.ok();
+    EXPECT_EQ(settings::text(settings::named::einvoiceSellerId), "12345678");
+    EXPECT_TRUE(settings::on(settings::named::einvoiceProduction));
+    EXPECT_TRUE(site.drawer.asked.empty());
+}
+
+// Only compiled: the adjust windows open modally.
+[[maybe_unused]] void registerAdjustWindows() {
+    // clang-format off
+    // sketch: src/ui/forms/adjust.h
+    ui::registerAdjustWindow(
+        {"scr_ctm", ui::AdjustWindow::Template::Maintenance, "密碼資料建立系統調整劃面"});
+    ui::registerAdjustWindow({"scr_pctm", ui::AdjustWindow::Template::Report, "調整處理視窗",
+                              {{"一般", "rpctm"}, {"地址", "rpctm2"}, {"名冊", "rpctm3"}}});
+    // end sketch
+    // clang-format on
+}
+
+// Only compiled: the report writer's own tests read such a file back.
+struct Item {
+    report::FontSpec font;
+    QString text;
+};
+struct Page {
+    std::vector<Item> items;
+};
+[[maybe_unused]] bool writeSearchable(const Page& page, QPainter& pdf, const QString& path, QString& error) {
+    using report::DrawnText, report::mendPdfTextMaps;
+    // clang-format off
+    // sketch: src/platform/report/pdf_text.h
+    DrawnText drawn;
+    for (const Item& item : page.items) drawn.add(item.font, item.text);  // as each is drawn
+    pdf.end();                                                            // the file is closed
+    mendPdfTextMaps(path, drawn.corrections(), &error);
+    // end sketch
+    // clang-format on
+    return error.isEmpty();
 }
 
 }  // namespace
