@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QVariant>
 
 #include "../core/site.h"
@@ -11,10 +13,13 @@
 #include "inventory/goods.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/controls/tab_rows.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
+#include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
@@ -166,3 +171,56 @@ TEST(Sketches, TheDispatchPreviewsTheSelectedRowsWithTheWindowsValues) {
 }
 
 }  // namespace
+
+namespace hd {
+namespace {
+
+// The supplier window for a touch screen: its bars' pictures, its own picture, and pages of tabs.
+class TouchSupWindow : public SupWindow {
+public:
+    int copied = 0;
+    TouchSupWindow() {
+        auto* bar = Form1()->findChild<ui::CmdMenu*>("cmdmenu1");
+        auto* nav = Form1()->findChild<ui::FPointer*>("fpointer1");
+        // clang-format off
+        // sketch: src/ui/forms/touchbar.h
+        auto* pics = new ui::TouchBar(Form1(), bar, nav);   // touchbar1
+        // end sketch
+        // sketch: src/ui/forms/function_bar.h
+        auto* fun = new ui::FunctionBar(*this, "goods", "品項資料建立", Form1());   // funbar1
+        fun->addPicture("copybtn", "拷貝", [this] { copyClick(); }, ui::FunctionBar::editing);
+        // end sketch
+        // clang-format on
+        auto* pages = new QTabWidget(Form1());
+        for (int i = 1; i <= 27; ++i) pages->addTab(new QWidget(pages), QString::number(i));
+        // clang-format off
+        // sketch: src/ui/controls/tab_rows.h
+        auto* tabs = new ui::TabRows(Form1(), pages, 9);   // 27 pages: three rows of nine
+        // end sketch
+        // clang-format on
+        (void)pics;
+        (void)tabs;
+    }
+
+private:
+    void copyClick() { ++copied; }
+};
+
+TEST(Sketches, ATouchWindowGetsItsBarsPicturesItsOwnAndRowsOfTabs) {
+    hdtest::StartedSite site;
+    TouchSupWindow w;
+    auto* pics = w.Form1()->findChild<ui::TouchBar*>("touchbar1");
+    ASSERT_NE(pics, nullptr);
+    EXPECT_NE(pics->picture("inewbtn"), nullptr);
+    EXPECT_NE(pics->picture("itopbtn"), nullptr);
+    auto* fun = w.Form1()->findChild<ui::FunctionBar*>("funbar1");
+    ASSERT_NE(fun, nullptr);
+    EXPECT_NE(fun->findChild<QPushButton*>("copybtn"), nullptr);
+    auto* tabs = w.Form1()->findChild<ui::TabRows*>("tabrows1");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 27);
+    EXPECT_EQ(tabs->rowCount(), 3);
+}
+
+}  // namespace
+}  // namespace hd
