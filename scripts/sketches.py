@@ -15,11 +15,15 @@ A place is named
     dropped, blanks made '-'), with ":2", ":3" ... for the second and later blocks under one heading;
   - in a source file by its path, with ":2" ... for its second and later sketches. A sketch of a
     source file is a run of comment lines whose text starts three blanks or more after the "//"
-    (a bare "//" between two such lines belongs to the run).
+    (a bare "//" between two such lines belongs to the run). It begins after a bare "//", a line
+    that is no comment or a line of prose ending in ':'; indented lines right under other prose
+    go on that prose (a list's item continued), and are no sketch.
 
 A region may name several places separated by commas when they show the same text. The region's
 lines, their common indentation taken off, must equal each place's lines with the comment prefix
-and their common indentation taken off (trailing blanks aside).
+and their common indentation taken off (trailing blanks aside). Where the code around has to act
+between two parts of a sketch (a user's typing, say), regions naming the same place in turn hold
+its parts, read as one with a blank line between them.
 
   sketches.py [ROOT]          fails on a ```cpp block of the documents below that no region holds,
                               a place a region names that does not exist, and a region whose text
@@ -90,6 +94,7 @@ def source_sketches(path, text):
     """{place: (line, lines)} of the sketches in the comments of a source file."""
     sketches, counts = {}, {}
     run, start = [], 0
+    opens = True  # the line before may begin a sketch: a bare "//", no comment, or ending in ':'
 
     def close():
         while run and not run[-1].strip():
@@ -100,15 +105,16 @@ def source_sketches(path, text):
     for no, line in enumerate(text.split('\n'), 1):
         m = COMMENT.match(line)
         inside = m and (m.group(1).startswith('   ') and m.group(1).strip())
-        if inside:
+        if inside and (run or opens):
             if not run:
                 start = no
             run.append(m.group(1))
         elif run and m and not m.group(1).strip():
             run.append('')
-        else:
+        elif not inside:
             close()
             run = []
+        opens = not m or not m.group(1).strip() or m.group(1).rstrip().endswith(':')
     close()
     return sketches
 
@@ -156,8 +162,23 @@ def check(root):
     found, problems = regions(root)
     cache = {}
     held = set()
+    # A place held by several regions in turn: their parts joined by a blank line, compared once
+    # at the first region.
+    parts = {}
     for source, line, places, body in found:
         for place in places:
+            parts.setdefault(place, []).append(body)
+    joined = {}
+    for place, bodies in parts.items():
+        whole = []
+        for b in bodies:
+            whole += ([''] if whole else []) + b
+        joined[place] = whole
+    for source, line, places, body in found:
+        for place in places:
+            if place in held:
+                continue
+            body = joined[place]
             path = place.split('#')[0].split(':')[0]
             if path not in cache:
                 cache[path] = places_of(root, path)

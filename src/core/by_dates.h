@@ -4,7 +4,8 @@
 //
 //   core::DateTotals q{"OUTP", perDay, params, groups, 2, {false}};
 //   const std::string work = core::totalByDates(db, q, from, to, &task);  // a work table of `db`
-//   ... read it, then db.dropWorkTable(work)
+//   readTotals(db, work);                                                   // read it, then drop it
+//   db.dropWorkTable(work);
 #include <string>
 #include <vector>
 

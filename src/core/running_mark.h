@@ -4,7 +4,8 @@
 // tell a running holder from one that is gone without trusting process numbers.
 //
 //   core::RunningMark mine(workDir / "billing-123-x.lock");  // held until `mine` goes
-//   core::markHeld(workDir / "billing-456-y.lock");          // false: its program has ended
+//   if (!core::markHeld(workDir / "billing-456-y.lock"))     // its program has ended
+//       takeOver();
 #include <filesystem>
 
 namespace hd::core {

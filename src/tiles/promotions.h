@@ -5,7 +5,8 @@
 // promotion price once enough of the goods is bought.
 //
 //   PriceChoice p = choosePrice(shop, tiles, kPlainTilePrice, goods, "M1", today, 0);
-//   PromoOutcome o = timeLimited(promotionRow(tiles, "PROMOTION1", "G1", day, "10:00"), ...);
+//   PromoOutcome o = timeLimited(promotionRow(tiles, "PROMOTION1", "G1", today, "10:00"), p.price,
+//                                goods.num("limitprice"), p.preset, weekdayIndex(today), 0, true);
 #include <functional>
 #include <optional>
 #include <string>

@@ -2,9 +2,10 @@
 // The scale read by a goods-tile press: whether the goods is weighed, the readings tried, the
 // catty-tael text the scale sends and the weight less the tare, as the line's quantity and remark.
 //
-//   if (auto w = weighGoods(host, goodno, rules)) {
-//       if (w->quantity.sign() <= 0) ... "S 讀取重量為0,請重試!"   // nothing read, or no more than the tare
-//       else ... line quantity w->quantity, remark w->text
+//   if (auto w = weighGoods(host, goods, rules)) {
+//       if (w->quantity.sign() <= 0) return host.tell(kNoWeight);  // nothing read, or no more than the tare
+//       line.quantity = w->quantity;  // the weight less the tare
+//       line.remark = w->text;        // the catty-tael text, or three blanks
 //   }
 #include <optional>
 #include <string>

@@ -16,6 +16,7 @@
 #include "platform/db/transaction.h"
 #include "schema/schema.h"
 #include "support/tempdir.h"
+#include "ui/forms/window_errors.h"
 
 namespace hd {
 namespace {
@@ -204,6 +205,33 @@ TEST(Sketches, AVoidStopsWhatTheSaleSoldInItsTransaction) {
     EXPECT_EQ(voidSale(s.data(), "S001"), core::Outcome::info("作廢成功!\n票券K0001停止入場"));
     EXPECT_EQ(s.text(R"(SELECT CAST("outmark" AS INTEGER) FROM "OUTP")"), "1");
     EXPECT_EQ(s.text(R"(SELECT CAST("stopmk" AS INTEGER) FROM "TICKET")"), "1");
+}
+
+// ---------------------------------------------------------------- an action's own message
+
+// A save that meets an error from outside the program (here the write lock it cannot get) says the
+// action's message with the reason and leaves nothing half written.
+void saveClick(db::Database& db, const std::string& tradeno) {
+    const auto save = [&] {
+        db::WriteTransaction tx(db);
+        tx.mustBegin();
+        db.execute(R"(INSERT INTO "CASH" ("tradeno") VALUES (?))", {tradeno});
+        tx.commit();
+    };
+    // clang-format off
+    // sketch: src/ui/forms/window_errors.h
+    ui::runAction([&] { save(); }, core::Outcome::info("存檔不成功!請重存!"));
+    // end sketch
+    // clang-format on
+}
+
+TEST(Sketches, AnActionSaysItsOwnMessageWhenAnOutsideErrorStopsIt) {
+    Saves s;
+    s.whileLocked([&] { saveClick(s.data(), "C002"); });
+    EXPECT_EQ(s.lastText().rfind("存檔不成功!請重存!\n", 0), 0u) << s.lastText();
+    EXPECT_EQ(s.data().depth(), 0);
+    saveClick(s.data(), "C003");
+    EXPECT_EQ(s.text(R"(SELECT "tradeno" FROM "CASH" WHERE "_del" = 0)"), "C003");
 }
 
 }  // namespace

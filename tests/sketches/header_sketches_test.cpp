@@ -3,6 +3,7 @@
 // list. Each marked region is the text of the place it names (scripts/sketches.py checks it).
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QVariantList>
 #include <atomic>
 #include <fstream>
@@ -10,17 +11,24 @@
 #include <vector>
 
 #include "../core/site.h"
+#include "core/by_dates.h"
+#include "core/named/advanced.h"
 #include "core/outcome.h"
 #include "core/task.h"
 #include "platform/db/claims.h"
+#include "platform/report/cursor_source.h"
+#include "platform/report/layout.h"
 #include "platform/report/outputs.h"
 #include "platform/text/import_file.h"
 #include "schema/schema.h"
+#include "settings/setting_place.h"
+#include "support/pdf_read.h"
 #include "support/tempdir.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
 #include "ui/grids/listgrid.h"
+#include "ui/reports/report_dispatch.h"
 #include "ui/reports/report_progress.h"
 #include "visits/desk_vars.h"
 
@@ -184,6 +192,108 @@ TEST(Sketches, AVisitWindowAnswersTheCashiersVariablesWithItsChanges) {
     const visits::DeskVars back = visits::deskVars(openedByName({visits::toVariant(sent)}));
     EXPECT_EQ(back.lcFrontmk, "1");
     EXPECT_EQ(back.lcNowctm, "M001");
+}
+
+// ---------------------------------------------------------------- totals a date at a time
+
+// Each station's and desk's sales of every day of a range, summed, as the caller reads them back.
+std::vector<std::string> totalsOf(db::Database& db, const Date& from, const Date& to) {
+    const db::Sql perDay(R"(SELECT "stno", "deskno", SUM("amount") FROM "OUTP"
+                            WHERE "_del" = 0 AND "tradedate" = ? GROUP BY "stno", "deskno")");
+    const db::SqlParams params;
+    const std::vector<db::FieldDef> groups{
+        {"stno", db::C(10)}, {"deskno", db::C(10)}, {"amount", db::N(14, 4)}};
+    std::vector<std::string> read;
+    const auto readTotals = [&](db::Database& d, const std::string& work) {
+        d.query(db::Sql("SELECT stno, deskno, amount FROM ") + db::DataSession(d).ident(work) +
+                    db::Sql(" ORDER BY stno, deskno"),
+                {}, [&](const db::RowReader& r) {
+                    read.push_back(r.text(0) + " " + r.text(1) + " " +
+                                   Decimal::fromDouble(r.real(2), 0).toString());
+                    return true;
+                });
+    };
+    core::Task("日期統計").run([&](core::TaskControl& task) {
+        // clang-format off
+        // sketch: src/core/by_dates.h
+        core::DateTotals q{"OUTP", perDay, params, groups, 2, {false}};
+        const std::string work = core::totalByDates(db, q, from, to, &task);  // a work table of `db`
+        readTotals(db, work);                                                   // read it, then drop it
+        db.dropWorkTable(work);
+        // end sketch
+        // clang-format on
+    });
+    return read;
+}
+
+TEST(Sketches, TotalsByDatesSumEachGroupOverTheDaysOfTheRange) {
+    hdtest::StartedSite site;
+    site.data().execute(hdtest::sql(R"(INSERT INTO "OUTP" ("tradeno", "tradedate", "stno", "deskno", "amount")
+        VALUES ('S1', '2025-03-06', 'A', 'D1', 100), ('S2', '2025-03-07', 'A', 'D1', 50),
+               ('S3', '2025-03-07', 'A', 'D2', 30), ('S4', '2025-03-08', 'A', 'D1', 7))"));
+    EXPECT_EQ(totalsOf(site.data(), *Date::fromIso("2025-03-06"), *Date::fromIso("2025-03-07")),
+              (std::vector<std::string>{"A D1 150", "A D2 30"}));
+}
+
+// ---------------------------------------------------------------- where a setting is made
+
+TEST(Sketches, AMessageNamesWhereItsSettingIsMade) {
+    hdtest::StartedSite site;
+    using settings::withSettingPlace;
+    namespace named = settings::named;
+    const core::Outcome said =
+        // clang-format off
+        // sketch: src/settings/setting_place.h:2
+        withSettingPlace(core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數"), named::einvoiceBlankFolder)
+        // 空白發票轉出路徑不能為空,請檢查參數
+        // 設定位置:進階參數 → 電子發票 → [09]電子發票採財政部格式匯出路徑「空白字軌(E0402)」
+        // end sketch
+        // clang-format on
+        ;
+    EXPECT_EQ(said.message,
+              "空白發票轉出路徑不能為空,請檢查參數\n"
+              "設定位置:進階參數 → 電子發票 → [09]電子發票採財政部格式匯出路徑「空白字軌(E0402)」");
+}
+
+// ---------------------------------------------------------------- a report into a PDF
+
+struct DayReport {
+    QDate from{2025, 3, 1}, to{2025, 3, 31};
+    std::vector<std::string> said;
+    void show(const QString& text) { said.push_back(text.toStdString()); }
+    void write(const QString& rptFolder, db::Cursor& cursor, const QString& pdfPath) {
+        // clang-format off
+        // sketch: src/platform/report/outputs.h
+        auto parsed = hd::report::loadLayout(hd::report::findLayout(rptFolder, "rpdayinout"));
+        if (!parsed.ok()) return show(parsed.errorText());
+        hd::report::CursorRowSource rows(cursor);
+        hd::report::RenderOptions options;
+        options.values = {{"ldBdate", from}, {"ldEdate", to}};  // the values the layout names
+        auto r = hd::report::writePdf(*parsed.layout, rows, pdfPath, options);
+        if (!r.ok) show(r.error);
+        // end sketch
+        // clang-format on
+    }
+};
+
+TEST(Sketches, AReportIsWrittenIntoAPdfOverACursorsRows) {
+    hdtest::StartedSite site;
+    site.data().execute(hdtest::sql(R"(INSERT INTO "MINDATA" ("midkey", "ctmno", "indate", "useqty") VALUES
+        ('A', 'M001', '2025-03-01', 90), ('B', 'M002', '2025-03-01', 30))"));
+    db::DataSession s(site.data());
+    s.query(R"(SELECT *, '' AS "ctmname", '' AS "goodname", "useqty" / 60.0 AS "useqty2" FROM "MINDATA")", {},
+            "_rows");
+    const QString pdf = QString::fromStdString((site.dir / "day.pdf").string());
+    DayReport w;
+    w.write(ui::reportFolder(), s.at("_rows"), pdf);
+    EXPECT_TRUE(w.said.empty()) << w.said.front();
+    const QString text = hdtest::pdfLayoutText(pdf);
+    EXPECT_TRUE(text.contains("M001") && text.contains("M002")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2025/03/01")) << text.toStdString();
+
+    w.write(ui::reportFolder(), s.at("_rows"),
+            QString::fromStdString((site.dir / "no" / "day.pdf").string()));
+    EXPECT_EQ(w.said.size(), 1u);  // a file that cannot be written is said
 }
 
 }  // namespace

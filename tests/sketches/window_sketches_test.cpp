@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QVariant>
 
 #include "../core/site.h"
@@ -11,13 +13,17 @@
 #include "inventory/goods.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
+#include "ui/controls/tab_rows.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/function_bar.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
+#include "ui/forms/touchbar.h"
 #include "ui/forms/window_table.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/zdpreview.h"
 
 namespace hd::inventory::sketch {
 
@@ -82,6 +88,24 @@ public:
         // clang-format on
     }
 
+    // The dispatch over rows the window selected before (a query run on another press).
+    void print(int lnPrint, int lnBpageno = 0, int lnEpageno = 0, const QString& lcXr2exp_prg = {}) {
+        // The layout also shows the member's and goods' names (blank here) and the hours of a stay.
+        session().query(
+            R"(SELECT *, '' AS "ctmname", '' AS "goodname", "useqty" / 60.0 AS "useqty2" FROM "MINDATA"
+                           WHERE "_del" = 0 AND "indate" BETWEEN ? AND ?)",
+            range(), "_rows");
+        session().select("sup");
+        // clang-format off
+        // sketch: src/ui/reports/report_dispatch.h
+        int nTotpage = -1;                 // count the pages (string 1 position 112 may override)
+        session().select("_rows");         // the rows the window's query made
+        hd::ui::xReport2(session(), lnPrint, "rpdayinout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
+                         {{"ldBdate", from}, {"ldEdate", to}});
+        // end sketch
+        // clang-format on
+    }
+
 private:
     hd::db::SqlParams range() {
         const hd::db::Database& db = session().db();
@@ -123,4 +147,80 @@ TEST(Sketches, AReportHookSelectsItsRowsBeforeTheDispatch) {
     EXPECT_EQ(w.session().at("_rows").recCount(), 2);
 }
 
+TEST(Sketches, TheDispatchPreviewsTheSelectedRowsWithTheWindowsValues) {
+    hdtest::StartedSite site;
+    site.data().execute(hdtest::sql(R"(INSERT INTO "MINDATA" ("midkey", "indate") VALUES
+        ('A', '2025-02-28'), ('B', '2025-03-01'), ('C', '2025-03-31'))"));
+    VisitsReport w;
+    w.session().use("SUP", "sup");
+    QString shownAlias;
+    int pages = 0;
+    hd::ui::reportUi().showPreview = [&](hd::ui::ZdPreview& p) {
+        p.finishRendering();
+        shownAlias = p.pworkalias;
+        pages = p.pageCount();
+        EXPECT_TRUE(p.renderError().isEmpty()) << p.renderError().toStdString();
+    };
+    w.print(hd::ui::kOutPreviewWindow);
+    hd::ui::reportUi() = {};
+    EXPECT_EQ(site.lastText(), "");
+    EXPECT_EQ(shownAlias, "_rows");
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(w.session().selected(), "_rows");
+    EXPECT_EQ(w.session().at("_rows").recno(), 1);  // left on its first row
+}
+
 }  // namespace
+
+namespace hd {
+namespace {
+
+// The supplier window for a touch screen: its bars' pictures, its own picture, and pages of tabs.
+class TouchSupWindow : public SupWindow {
+public:
+    int copied = 0;
+    TouchSupWindow() {
+        auto* bar = Form1()->findChild<ui::CmdMenu*>("cmdmenu1");
+        auto* nav = Form1()->findChild<ui::FPointer*>("fpointer1");
+        // clang-format off
+        // sketch: src/ui/forms/touchbar.h
+        auto* pics = new ui::TouchBar(Form1(), bar, nav);   // touchbar1
+        // end sketch
+        // sketch: src/ui/forms/function_bar.h
+        auto* fun = new ui::FunctionBar(*this, "goods", "品項資料建立", Form1());   // funbar1
+        fun->addPicture("copybtn", "拷貝", [this] { copyClick(); }, ui::FunctionBar::editing);
+        // end sketch
+        // clang-format on
+        auto* pages = new QTabWidget(Form1());
+        for (int i = 1; i <= 27; ++i) pages->addTab(new QWidget(pages), QString::number(i));
+        // clang-format off
+        // sketch: src/ui/controls/tab_rows.h
+        auto* tabs = new ui::TabRows(Form1(), pages, 9);   // 27 pages: three rows of nine
+        // end sketch
+        // clang-format on
+        (void)pics;
+        (void)tabs;
+    }
+
+private:
+    void copyClick() { ++copied; }
+};
+
+TEST(Sketches, ATouchWindowGetsItsBarsPicturesItsOwnAndRowsOfTabs) {
+    hdtest::StartedSite site;
+    TouchSupWindow w;
+    auto* pics = w.Form1()->findChild<ui::TouchBar*>("touchbar1");
+    ASSERT_NE(pics, nullptr);
+    EXPECT_NE(pics->picture("inewbtn"), nullptr);
+    EXPECT_NE(pics->picture("itopbtn"), nullptr);
+    auto* fun = w.Form1()->findChild<ui::FunctionBar*>("funbar1");
+    ASSERT_NE(fun, nullptr);
+    EXPECT_NE(fun->findChild<QPushButton*>("copybtn"), nullptr);
+    auto* tabs = w.Form1()->findChild<ui::TabRows*>("tabrows1");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 27);
+    EXPECT_EQ(tabs->rowCount(), 3);
+}
+
+}  // namespace
+}  // namespace hd

@@ -6,7 +6,9 @@
 //   auto parsed = hd::report::loadLayout(hd::report::findLayout(rptFolder, "rpdayinout"));
 //   if (!parsed.ok()) return show(parsed.errorText());
 //   hd::report::CursorRowSource rows(cursor);
-//   auto r = hd::report::writePdf(*parsed.layout, rows, "/tmp/day.pdf", {{{"nTotpage", 3}}, {}});
+//   hd::report::RenderOptions options;
+//   options.values = {{"ldBdate", from}, {"ldEdate", to}};  // the values the layout names
+//   auto r = hd::report::writePdf(*parsed.layout, rows, pdfPath, options);
 //   if (!r.ok) show(r.error);
 #include <QPrinter>
 #include <QString>

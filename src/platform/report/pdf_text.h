@@ -7,7 +7,9 @@
 // While a PDF is written, DrawnText notes the characters drawn in each font; afterwards the text
 // maps of the file are mended so that such a glyph reads as the character that was drawn:
 //
-//   DrawnText drawn;  drawn.add(item.font, item.text);  …  (the PDF is written and closed)
+//   DrawnText drawn;
+//   for (const Item& item : page.items) drawn.add(item.font, item.text);  // as each is drawn
+//   pdf.end();                                                            // the file is closed
 //   mendPdfTextMaps(path, drawn.corrections(), &error);
 #include <QHash>
 #include <QString>

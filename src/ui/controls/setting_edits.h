@@ -10,12 +10,12 @@
 // - a typed text is stored in the setting's places without the blanks around it, padded with
 //   blanks (a value of the file: padded to its width, as typed).
 //
-//   ui::SettingEdits edits;
+//   ui::SettingEdits edits;  // as the window opens
 //   edits.text(sellerBox, settings::named::einvoiceSellerId);
 //   edits.onOff(productionButton, settings::named::einvoiceProduction);
-//   ...
-//   std::string err;
-//   if (!edits.save(&err)) core::msgbox("W設定檔無法寫入:" + err);
+//
+//   std::string err;  // on OK
+//   if (!edits.save(&err)) ui::showOutcome(core::Outcome::warning("設定檔無法寫入:" + err));
 #include <QString>
 #include <string>
 #include <vector>

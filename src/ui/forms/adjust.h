@@ -10,9 +10,9 @@
 // The owning subsystems register their adjust windows by name; the command bars and the print bar
 // open them through adjustFromCommandBar / adjustFromPrintBar:
 //
-//   ui::registerAdjustWindow({"scr_ctm", ui::AdjustWindow::Template::Maintenance,
-//   "密碼資料建立系統調整劃面"}); ui::registerAdjustWindow({"scr_pctm", ui::AdjustWindow::Template::Report,
-//   "調整處理視窗",
+//   ui::registerAdjustWindow(
+//       {"scr_ctm", ui::AdjustWindow::Template::Maintenance, "密碼資料建立系統調整劃面"});
+//   ui::registerAdjustWindow({"scr_pctm", ui::AdjustWindow::Template::Report, "調整處理視窗",
 //                             {{"一般", "rpctm"}, {"地址", "rpctm2"}, {"名冊", "rpctm3"}}});
 #include <QPushButton>
 #include <vector>

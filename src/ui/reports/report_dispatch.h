@@ -6,7 +6,7 @@
 // first row, and the cursor is left on its first row after each run.
 //
 //   int nTotpage = -1;                 // count the pages (string 1 position 112 may override)
-//   session().select(tmp);
+//   session().select("_rows");         // the rows the window's query made
 //   hd::ui::xReport2(session(), lnPrint, "rpdayinout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
 //                    {{"ldBdate", from}, {"ldEdate", to}});
 //
