@@ -9,6 +9,7 @@
 #include "cashier/checkout.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
+#include "menu/module_table.h"
 #include "platform/db/session.h"
 #include "ui/forms/number_put.h"
 #include "ui/forms/show_outcome.h"
@@ -109,3 +110,40 @@ TEST(Sketches, ASaverWritesOnlyItsStretchOverWhatOthersSaved) {
 
 }  // namespace
 }  // namespace hd
+
+namespace hd::menu {
+namespace {
+
+// The menu's slots as the window draws them: caption and whether the slot is shown.
+struct DrawnMenu {
+    std::vector<std::pair<int, QString>> shown;
+    int drawn = 0;
+    void draw(int slot, const SlotFill& f) {
+        ++drawn;
+        if (!f.action.empty()) shown.emplace_back(slot, f.caption);
+    }
+    void page() {
+        // clang-format off
+        // sketch: src/menu/module_table.h
+        PageFill f = fill(1, 5, core::globals().flags, core::globals()._xcost);
+        for (int i = 0; i < 15; ++i) draw(kSlots[i], f.place[i]);  // shown exactly when !action.empty()
+        // end sketch
+        // clang-format on
+    }
+};
+
+TEST(Sketches, AMenuPageDrawsEverySlotAndShowsThoseThatAct) {
+    hdtest::StartedSite site;
+    DrawnMenu m;
+    m.page();
+    EXPECT_EQ(m.drawn, 15);
+    ASSERT_FALSE(m.shown.empty());
+    for (const auto& [slot, caption] : m.shown) {
+        EXPECT_GE(slotIndex(slot), 0) << slot;
+        EXPECT_FALSE(caption.trimmed().isEmpty()) << slot;
+    }
+    EXPECT_TRUE(site.drawer.asked.empty());  // opening a page says nothing
+}
+
+}  // namespace
+}  // namespace hd::menu
