@@ -26,8 +26,10 @@ between two parts of a sketch (a user's typing, say), regions naming the same pl
 its parts, read as one with a blank line between them.
 
   sketches.py [ROOT]          fails on a ```cpp block of the documents below that no region holds,
-                              a place a region names that does not exist, and a region whose text
-                              is not its place's (with the difference); ctest runs it
+                              a sketch of a header under src that reads as code (reads_as_code)
+                              and no region holds, a place a region names that does not exist,
+                              and a region whose text is not its place's (with the difference);
+                              ctest runs it
   sketches.py --list [ROOT]   prints every place a region holds and where
 """
 import difflib
@@ -203,7 +205,39 @@ def check(root):
                 problems.append('%s:%d: a ```cpp block no sketch compiles (%s); hold it in a region '
                                 'of %s:\n    %s' % (doc, at, place, SKETCH_SOURCES,
                                                    text[0] if text else ''))
+    for path in header_paths(root):
+        for place, (at, text) in sorted((places_of(root, path) or {}).items(), key=lambda p: p[1][0]):
+            if place not in held and reads_as_code(text):
+                problems.append('%s:%d: a code example no sketch compiles (%s); hold it in a region '
+                                'of %s:\n    %s' % (path, at, place, SKETCH_SOURCES, text[0]))
     return found, problems
+
+
+def header_paths(root):
+    """The headers under src, relative to the root, in a stable order."""
+    out = []
+    for folder, _, names in os.walk(os.path.join(root, 'src')):
+        out += [os.path.relpath(os.path.join(folder, n), root).replace(os.sep, '/')
+                for n in names if n.endswith('.h')]
+    return sorted(out)
+
+
+def reads_as_code(lines):
+    """Whether a sketch is C++ a reader would copy, not a table, a list or a file's text: every
+    line ends as a statement or a piece of one does (';', a brace, a comma, a bracket, an
+    operator), its own trailing "//" remark aside, at least one is a statement with a call, an
+    assignment or a qualified name (a name right before its "("), no line begins as an item of a list ("1.", "-"), and it is
+    not headed by the name of a file of another kind ("// prg/ex_pctm.js")."""
+    code = [re.sub(r'(^|\s)//.*$', '', l).rstrip() for l in lines]
+    if lines and re.match(r'^//\s*\S+\.(?!h$|cpp$)\w+\s*$', lines[0].strip()):
+        return False
+    code = [l for l in code if l]
+    if any(re.match(r'^(\d+\.|[-*•])\s', l) for l in code):  # a numbered or marked list
+        return False
+    statements = [l for l in code if l.endswith(';')]
+    return (any(re.search(r'\w\(|=|::|->', l) for l in statements) and
+            all(l.endswith((';', '{', '}', ',', '(', ')', '[', '&&', '||', '+', '-', '<<', '?', ':',
+                            '=')) for l in code))
 
 
 def main(argv):

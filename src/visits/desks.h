@@ -5,7 +5,7 @@
 // blank.
 //
 //   auto grid = visits::deskGrid(db);                       // the desk counter's picture of the seats
-//   visits::seatExit(session, {"A01", "02"}, vars, flags, &ui::showOutcome);  // close, bill, totals, notice
+//   visits::seatExit(session, {"A01", "02"}, "K1", vars, flags, &ui::showOutcome);  // close, bill, notice
 //   visits::changeSeats(db, {"A01", "02"}, "K1", {"A02", "01"}, "");  // move or swap, one transaction
 #include <array>
 #include <optional>

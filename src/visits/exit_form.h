@@ -4,7 +4,7 @@
 // cashier's data session, where the open sale's `OUTP_V` and `OPITEM_V` are, and leaves what the
 // cashier reads back in the DeskVars it was given.
 //
-//   visits::ExitForm form(session, vars, core::globals().flags);
+//   visits::ExitForm form(session, vars, core::globals().flags, &ui::showOutcome);
 //   form.batch = "20250307100000";
 //   if (form.leaveBatch()) form.ok(pick);   // the card field empty: OK at once
 #include <functional>

@@ -66,6 +66,51 @@ const settings::SettingsWindowDef& registerSetmark() {
     return t;
 }
 
+settings::SettingDef dateForm() {
+    using namespace hd::settings;
+    // clang-format off
+    return
+        // sketch: src/settings/settings_engine.h
+        {.page = 1, .caption = "[01]日期型態", .kind = Kind::Option, .string = "", .pos = 31, .len = 1,
+         .options = {"台灣年", "月日年", "年月日", "日月年"}, .row = 1}
+        // end sketch
+        ;
+    // clang-format on
+}
+
+settings::SettingDef quantityPlaces() {
+    using K = settings::Kind;
+    using settings::forEntry;
+    namespace named = settings::named;
+    // clang-format off
+    return
+        // sketch: src/settings/settings_engine.h:2
+        forEntry(named::quantityDecimals, {.page = 1, .caption = "[04]數量小數", .kind = K::Spinner, .row = 4})
+        // end sketch
+        ;
+    // clang-format on
+}
+
+// A descriptor row loads and stores its stretch; one over a named setting takes its place and range.
+TEST(Sketches, ADescriptorRowReadsAndWritesItsPlaces) {
+    core::Flags flags;
+    flags.setNmark("", 31, 1, "2");
+    flags.setNmark("", 250, 1, "3");
+    const settings::SettingDef date = dateForm();
+    EXPECT_EQ(settings::loadSetting(date, flags).number, 3);
+    settings::ControlValue fourth;
+    fourth.number = 4;
+    settings::storeSetting(date, fourth, flags);
+    EXPECT_EQ(flags.getNmark("", 31, 1), "3");
+
+    const settings::SettingDef places = quantityPlaces();
+    EXPECT_EQ(places.pos, 250);
+    EXPECT_EQ(places.len, 1);
+    EXPECT_EQ(places.max, 4);
+    EXPECT_EQ(places.setting, &settings::named::quantityDecimals.e);
+    EXPECT_EQ(settings::loadSetting(places, flags).number, 3);
+}
+
 TEST(Sketches, ANamedSettingIsReadByItsKindsReader) {
     static_assert(settings::named::sketch::amountDecimals.e.pos == 252);
     core::Flags edited;

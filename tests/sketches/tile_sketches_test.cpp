@@ -5,6 +5,8 @@
 #include "../tiles/tile_scale.h"
 #include "../tiles/tile_site.h"
 #include "cashier/reads.h"
+#include "tiles/bom_tile.h"
+#include "tiles/bomadd_window.h"
 #include "tiles/goods_press.h"
 #include "tiles/promotions.h"
 #include "tiles/weighing.h"
@@ -108,6 +110,42 @@ TEST(Sketches, APriceTakesItsPromotionOnTheDaysAndHoursItRuns) {
     const PromoOutcome out = promoted(s.data(), *s.tiles, g1, hdtest::day("2025-04-01"));
     EXPECT_FALSE(out.price.has_value());
     EXPECT_FALSE(out.promoted);
+}
+
+// ---------------------------------------------------------------- a kit and a process product
+
+bool addKitOf(TileHost& host, const QVariantMap& vars) {
+    // clang-format off
+    // sketch: src/tiles/bomadd_window.h
+    KitPress p = kitPressOf(vars);      // the press's values as the tile hands them over
+    addKit(host, p);                    // what 確定 does, without the window
+    // end sketch
+    // clang-format on
+    return p.goodno == "B1";
+}
+
+TEST(Sketches, AKitAddsItsGoodsLineAndItsComponentLines) {
+    Site s;
+    s.goods("B1", "早餐組合", 99, {});
+    s.goods("P1", "吐司", 20, {});
+    s.tileRow("GOODSX", {{"goodno", std::string("B1")}, {"bommark", 1}});
+    s.tileRow("BOM", {{"prodno", std::string("B1")}});
+    s.tileRow("BITEM",
+              {{"prodno", std::string("B1")}, {"line_no", 1}, {"goodno", std::string("P1")}, {"bomqty", 2}});
+    EXPECT_TRUE(addKitOf(*s.host, {{"goodno", "B1"}, {"price", "99"}, {"qty", "1"}, {"pkno", 0}}));
+    const std::vector<std::string> lines = s.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("B1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("P1 2"), std::string::npos) << lines[1];
+}
+
+// Only compiled: a process product opens its form modally over the host.
+[[maybe_unused]] void pressProduct(ProcessHost& host) {
+    // clang-format off
+    // sketch: src/tiles/bom_tile.h
+    pressProcessTile(host, "P100");
+    // end sketch
+    // clang-format on
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 //
 //   auto* r = new ui::PChoiceX(Form1());            // pchoice_x1
 //   r->Slabel1->setCaption("營業日期 從");
-//   r->xbeginno->pdispvalue = 1;  r->xendno->pdispvalue = 2;   // presets from MIN/MAX of outp.datadate
+//   for (auto* b : {r->xbeginno, r->xendno}) b->pdispkey = "tradedate";   // of outp (pdispselect)
+//   r->xbeginno->pdispvalue = 1;  r->xendno->pdispvalue = 2;   // presets from MIN/MAX of outp.tradedate
 #include <QWidget>
 
 #include "ui/controls/controls.h"

@@ -3,7 +3,7 @@
 // for the outcome a rule returned, and pass it as the core::Tell of a rule that says something on
 // its way or asks a question:
 //
-//   if (const core::Outcome o = tickets::saveLoan(s, loan, &ui::showOutcome)) ui::showOutcome(o);
+//   if (const core::Outcome o = cashier::printSaleTickets(s, no, &ui::showOutcome)) ui::showOutcome(o);
 #include "core/outcome.h"
 #include "core/rights.h"
 
