@@ -289,6 +289,7 @@ public:
     bool consoleMarker() {
         Globals& g = globals();
         if (!std::filesystem::exists(g.workDir / "sysinit.exe")) return false;
+        db::dropReadAhead();  // the console may pack or restore the file: nothing of ours holds it
         if (g_hooks.zdtool) {
             if (g_hooks.zdtool()) {
                 std::error_code ec;
@@ -452,7 +453,9 @@ private:
 
 }  // namespace
 
-InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell) {
+namespace {
+
+InitResult startSteps(const std::filesystem::path& workDir, Program program, const Tell& tell) {
     Start start(program, tell);
     start.takeFolder(workDir);
     start.loadSettings();
@@ -465,6 +468,14 @@ InitResult Init1(const std::filesystem::path& workDir, Program program, const Te
     keepAuditTable();
     start.setSessionDefaults();
     return start.res;
+}
+
+}  // namespace
+
+InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell) {
+    InitResult res = startSteps(workDir, program, tell);
+    db::dropReadAhead();  // one the start did not take over: a server's station, or a start that stopped
+    return res;
 }
 
 StationTables::StationTables() {

@@ -208,6 +208,13 @@ inline std::vector<std::string> textColumn(Engine& e, const std::string& sql, co
 // Opens (creating when missing) the database file in WAL mode with durable commits and the
 // code page 950 collation "CP950" registered.
 std::unique_ptr<Engine> openSqlite(const std::string& path);
+// Opens the existing file `path` and reads its schema on a thread of its own, so that the first
+// openSqlite of that path finds it done: a program starts this before its window system comes up.
+// Nothing is made when the file is missing or empty. The connection is taken over only while the
+// path still names the file it was opened on; else it is closed and the file opened as usual.
+void readAheadSqlite(const std::string& path);
+// Closes a connection read ahead and not taken over (before maintenance takes the file).
+void dropReadAhead();
 // Connects to the database server at `location` ("pg:host=… port=… dbname=… user=…", see
 // server.h); the database must be UTF8.
 std::unique_ptr<Engine> openPostgres(const std::string& location);

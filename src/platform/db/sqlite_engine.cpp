@@ -1,11 +1,13 @@
 // SQLite behind the Engine interface.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -255,38 +257,155 @@ void removeMadeFile(const std::string& path, bool made) {
     if (made && std::filesystem::file_size(path, ec) == 0 && !ec) std::filesystem::remove(path, ec);
 }
 
+// What a connection needs before its first statement: full result codes, names that must be
+// names, the CP950 collation and how long a lock is waited for.
+void configureConnection(sqlite3* db, int busyMs) {
+    sqlite3_extended_result_codes(db, 1);
+    strictQuotes(db);
+    sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, collateCp950);
+    sqlite3_busy_timeout(db, busyMs);
+}
+
+constexpr int kDefaultBusyMs = 2000;
+
+// Which file a path names now: its device and inode, or nothing when it is missing or empty.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> fileIdOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// A connection opened, and its schema read, on a thread of its own ahead of the program's first open
+// of the file (readAheadSqlite). It is taken over only by an open of the same path while that path
+// still names the file it was opened on; otherwise it is closed.
+class ReadAhead {
+public:
+    ~ReadAhead() { drop(); }
+
+    void start(const std::string& path) {
+        std::lock_guard lock(m_);
+        dropLocked();
+        const std::optional<FileId> before = fileIdOf(path);
+        if (!before) return;  // nothing to read ahead, and nothing is made here
+        path_ = path;
+        worker_ = std::thread([this, path, id = *before] { db_ = openAhead(path, id); });
+    }
+
+    // The connection read ahead for `path`, or nullptr: then the caller opens the file itself.
+    sqlite3* take(const std::string& path) {
+        std::lock_guard lock(m_);
+        if (path_.empty() || path != path_) return nullptr;
+        if (worker_.joinable()) worker_.join();
+        sqlite3* db = db_;
+        const std::optional<FileId> opened = opened_;
+        db_ = nullptr;
+        opened_.reset();
+        path_.clear();
+        if (db && fileIdOf(path) != opened) {
+            sqlite3_close_v2(db);  // the file was replaced since: open the one there now
+            db = nullptr;
+        }
+        return db;
+    }
+
+    void drop() {
+        std::lock_guard lock(m_);
+        dropLocked();
+    }
+
+private:
+    // Opens without creating and reads the schema, which the first statement would otherwise do. A
+    // file replaced while it was opened is given up, as is any failure: the program's own open then
+    // meets it and says it.
+    sqlite3* openAhead(const std::string& path, FileId before) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        configureConnection(db, kDefaultBusyMs);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if ((rc != SQLITE_ROW && rc != SQLITE_DONE) || fileIdOf(path) != before) {
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        opened_ = before;
+        return db;
+    }
+
+    void dropLocked() {
+        if (worker_.joinable()) worker_.join();
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        opened_.reset();
+        path_.clear();
+    }
+
+    std::mutex m_;
+    std::string path_;
+    std::thread worker_;
+    sqlite3* db_ = nullptr;         // written by the worker, read once it is joined
+    std::optional<FileId> opened_;  // likewise
+};
+
+ReadAhead& readAhead() {
+    static ReadAhead r;
+    return r;
+}
+
 class SqliteEngine final : public Engine, private CountKeeping {
 public:
     EngineKind kind() const override { return EngineKind::Sqlite; }
     explicit SqliteEngine(const std::string& path) : path_(path) {
-        const bool made = makePrivateFile(path);
-        int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-            sqlite3_close(db_);
-            db_ = nullptr;
-            removeMadeFile(path, made);
-            throw DbError(kindOf(rc), "cannot open " + path + ": " + msg);
+        db_ = readAhead().take(path);
+        if (!db_) {
+            const bool made = makePrivateFile(path);
+            int rc =
+                sqlite3_open_v2(path.c_str(), &db_,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc != SQLITE_OK) {
+                std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+                sqlite3_close(db_);
+                db_ = nullptr;
+                removeMadeFile(path, made);
+                throw DbError(kindOf(rc), "cannot open " + path + ": " + msg);
+            }
+            configureConnection(db_, busyMs_);
         }
-        sqlite3_extended_result_codes(db_, 1);
-        strictQuotes(db_);
-        sqlite3_create_collation(db_, "CP950", SQLITE_UTF8, nullptr, collateCp950);
         setBusyTimeoutMs(busyMs_);
-        exec("PRAGMA journal_mode=WAL");
-        // FULL in WAL mode syncs the log at every commit: a committed sale survives power loss.
-        exec("PRAGMA synchronous=FULL");
-        exec("PRAGMA foreign_keys=OFF");
-        // LIKE keeps letter case, as PostgreSQL's does: one pattern means the same on both.
-        exec("PRAGMA case_sensitive_like=ON");
-        // Work tables go to a file of their own beyond a small cache: a query of a million rows into
-        // a work table must not live in memory.
-        exec("PRAGMA temp_store=FILE");
+        try {
+            exec("PRAGMA journal_mode=WAL");
+            // FULL in WAL mode syncs the log at every commit: a committed sale survives power loss.
+            exec("PRAGMA synchronous=FULL");
+            exec("PRAGMA foreign_keys=OFF");
+            // LIKE keeps letter case, as PostgreSQL's does: one pattern means the same on both.
+            exec("PRAGMA case_sensitive_like=ON");
+            // Work tables go to a file of their own beyond a small cache: a query of a million rows
+            // into a work table must not live in memory.
+            exec("PRAGMA temp_store=FILE");
+        } catch (...) {
+            // A file that is no database (damaged, or another kind) leaves no connection holding it.
+            closeConnection();
+            throw;
+        }
     }
-    ~SqliteEngine() override {
+    ~SqliteEngine() override { closeConnection(); }
+    void closeConnection() {
         cache_.clear();
+        lru_.clear();
         for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
+        stmts_.clear();
         sqlite3_close_v2(db_);
+        db_ = nullptr;
     }
 
     int64_t exec(const std::string& sql, const SqlParams& params = {}) override {
@@ -675,7 +794,7 @@ private:
     static constexpr size_t kCacheSize = 256;
     std::string path_;
     sqlite3* db_ = nullptr;
-    int busyMs_ = 2000;
+    int busyMs_ = kDefaultBusyMs;
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::list<std::string> cache_;
     std::unordered_map<std::string, std::list<std::string>::iterator> lru_;
@@ -685,6 +804,14 @@ private:
 
 std::unique_ptr<Engine> openSqlite(const std::string& path) {
     return std::make_unique<SqliteEngine>(path);
+}
+
+void readAheadSqlite(const std::string& path) {
+    readAhead().start(path);
+}
+
+void dropReadAhead() {
+    readAhead().drop();
 }
 
 namespace {

@@ -33,6 +33,13 @@ public:
 // for. Throws Unavailable when the library or the function cannot be had.
 void* symbol(const char* soname, const char* name);
 
+// The function `name` of one of this system's own modules (`file`, "libhdjs.so"): a shared object
+// built beside the programs that holds the part of the program needing a large library, so that a
+// start maps neither. Looked for beside the running program, then in the build's folder of
+// programs; opened when first asked for and kept. Throws Unavailable, naming the module, when
+// neither place gives it.
+void* moduleSymbol(const char* file, const char* name);
+
 // The libraries opened on first use: the name the system loads each by, and what it serves.
 struct Library {
     std::string soname;
