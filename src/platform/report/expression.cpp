@@ -3,24 +3,71 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
-
 #include <chrono>
 
 #include "platform/report/row_source.h"
 #include "platform/report/value_format.h"
+#include "platform/script/js_engine.h"
 
 namespace hd::report {
 
 namespace {
 
+// A value as the engine hands it back, as an expression's value is: none, a logical, a number, a
+// text or a date.
+QVariant plainValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.userType()) {
+        case QMetaType::Bool:
+        case QMetaType::QString:
+            return v;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return v.toDouble();
+        case QMetaType::QDate:
+            return v;
+        case QMetaType::QDateTime:
+            return v.toDateTime().date();
+        default:
+            return v.toString();
+    }
+}
+
+// A value as an expression sees it: texts as strings, numbers as numbers, dates as "yyyy/MM/dd",
+// empty values as "".
+QVariant argumentOf(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString();
+    const int t = v.userType();
+    switch (t) {
+        case QMetaType::QString:
+            return v.toString();
+        case QMetaType::Bool:
+            return v.toBool();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Double:
+            return v.toDouble();
+        case QMetaType::QDate:
+            return v.toDate().toString("yyyy/MM/dd");
+        default:
+            break;
+    }
+    if (t == qMetaTypeId<Decimal>()) return v.value<Decimal>().toDouble();
+    return v.toString();
+}
+
 // Functions layouts may call beside JavaScript's own.
 class Helpers : public QObject {
     Q_OBJECT
 public:
-    Q_INVOKABLE QString fmt(const QJSValue& v, const QString& pattern) const {
-        return formatValue(Evaluator::fromJs(v), pattern);
+    Q_INVOKABLE QString fmt(const QVariant& v, const QString& pattern) const {
+        return formatValue(plainValue(v), pattern);
     }
-    Q_INVOKABLE QString roc(const QJSValue& v) const { return formatValue(Evaluator::fromJs(v), "roc"); }
+    Q_INVOKABLE QString roc(const QVariant& v) const { return formatValue(plainValue(v), "roc"); }
 };
 
 }  // namespace
@@ -46,7 +93,8 @@ bool Evaluator::isReservedWord(const QString& name) {
     return words.contains(name);
 }
 
-Evaluator::Evaluator(const QStringList& names) : helpers_(std::make_unique<Helpers>()) {
+Evaluator::Evaluator(const QStringList& names)
+    : engine_(js::newEngine(true)), helpers_(std::make_unique<Helpers>()) {
     QSet<QString> seen;
     for (const auto& n : names) {
         const bool ok = isPlainName(n) && !isReservedWord(n) && !seen.contains(n);
@@ -56,13 +104,11 @@ Evaluator::Evaluator(const QStringList& names) : helpers_(std::make_unique<Helpe
             params_ << n;
         }
     }
-    engine_.installExtensions(QJSEngine::ConsoleExtension);
     // Helpers is owned here, not by the engine's garbage collector.
-    QJSEngine::setObjectOwnership(helpers_.get(), QJSEngine::CppOwnership);
-    QJSValue h = engine_.newQObject(helpers_.get());
-    engine_.globalObject().setProperty("__hd", h);
-    engine_.evaluate("var fmt = function(v, p) { return __hd.fmt(v, p); };"
-                     "var roc = function(v) { return __hd.roc(v); };");
+    engine_->setGlobalObject("__hd", helpers_.get(), false);
+    engine_->evaluate(
+        "var fmt = function(v, p) { return __hd.fmt(v, p); };"
+        "var roc = function(v) { return __hd.roc(v); };");
 }
 
 Evaluator::~Evaluator() {
@@ -88,75 +134,41 @@ void Evaluator::watch() {
     while (!stopWatch_) {
         watchWake_.wait_for(lock, std::chrono::milliseconds(100));
         const long long start = runStart_.load();
-        if (start != 0 && nowMs() - start > limitMs_) engine_.setInterrupted(true);
+        if (start != 0 && nowMs() - start > limitMs_) engine_->setInterrupted(true);
     }
 }
 
 int Evaluator::compile(const QString& expression, QString* error) {
     // The newline keeps a trailing // comment of the expression from swallowing the closing.
     const QString src = "(function(" + params_.join(',') + ") { return (" + expression + "\n); })";
-    QJSValue fn = engine_.evaluate(src);
-    if (fn.isError()) {
-        if (error) *error = fn.toString();
-        return -1;
-    }
-    if (!fn.isCallable()) {
-        if (error) *error = "not an expression";
-        return -1;
-    }
-    functions_.push_back(fn);
-    return static_cast<int>(functions_.size()) - 1;
+    const int index = engine_->compileFunction(src, error);
+    if (index >= 0) functions_ = index + 1;
+    return index;
 }
 
 void Evaluator::setArgs(const std::vector<QVariant>& values) {
     args_.clear();
     for (size_t i = 0; i < used_.size() && i < values.size(); ++i)
-        if (used_[i]) args_ << toJs(values[i]);
+        if (used_[i]) args_ << argumentOf(values[i]);
 }
 
 QVariant Evaluator::run(int index, QString* error) {
-    if (index < 0 || index >= static_cast<int>(functions_.size())) return {};
+    if (index < 0 || index >= functions_) return {};
     if (!watcher_.joinable()) watcher_ = std::thread([this] { watch(); });
-    if (engine_.isInterrupted()) engine_.setInterrupted(false);
+    if (engine_->isInterrupted()) engine_->setInterrupted(false);
     runStart_.store(nowMs());
-    QJSValue r = functions_[static_cast<size_t>(index)].call(args_);
+    const js::Outcome r = engine_->call(index, args_);
     runStart_.store(0);
-    if (engine_.isInterrupted()) {
-        engine_.setInterrupted(false);
+    if (engine_->isInterrupted()) {
+        engine_->setInterrupted(false);
         if (error) *error = QString("the expression ran longer than %1 seconds and was stopped").arg(limitMs_ / 1000.0);
         return {};
     }
-    if (r.isError()) {
-        if (error) *error = r.toString();
+    if (r.error) {
+        if (error) *error = r.message;
         return {};
     }
-    return fromJs(r);
-}
-
-QJSValue Evaluator::toJs(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return QJSValue(QString());
-    const int t = v.userType();
-    switch (t) {
-        case QMetaType::QString: return QJSValue(v.toString());
-        case QMetaType::Bool: return QJSValue(v.toBool());
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Double: return QJSValue(v.toDouble());
-        case QMetaType::QDate: return QJSValue(v.toDate().toString("yyyy/MM/dd"));
-        default: break;
-    }
-    if (t == qMetaTypeId<Decimal>()) return QJSValue(v.value<Decimal>().toDouble());
-    return QJSValue(v.toString());
-}
-
-QVariant Evaluator::fromJs(const QJSValue& v) {
-    if (v.isUndefined() || v.isNull()) return {};
-    if (v.isBool()) return v.toBool();
-    if (v.isNumber()) return v.toNumber();
-    if (v.isString()) return v.toString();
-    if (v.isDate()) return v.toDateTime().date();
-    return v.toString();
+    return r.value;
 }
 
 }  // namespace hd::report

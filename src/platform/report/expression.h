@@ -1,13 +1,12 @@
 #pragma once
-// Report expressions on QJSEngine. Each expression is compiled once into a function whose
-// parameters are the names visible to layouts (columns, totals, named values, page numbers), and
-// called with the current values; so a million rows compile nothing again.
+// Report expressions in JavaScript (platform/script/js_engine.h). Each expression is compiled once into a
+// function whose parameters are the names visible to layouts (columns, totals, named values, page numbers),
+// and called with the current values; so a million rows compile nothing again.
 //
 // Values go in as JavaScript values: texts as strings, numbers as numbers, dates as "yyyy/MM/dd"
 // strings, empty values as "" (so that text joins never show "undefined"). Besides the standard
 // library the functions fmt(value, pattern) and roc(date) are there.
-#include <QJSEngine>
-#include <QJSValue>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,6 +16,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace hd::js {
+class Engine;
+}
 
 namespace hd::report {
 
@@ -40,14 +43,12 @@ public:
     void setArgs(const std::vector<QVariant>& values);
     bool takesName(int i) const { return used_[static_cast<size_t>(i)]; }
 
-    static QJSValue toJs(const QVariant& v);
-    static QVariant fromJs(const QJSValue& v);
     static bool isReservedWord(const QString& name);
 
 private:
     void watch();
 
-    QJSEngine engine_;
+    std::unique_ptr<js::Engine> engine_;
     // A loop in a hand-written expression must not hang the program: a watcher thread interrupts
     // a run that goes on too long.
     int limitMs_ = 5000;
@@ -59,8 +60,8 @@ private:
     std::unique_ptr<QObject> helpers_;
     QStringList params_;
     std::vector<bool> used_;
-    std::vector<QJSValue> functions_;
-    QJSValueList args_;
+    int functions_ = 0;
+    QVariantList args_;
 };
 
 // True for a plain name: letters, digits, '_' and '$', not starting with a digit.

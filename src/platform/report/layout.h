@@ -3,7 +3,7 @@
 // model it parses into. The format is described in docs/report-layouts.md.
 //
 // Lengths are millimetres from the top-left corner of the band (or of the label); font sizes are
-// points. Expressions are JavaScript run by QJSEngine, with the row's columns, the totals, the
+// points. Expressions are JavaScript (platform/script/js_engine.h), with the row's columns, the totals, the
 // caller's named values and `page`, `pages`, `line` visible by name.
 #include <QColor>
 #include <QSizeF>

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QJSEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/script/js_engine.h"
 #include "platform/script/script_objects.h"
 #include "platform/text/cp950.h"
 
@@ -35,14 +35,13 @@ QString neverRun(const QString& source) {
 
 // The error with the line of the script where it happened: an error thrown inside the host's own
 // code (a control's setter) is placed at the script's line that called it.
-ScriptResult errorOf(const QJSValue& e, const QString& name) {
+ScriptResult errorOf(const js::Outcome& e, const QString& name) {
     ScriptResult r;
     r.ok = false;
-    r.message = e.toString();
-    r.line = e.property("lineNumber").toInt();
-    const QString file = e.property("fileName").toString();
-    if (!file.isEmpty() && !file.endsWith(name)) {
-        for (const QString& frame : e.property("stack").toString().split('\n')) {
+    r.message = e.message;
+    r.line = e.line;
+    if (!e.fileName.isEmpty() && !e.fileName.endsWith(name)) {
+        for (const QString& frame : e.stack.split('\n')) {
             const int at = frame.lastIndexOf('@');
             const QString where = frame.mid(at + 1);
             const int colon = where.lastIndexOf(':');
@@ -59,7 +58,7 @@ ScriptResult errorOf(const QJSValue& e, const QString& name) {
 // runs, so a message box that waits for the user does not use the script's time up.
 class Watchdog {
 public:
-    Watchdog(QJSEngine& engine, int ms)
+    Watchdog(js::Engine& engine, int ms)
         : engine_(engine), left_(std::chrono::milliseconds(ms)), since_(Clock::now()) {
         thread_ = std::thread([this] { watch(); });
     }
@@ -101,7 +100,7 @@ private:
             cv_.wait_until(l, deadline);
         }
     }
-    QJSEngine& engine_;
+    js::Engine& engine_;
     std::mutex m_;
     std::condition_variable cv_;
     Clock::duration left_;
@@ -235,32 +234,25 @@ void ScriptHost::setDefaultTimeoutMs(int ms) {
 }
 
 ScriptResult ScriptHost::prepare(const QString& source, const QString& name) {
-    QJSEngine engine;
-    QJSValue f = engine.evaluate(neverRun(source), name, 1);
-    if (f.isError()) return errorOf(f, name);
+    const js::Outcome f = js::newEngine()->evaluate(neverRun(source), name, 1);
+    if (f.error) return errorOf(f, name);
     return {};
 }
 
 ScriptResult ScriptHost::run(const QString& source, const QString& name, const ScriptContext& context,
                              int timeoutMs) {
-    QJSEngine engine;
-    QJSValue compiled = engine.evaluate(neverRun(source), name, 1);
-    if (compiled.isError()) return errorOf(compiled, name);
+    const std::unique_ptr<js::Engine> engine = js::newEngine();
+    const js::Outcome compiled = engine->evaluate(neverRun(source), name, 1);
+    if (compiled.error) return errorOf(compiled, name);
 
     std::optional<Watchdog> dog;
     const bool device = context.port || context.printer;
-    dog.emplace(engine, timeoutMs >= 0 ? timeoutMs : device ? deviceTimeoutMs() : defaultTimeoutMs());
+    dog.emplace(*engine, timeoutMs >= 0 ? timeoutMs : device ? deviceTimeoutMs() : defaultTimeoutMs());
     HelperBridge bridge(context.helpers, [&dog](bool in) { dog->pause(in); });
     std::optional<RowsHandle> rows;
     if (context.rows) rows.emplace(*context.rows);
-    QJSValueList args{
-        engine.globalObject(),
-        context.ooKey ? engine.newQObject(new ControlHandle(context.ooKey)) : QJSValue(QJSValue::NullValue),
-        rows ? engine.newQObject(&*rows) : QJSValue(QJSValue::NullValue),
-        engine.toScriptValue(context.values), engine.newQObject(&bridge)};
     QStringList names;
     for (const auto& [n, h] : context.helpers) names << n;
-    args << engine.toScriptValue(names);
     std::optional<PortGuard> portGuard;
     std::optional<PortHandle> port;
     if (context.port) {
@@ -269,32 +261,43 @@ ScriptResult ScriptHost::run(const QString& source, const QString& name, const S
     }
     std::optional<PrinterHandle> printer;
     if (context.printer) printer.emplace(*context.printer, context.printerName);
-    args << (port ? engine.newQObject(&*port) : QJSValue(QJSValue::NullValue))
-         << (printer ? engine.newQObject(&*printer) : QJSValue(QJSValue::NullValue));
-    // The handles of rows, the devices and the bridge are ours; the engine must not delete them.
-    QJSEngine::setObjectOwnership(&bridge, QJSEngine::CppOwnership);
-    if (rows) QJSEngine::setObjectOwnership(&*rows, QJSEngine::CppOwnership);
-    if (port) QJSEngine::setObjectOwnership(&*port, QJSEngine::CppOwnership);
-    if (printer) QJSEngine::setObjectOwnership(&*printer, QJSEngine::CppOwnership);
-    QJSValue setup = engine.evaluate(kPrelude, "prelude", 1);
-    QJSValue done = setup.call(args);
-    if (done.isError()) return errorOf(done, name);
+    // The prelude's arguments go in as globals that it takes away again, so that the handles live
+    // only in its closures. Those of rows, the devices and the bridge are ours; the engine must not
+    // delete them. The control handles are the engine's.
+    engine->setGlobalObject("__hd_root", context.ooKey ? new ControlHandle(context.ooKey) : nullptr, true);
+    engine->setGlobalObject("__hd_rows", rows ? &*rows : nullptr, false);
+    engine->setGlobal("__hd_values", context.values);
+    engine->setGlobalObject("__hd_bridge", &bridge, false);
+    engine->setGlobal("__hd_names", names);
+    engine->setGlobalObject("__hd_port", port ? &*port : nullptr, false);
+    engine->setGlobalObject("__hd_printer", printer ? &*printer : nullptr, false);
+    const js::Outcome done =
+        engine->evaluate(QStringLiteral("(function (g) {"
+                                        "  var n = [\"__hd_root\", \"__hd_rows\", \"__hd_values\", "
+                                        "           \"__hd_bridge\", \"__hd_names\", \"__hd_port\", "
+                                        "           \"__hd_printer\"];"
+                                        "  var a = [g].concat(n.map(function (k) { return g[k]; }));"
+                                        "  n.forEach(function (k) { delete g[k]; });"
+                                        "  (") +
+                             kPrelude + ").apply(null, a);\n})(this)",
+                         "prelude", 1);
+    if (done.error) return errorOf(done, name);
 
     for (auto it = context.variables.cbegin(); it != context.variables.cend(); ++it)
-        engine.globalObject().setProperty(it.key(), engine.toScriptValue(it.value()));
-    QJSValue result = engine.evaluate(source, name, 1);
+        engine->setGlobal(it.key(), it.value());
+    const js::Outcome result = engine->evaluate(source, name, 1);
     const bool fired = dog->fired();
     dog.reset();
-    if (result.isError() || fired) {
+    if (result.error || fired) {
         ScriptResult r = errorOf(result, name);
         r.interrupted = fired;
         if (fired && r.message.isEmpty()) r.message = "Interrupted";
         return r;
     }
     ScriptResult r;
-    r.value = result.toVariant();
+    r.value = result.value;
     for (auto it = context.variables.cbegin(); it != context.variables.cend(); ++it)
-        r.variables.insert(it.key(), engine.globalObject().property(it.key()).toVariant());
+        r.variables.insert(it.key(), engine->global(it.key()));
     // What the program wrote to its printer and did not send yet is its last job.
     if (printer && printer->pending()) {
         if (const QString error = printer->endJob(); !error.isEmpty()) {

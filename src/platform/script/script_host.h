@@ -1,7 +1,7 @@
 #pragma once
 // The one host of the site's own programs: the site scripts that relabel windows (`Scr_<form>`),
 // the export programs of report windows (`ex_<form>`), the points formula and the operator
-// commands of the maintenance panel. They are JavaScript, run on QJSEngine.
+// commands of the maintenance panel. They are JavaScript, run on the engine of js_engine.h.
 //
 // A script reaches only what its caller hands it:
 //   ooKey       the window's form: its controls by object name (letter case aside), each with
