@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-declarative-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-pdf-dev qt6-webengine-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
-  libgl-dev libvulkan-dev libxkbcommon-dev libfontconfig-dev
+  libgl-dev libvulkan-dev libxkbcommon-dev libfontconfig-dev libxcb1-dev
   libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libqrencode-dev libzint-dev zlib1g-dev
   libssl-dev libcurl4-openssl-dev libcups2-dev libopencc-dev libchewing3-dev libchewing3-data
   fonts-noto-cjk

@@ -1,5 +1,7 @@
 #include "ui/forms/main_frame.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -35,6 +37,37 @@ MainFrame::MainFrame() {
     theFrame() = this;
 }
 
+namespace {
+
+// A window of one plain colour filled by the X server itself: it keeps no picture in the program and
+// sends none, so the frame behind every window costs the start nothing to draw. Only where the
+// display is X with true colour; elsewhere the program paints it.
+bool fillOnDisplayServer(QWidget& w, const QColor& colour) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!x11 || !x11->connection() || !screen || screen->depth() < 24) return false;
+    w.setAttribute(Qt::WA_PaintOnScreen);
+    w.setAttribute(Qt::WA_NoSystemBackground);
+    w.setAttribute(Qt::WA_OpaquePaintEvent);
+    const uint32_t pixel = (static_cast<uint32_t>(colour.red()) << 16) |
+                           (static_cast<uint32_t>(colour.green()) << 8) |
+                           static_cast<uint32_t>(colour.blue());
+    xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(w.winId()), XCB_CW_BACK_PIXEL,
+                                 &pixel);
+    return true;
+}
+
+}  // namespace
+
+QPaintEngine* MainFrame::paintEngine() const {
+    return filledByServer_ ? nullptr : QMainWindow::paintEngine();
+}
+
+bool MainFrame::event(QEvent* e) {
+    if (filledByServer_ && e->type() == QEvent::Paint) return true;  // the server has drawn it
+    return QMainWindow::event(e);
+}
+
 QRect programArea() {
     if (MainFrame* f = theFrame(); f && f->isVisible()) return f->geometry();
     QScreen* s = QGuiApplication::primaryScreen();
@@ -49,8 +82,9 @@ void MainFrame::setUp() {
     p.setColor(QPalette::Window, QColor(static_cast<int>(rgb & 0xff), static_cast<int>((rgb >> 8) & 0xff),
                                         static_cast<int>((rgb >> 16) & 0xff)));
     setPalette(p);
-    setAutoFillBackground(true);
     if (!settings::on(settings::named::windowed)) setWindowFlag(Qt::FramelessWindowHint, true);
+    filledByServer_ = fillOnDisplayServer(*this, p.color(QPalette::Window));
+    setAutoFillBackground(!filledByServer_);
     auto [w, h] = core::screenSize();
     if (w > 0) {
         // At the screen's corner: on a desktop of two screens side by side, the cashier's own.

@@ -16,6 +16,13 @@ public:
     MainFrame();
     // Sized by the screen-size setting, else maximised; caption and colour from the settings.
     void setUp();
+    QPaintEngine* paintEngine() const override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    bool filledByServer_ = false;  // its colour is the display server's to draw
 };
 
 // Where the program's windows stand: the frame's place once it is shown (the cashier's screen, or
