@@ -1,6 +1,11 @@
 #include "core/platform_utils.h"
 
+#include <arpa/inet.h>
 #include <iconv.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <opencc/opencc.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,13 +13,12 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHostInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QNetworkInterface>
 #include <QOperatingSystemVersion>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -328,25 +332,70 @@ bool ISTS() {
 }
 
 std::string GetLoIp() {
-    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-        auto f = i.flags();
-        if (!(f & QNetworkInterface::IsUp) || !(f & QNetworkInterface::IsRunning) ||
-            (f & QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry& e : i.addressEntries())
-            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) return e.ip().toString().toStdString();
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0) return "!!!!";
+    // The interfaces in the system's order (each one's link entry comes before its addresses), and
+    // the first IPv4 address of each that is up, running and not the loopback.
+    std::vector<std::string> order;
+    std::map<std::string, std::string> firstAddress;
+    for (const ifaddrs* a = all; a; a = a->ifa_next) {
+        std::string name = a->ifa_name ? a->ifa_name : "";
+        name = name.substr(0, name.find(':'));  // an address labelled "eth0:1" is eth0's
+        if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+        const unsigned f = a->ifa_flags;
+        if (!(f & IFF_UP) || !(f & IFF_RUNNING) || (f & IFF_LOOPBACK)) continue;
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || firstAddress.count(name)) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr, text,
+                      sizeof text))
+            firstAddress[name] = text;
     }
+    freeifaddrs(all);
+    for (const std::string& name : order)
+        if (auto found = firstAddress.find(name); found != firstAddress.end()) return found->second;
     return "!!!!";
 }
+
+namespace {
+
+// Whether getaddrinfo resolves `name` with `flags`; `ip` is then the first IPv4 address it gives,
+// in dotted form, or "" when it gives none.
+bool resolve(const char* name, int flags, std::string& ip) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_flags = flags;
+    addrinfo* found = nullptr;
+    int rc = getaddrinfo(name, nullptr, &hints, &found);
+    if (rc == EAI_BADFLAGS && (flags & AI_ADDRCONFIG)) {
+        hints.ai_flags = flags & ~AI_ADDRCONFIG;
+        rc = getaddrinfo(name, nullptr, &hints, &found);
+    }
+    if (rc != 0) return false;
+    ip.clear();
+    for (const addrinfo* a = found; a && ip.empty(); a = a->ai_next) {
+        char text[INET_ADDRSTRLEN] = {};
+        if (a->ai_family == AF_INET &&
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr, text,
+                      sizeof text))
+            ip = text;
+    }
+    freeaddrinfo(found);
+    return true;
+}
+
+}  // namespace
 
 std::string GetHostIP(const std::string& host, const Tell& tell) {
     std::string name(cp950::trim(host));
     if (name.empty()) name = QSysInfo::machineHostName().trimmed().toStdString();
-    QHostInfo info = QHostInfo::fromName(QString::fromStdString(name));
-    if (info.error() == QHostInfo::NoError) {
-        for (const QHostAddress& a : info.addresses())
-            if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString().toStdString();
+    // An address written out is itself, never looked up (an IPv6 one has no IPv4 address); a name
+    // is looked up in its ASCII form, as the resolver takes international names.
+    std::string ip;
+    if (!resolve(name.c_str(), AI_NUMERICHOST, ip)) {
+        const QByteArray ace = QUrl::toAce(QString::fromStdString(name));
+        if (!ace.isEmpty()) resolve(ace.constData(), AI_ADDRCONFIG, ip);
     }
+    if (!ip.empty()) return ip;
     std::string text = "0.0.0.0, host : " + name + " 無法解析 IP 位址";
     tell(Outcome::warning(text));
     return text;

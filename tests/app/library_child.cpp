@@ -2,7 +2,8 @@
 // each library the program opens on first use, each pressing the program's own call into it: the
 // server connection test (libpq), an HTTP post (libcurl), a raw print job (CUPS), a spreadsheet
 // (libxlsxwriter), a barcode (zint), the e-invoice proof's QR code (libqrencode), the conversion to
-// Simplified Chinese (OpenCC) and a password hash (libcrypto). The buttons are pressed in turn, each
+// Simplified Chinese (OpenCC), a password hash (libcrypto) and an exchange on Qt's network access
+// (the module libhdnet.so). The buttons are pressed in turn, each
 // twice; after each press the child prints what the window said, then "end" and its exit code.
 //   library_child <folder>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "platform/db/server.h"
 #include "platform/device/raw_printer.h"
 #include "platform/net/http.h"
+#include "platform/net/qt_exchange.h"
 #include "platform/report/codes.h"
 #include "platform/report/list_export.h"
 #include "platform/report/row_source.h"
@@ -95,6 +97,13 @@ int main(int argc, char** argv) {
                  }},
                 {"libopencc", [] { hd::core::toSimplified("會員資料"); }},
                 {"libcrypto", [] { hd::core::hashPassword("abc123"); }},
+                {"libhdnet",
+                 [] {
+                     hd::net::QtExchange get;  // nothing listens there
+                     get.url = "http://127.0.0.1:1/";
+                     get.timeoutMs = 1000;
+                     hd::net::exchange(get);
+                 }},
             };
             hd::ui::StdForms w("libwin");
             auto* lay = new QVBoxLayout(w.Form1());

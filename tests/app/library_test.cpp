@@ -59,13 +59,18 @@ ChildRun run(const hdtest::TempDir& dir, const std::string& hidden) {
     return r;
 }
 
+// Whether a child can have mounts of its own here, to hide a library from it.
+bool childMountsOwn() {
+    QProcess probe;
+    probe.start("unshare", {"--user", "--map-root-user", "--mount", "true"});
+    return probe.waitForFinished(10000) && probe.exitCode() == 0;
+}
+
 }  // namespace
 
 TEST(FirstUseLibraries, EachOneMissingRefusesOnlyTheActionsThatNeedItAndNamesItWithTheLoadersReason) {
     hdtest::TempDir dir;
-    QProcess probe;
-    probe.start("unshare", {"--user", "--map-root-user", "--mount", "true"});
-    if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+    if (!childMountsOwn())
         GTEST_SKIP() << "no mount namespace of its own for a child here (unshare --user --mount)";
 
     // With every library there, no action says a word.
@@ -101,5 +106,30 @@ TEST(FirstUseLibraries, EachOneMissingRefusesOnlyTheActionsThatNeedItAndNamesItW
             for (const std::string& s : said)
                 EXPECT_TRUE(s == "-" || s.find("無法載入程式庫 ") != std::string::npos) << other << ": " << s;
         }
+    }
+}
+
+// The module of Qt's network access hidden (as a file that is no library): an exchange is refused in
+// the window, naming the module, what it serves and the loader's reason, at each press; every
+// other action goes on.
+TEST(FirstUseLibraries, TheNetworkModuleMissingRefusesTheExchangeAndNamesTheModule) {
+    hdtest::TempDir dir;
+    if (!childMountsOwn())
+        GTEST_SKIP() << "no mount namespace of its own for a child here (unshare --user --mount)";
+    const std::string module = (hdtest::binDir() / "libhdnet.so").string();
+    ASSERT_TRUE(std::filesystem::exists(module));
+    const ChildRun r = run(dir, module);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.ended) << "the window did not stay";
+    ASSERT_EQ(r.said.count("libhdnet"), 1u);
+    ASSERT_EQ(r.said.at("libhdnet").size(), 2u);
+    for (const std::string& s : r.said.at("libhdnet")) {
+        EXPECT_EQ(s.rfind("「libhdnet」未完成!|無法載入程式庫 libhdnet.so(網路交換):", 0), 0u) << s;
+        EXPECT_NE(s.find(module), std::string::npos) << s;
+    }
+    for (const auto& [other, said] : r.said) {
+        if (other == "libhdnet") continue;
+        for (const std::string& s : said) EXPECT_EQ(s, "-") << other;
     }
 }

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QUrl>
 #include <fstream>
@@ -280,6 +282,38 @@ TEST(Network, AddressesAndNames) {
     EXPECT_EQ(servers, std::vector<std::string>{""});
     ASSERT_EQ(d.texts.size(), 2u);
     EXPECT_EQ(d.texts.back(), "") << "the progress text is cleared";
+}
+
+// The station's and a host's addresses are what Qt's network library says of this machine: the
+// first IPv4 address of the first interface up, running and not the loopback; a host's first IPv4
+// address, an address written out taken as it stands. Only names this machine answers itself.
+TEST(Network, AddressesAreThoseQtsNetworkLibraryGives) {
+    std::string station = "!!!!";
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        const auto f = i.flags();
+        if (!(f & QNetworkInterface::IsUp) || !(f & QNetworkInterface::IsRunning) ||
+            (f & QNetworkInterface::IsLoopBack) || station != "!!!!")
+            continue;
+        for (const QNetworkAddressEntry& e : i.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol && station == "!!!!")
+                station = e.ip().toString().toStdString();
+    }
+    EXPECT_EQ(GetLoIp(), station);
+
+    hdtest::ScriptedDrawer d;
+    for (const char* host :
+         {"localhost", "", "127.1", "::1", "::ffff:10.1.2.3", "10.20.30.40", " 192.168.001.2 "}) {
+        std::string name(cp950::trim(host));
+        if (name.empty()) name = QSysInfo::machineHostName().trimmed().toStdString();
+        std::string expected = "0.0.0.0, host : " + name + " 無法解析 IP 位址";
+        const QHostInfo info = QHostInfo::fromName(QString::fromStdString(name));
+        for (const QHostAddress& a : info.addresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                expected = a.toString().toStdString();
+                break;
+            }
+        EXPECT_EQ(GetHostIP(host, &ui::showOutcome), expected) << "'" << host << "'";
+    }
 }
 
 TEST(Texts, MarkPiecesAndUrlEncoding) {
