@@ -258,6 +258,11 @@ Reply openFolderData(const Tell& tell) {
 }
 
 namespace {
+// The file that asks the next start to run the maintenance console instead.
+constexpr const char* kConsoleMarker = "sysinit.exe";
+}  // namespace
+
+namespace {
 
 // One load type 1, as its steps: each step that ends the start leaves why in `res` (ok false) and
 // answers false; Init1 reads as their list.
@@ -288,12 +293,12 @@ public:
     // The console marker: the maintenance console runs instead of the program. True when it is there.
     bool consoleMarker() {
         Globals& g = globals();
-        if (!std::filesystem::exists(g.workDir / "sysinit.exe")) return false;
+        if (!std::filesystem::exists(g.workDir / kConsoleMarker)) return false;
         db::dropReadAhead();  // the console may pack or restore the file: nothing of ours holds it
         if (g_hooks.zdtool) {
             if (g_hooks.zdtool()) {
                 std::error_code ec;
-                std::filesystem::remove(g.workDir / "sysinit.exe", ec);
+                std::filesystem::remove(g.workDir / kConsoleMarker, ec);
                 res.consoleRan = true;
             }
             res.ok = false;
@@ -471,6 +476,17 @@ InitResult startSteps(const std::filesystem::path& workDir, Program program, con
 }
 
 }  // namespace
+
+void readDataAhead(const std::filesystem::path& workDir) {
+    std::error_code ec;
+    if (std::filesystem::exists(workDir / kConsoleMarker, ec)) return;
+    try {
+        const std::string location = db::dataLocation(workDir);
+        if (!db::isServerLocation(location)) db::readAheadSqlite(location);
+    } catch (const std::exception&) {
+        // Init1 reads the server's settings itself and says what is wrong with them
+    }
+}
 
 InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell) {
     InitResult res = startSteps(workDir, program, tell);

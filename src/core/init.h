@@ -36,6 +36,10 @@ struct InitResult {
 // `tell` (the program passes ui::showOutcome), as does the question of a save that later finds the
 // data locked by another station.
 InitResult Init1(const std::filesystem::path& workDir, Program program, const Tell& tell);
+// Before the window system comes up: the data file of `workDir` opened and its schema read on a
+// thread of its own (db::readAheadSqlite), for Init1's open to take over. A folder on a server, or
+// one whose console is to run, reads nothing ahead.
+void readDataAhead(const std::filesystem::path& workDir);
 // After Init1 found the folder's server out of reach: opens its data now (the structure update
 // with it). Yes when it is open; no when nothing was opened, with why when the server is still out
 // of reach or refuses the station (naming the server and the cause, core::serverTroubleText; the

@@ -9,11 +9,10 @@
 #include "app/hourdesk/program.h"
 #include "core/fatal.h"
 #include "core/globals.h"
+#include "core/init.h"
 #include "core/named/advanced.h"
 #include "core/settings_file.h"
 #include "hd_version.h"
-#include "platform/db/engine.h"
-#include "platform/db/server.h"
 #include "platform/text/cp950.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/forms/first_paint.h"
@@ -76,26 +75,13 @@ bool portalPossible() {
     return base.startsWith("http://", Qt::CaseInsensitive) || base.startsWith("https://", Qt::CaseInsensitive);
 }
 
-// The data file's schema is read on a thread of its own while the window system comes up; the
-// start's open of the file takes that connection over (a site on a server, or one whose console is
-// to run, reads nothing ahead).
-void readDataAhead() {
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
-    if (ec || std::filesystem::exists(here / "sysinit.exe", ec)) return;
-    try {
-        const std::string location = hd::db::dataLocation(here);
-        if (!hd::db::isServerLocation(location)) hd::db::readAheadSqlite(location);
-    } catch (const std::exception&) {
-        // the start reads the server's settings itself and says what is wrong with them
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     hd::ui::FontsAhead fonts;
-    readDataAhead();
+    std::error_code ec;
+    if (const std::filesystem::path here = std::filesystem::current_path(ec); !ec)
+        hd::core::readDataAhead(here);
     if (portalPossible()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
     return hd::core::guardedMain<QApplication>(
