@@ -65,7 +65,8 @@ struct ReturnOutcome {
 // Saves the chosen rows of the work table as return documents. Refusals (nothing taken, nothing
 // written) come first: a chosen line with an invoice, nothing chosen, a quantity that is not above
 // 0 or more than the line sold. Numbers are taken before the transaction; inside it the headers,
-// lines and the stock of GOODS and DGOODS (keyed adds, so another station's stock moves stand) are
+// lines and the stock of GOODS and DGOODS (inventory::moveStock: keyed adds, so another station's
+// stock moves stand, and the warehouse's row appended when it has none) are
 // written, after checking again that no other station returned the same goods of the sale, voided
 // it or gave it an invoice meanwhile. A whole-ticket refund of the prepaid write-off (other 2 with
 // 5/120 '1') goes back to the sale's member's balance there, as the balance's rule counts it (the
