@@ -265,7 +265,7 @@ TEST(PurchaseNumbers, NumbersOnFileArePassedOverAndAFailedSaveGivesItsNumberBack
     EXPECT_EQ(site.text("SELECT inpseqno FROM SEQNO"), "P00003");
 
     // A total the header cannot hold fails the save inside its transaction: the number is not used.
-    auto bad = site.save({.lines = {{"G", 1, 1}}, .amount = 999999999});
+    auto bad = site.save({.lines = {{"G", 99999, 9999.99}}});
     EXPECT_EQ(bad.outcome, PurchaseResult::Failed);
     EXPECT_EQ(bad.said.kind, core::Outcome::Kind::Info);
     EXPECT_EQ(bad.said.message.rfind("存檔不成功,請重存!\n", 0), 0u) << bad.said.message;  // and why: the total named
