@@ -303,7 +303,7 @@ void backOutLine(db::Database& db, const std::string& stno, const std::string& g
                WHERE "_del" = 0 AND "goodno" = ?)",
                    p);
     }
-    moveStock(db, stno, goodno, -qty, MissingRow::Leave);
+    moveStock(db, stno, goodno, -qty);
 }
 
 void postLine(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,

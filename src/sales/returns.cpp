@@ -589,7 +589,7 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
         }
         // The goods back in the warehouse of the cashier's open sale, its row appended when it has none.
         for (const Line& l : lines)
-            inventory::moveStock(db, r.stno, l.goodno, l.qty2, inventory::MissingRow::Append, &run.stockAt);
+            inventory::moveStock(db, r.stno, l.goodno, l.qty2, &run.stockAt);
         // What the sales sold beyond what they keep now stops with the return: tickets, visits inside,
         // each kept under the return document of its goods, so that document's void gives it back.
         std::vector<std::string> sales;

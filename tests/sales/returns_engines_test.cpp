@@ -1,6 +1,7 @@
-// The stock a return puts back, on the data file and on the database server: into the warehouse of
-// the cashier's open sale, its row appended where the warehouse had none, so the warehouses add up
-// to the total.
+// The stock a return or a void puts back, on the data file and on the database server: into the
+// warehouse of the cashier's open sale (a return) or of the sale (a void), its row appended where the
+// warehouse had none, so the warehouses add up to the total.
+#include "invoices/invoice_void.h"
 #include "sales/returns.h"
 #include "sales_site.h"
 #include "support/engines.h"
@@ -50,6 +51,23 @@ TEST_P(ReturnStock, TheGoodsGoBackIntoTheOpenSalesWarehouseRowOrNot) {
         EXPECT_EQ(site.count("SELECT CAST(quantity AS INTEGER) FROM GOODS"), 2);
         EXPECT_EQ(site.count("SELECT CAST(SUM(quantity) AS INTEGER) FROM DGOODS WHERE _del = 0"), 2);
     }
+}
+
+TEST_P(ReturnStock, AVoidPutsTheGoodsBackIntoTheSalesWarehouseWhetherItHasARowOrNot) {
+    HD_ENGINE_LOCATION(server);
+    hdtest::SalesSite site(server);
+    site.goods("G1", "咖啡", "飲料", "1");
+    site.stock("W1", "G1", "1");
+    site.sale({.tradeno = "R00001", .date = day(5, 6), .lines = {{"G1", "3", "50"}}});
+    site.db().execute("UPDATE OUTP SET stno = 'W2' WHERE tradeno = 'R00001'");
+    EXPECT_EQ(invoices::voidDocument(site.db(), invoices::VoidKind::Sale, "R00001", {},
+                                     invoices::VoidModules::fromSettings(), day(5, 7), "11:00")
+                  .outcome,
+              invoices::VoidOutcome::Voided);
+    EXPECT_EQ(site.texts("SELECT stno, goodno, CAST(quantity AS INTEGER) FROM DGOODS WHERE _del = 0 ORDER BY stno"),
+              (std::vector<std::string>{"W1|G1|1", "W2|G1|3"}));
+    EXPECT_EQ(site.count("SELECT CAST(quantity AS INTEGER) FROM GOODS"), 4);
+    EXPECT_EQ(site.count("SELECT CAST(SUM(quantity) AS INTEGER) FROM DGOODS WHERE _del = 0"), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReturnStock, ::testing::ValuesIn(hdtest::kEngines));
