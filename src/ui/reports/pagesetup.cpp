@@ -24,7 +24,7 @@
 #include "ui/forms/procedures.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/reports/printer.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 
