@@ -652,6 +652,36 @@ bool visitsWithdrawn(db::Database& db, const std::string& tradeno) {
     return any;
 }
 
+std::optional<SoldStay> soldStay(db::Database& db, const std::string& midkey, long long mrecno) {
+    std::optional<SoldStay> stay;
+    std::string goodno;
+    db.query(
+        R"(SELECT "mtradeno", "goodno", "fullqty" FROM "WITHDRAWN"
+           WHERE "_del" = 0 AND "midkey" = ? AND "mrecno" = ? AND "backmk" = 0 AND "takeno" = ''
+           ORDER BY "_recno" DESC LIMIT 1)",
+        {key(midkey), static_cast<int64_t>(mrecno)}, [&](const db::RowReader& r) {
+            stay = SoldStay{trimmed(r.text(0)), number(r, 2), std::nullopt};
+            goodno = trimmed(r.text(1));
+            return false;
+        });
+    if (!stay) return stay;
+    // The sale's own quantity per minute of the goods: its lines as sold, overtime left out.
+    Decimal qty, minutes;
+    db.query(
+        R"(SELECT "tradeqty", "tunitqty", "rem" FROM "OPITEM"
+           WHERE "_del" = 0 AND "tradeno" = ? AND "goodno" = ? AND "tradeqty" > 0
+           ORDER BY "_recno")",
+        {key(stay->sale), goodno}, [&](const db::RowReader& r) {
+            if (overtimeLine(r.text(2))) return true;
+            const Decimal q = number(r, 0);
+            qty += q;
+            minutes += (q * number(r, 1)).round(0);
+            return true;
+        });
+    if (minutes > Decimal() && stay->minutes > Decimal()) stay->units = (stay->minutes * qty / minutes).round(3);
+    return stay;
+}
+
 // ---------------------------------------------------------------- the reopened sale held
 
 bool holdReopened(db::Database& db, const std::string& tradeno) {
