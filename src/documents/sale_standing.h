@@ -48,6 +48,15 @@ SaleStanding saleStanding(db::Database& db, const std::string& tradeno);
 // A line billing wrote for a stay, as the sale stores it: an overtime line.
 bool overtimeLine(const std::string& rem);
 
+// What is left of each stored line of sale `tradeno`, in the order they were stored (its line key
+// `pkno` and quantity): what the returns in force of a goods took back (all but `besides`) comes off
+// that goods' lines from the last one up. Overtime lines count as any other: money paid for them goes
+// back with them.
+std::vector<std::pair<long long, Decimal>> linesLeft(db::Database& db, const std::string& tradeno,
+                                                     const std::string& besides = {});
+// The latest return in force of sale `tradeno`; "" when none.
+std::string latestReturn(db::Database& db, const std::string& tradeno);
+
 // What a sale taken off the books stopped.
 struct Withdrawn {
     std::vector<std::string> unused;                  // tickets stopped before any entry
