@@ -10,8 +10,8 @@
 //   hd::ui::xReport2(session(), lnPrint, "rpdayinout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
 //                    {{"ldBdate", from}, {"ldEdate", to}});
 //
-// Every dialog and the preview window go through reportUi(): the program leaves it empty and gets
-// the real windows; tests set functions that answer them, so nothing offscreen ever waits.
+// Every dialog and the preview window go through reportUi() (report_ui.h); the layouts and rows
+// every output starts from are report_sources.h.
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
@@ -25,6 +25,8 @@
 #include "platform/report/list_export.h"
 #include "platform/report/renderer.h"
 #include "platform/report/row_source.h"
+#include "ui/reports/report_sources.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::report {
 class ReportDocument;
@@ -34,58 +36,8 @@ class QWidget;
 
 namespace hd::ui {
 
-class ReportProgress;
-class ZdPreview;
-struct CusOptions;
-
 // Output kinds of the dispatch.
 enum ReportOutput { kOutPrinter = 1, kOutEnginePreview = 2, kOutPreviewWindow = 3, kOutExport = 6 };
-
-// A window's export program `ex_<form set>` as it is run: over the report's data (the selected
-// alias of `session`), knowing the layout and the page range.
-struct ExportProgram {
-    QString name;       // "ex_pctm"
-    QStringList files;  // its files in the program folder
-    QString layout;
-    int firstPage = 0, lastPage = 0;
-    db::DataSession* session = nullptr;
-    std::string alias;
-};
-
-// The steps that show a window or a dialog. Empty members: the real window, modally.
-struct ReportUi {
-    // The preview window, built; shows it and returns when it is closed. Its pages are rendered
-    // once it is on show (ZdPreview::run), or by finishRendering().
-    std::function<void(ZdPreview&)> showPreview;
-    // A run's progress as it begins, and every step of it before its window is brought up to date
-    // (tests read the text and cancel here).
-    std::function<void(ReportProgress&)> progressStarted;
-    std::function<void(ReportProgress&, const report::RenderProgress&)> progressStep;
-    // The page-range window of the print bar and of the preview's print; answers lcPagescope.
-    std::function<QString(QWidget* parent, const QString& caption)> askPageScope;
-    // The export dialog over one options record; the answer is left in the record.
-    std::function<void(CusOptions& options, const QString& hint)> askExportOptions;
-    // The file of the preview's open command; empty: cancelled.
-    std::function<QString(QWidget* parent)> askReportFile;
-    // The page set-up and printer-choice dialogs over a printer; false: cancelled.
-    std::function<bool(QPrinter&)> pageSetupDialog;
-    std::function<bool(QPrinter&)> printerDialog;
-    // The printer choice of a name box (choosePrinterName): the chosen name, nullopt: cancelled.
-    std::function<std::optional<QString>(const QString& preset)> printerNameDialog;
-    // The page-number prompt of xReport: the fields come preset and are read back.
-    std::function<void(int total, int& first, int& last)> askPageNumbers;
-    // Runs a window's export program. Empty: the script host runs it (export_program.h).
-    std::function<bool(const ExportProgram&)> runExportProgram;
-    // Hands a message to the mail client; false: the mail service failed, with the reason as the
-    // user reads it in `why`. Empty: none installed.
-    std::function<bool(const QString& to, const QString& subject, const QString& text,
-                       const QString& attachment, QString* why)>
-        sendMail;
-};
-ReportUi& reportUi();
-// The message of a mail the mail client did not take: `said` as the window words it, with the
-// client's reason on the line below ("原因:…") when it gave one.
-QString mailFailure(const QString& said, const QString& why);
 
 struct ReportResult {
     bool ok = true;          // false: something was said to the user and nothing (more) came out
@@ -94,18 +46,6 @@ struct ReportResult {
     int pages = 0;      // pages of the last run
     QStringList files;  // files written (PDF, text, exports)
 };
-
-// The report folder of the working folder; the shipped layouts are copied into it when missing.
-QString reportFolder();
-// The layout of that name; nullopt with the message text in `error` ("W…").
-std::optional<report::Layout> loadReportLayout(const QString& name, QString* error);
-
-// Rows as every output of the dispatch hands them on (prints, previews, PDF and text files, the raw
-// data, export programs, spreadsheet lists): the fields the signed-in account's rights withhold
-// (core::withheldFields) are left out (`Leave`, for the raw data and export programs) or empty
-// (`Empty`, for layouts and lists, which still run), whatever the report and its layout.
-std::unique_ptr<report::RowSource> withheldRows(std::unique_ptr<report::RowSource> rows,
-                                                report::WithheldColumns::Mode how);
 
 // The values a layout reads beside the rows: the caller's variables, `nTotpage`, and the company
 // data and business date (`_xtitle`, `_xaddress`, `_xtel`, `_xfax`, `_xtoday`) unless given.
@@ -190,8 +130,5 @@ report::ListResult eprint(db::DataSession& session, const report::ListSpec& spec
 // The decimals of quantities, prices and amounts as they stand now, as layouts read them:
 // cQtydec, cPridec, cAmodec.
 report::Values decimalValues();
-
-// A fresh temporary path (tempfile 'F') with `suffix` (".csv"), its folder made.
-QString tempPath(const QString& suffix);
 
 }  // namespace hd::ui

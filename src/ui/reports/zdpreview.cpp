@@ -30,8 +30,10 @@
 #include "ui/forms/cmdmenu.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/mail_ui.h"
 #include "ui/reports/report_progress.h"
+#include "ui/reports/report_sources.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 
