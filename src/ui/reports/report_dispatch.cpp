@@ -17,6 +17,7 @@
 #include "platform/report/cursor_source.h"
 #include "platform/report/default_layouts.h"
 #include "platform/report/desktop.h"
+#include "platform/report/document.h"
 #include "platform/report/outputs.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/file_written.h"
@@ -165,6 +166,52 @@ bool previewDocument(db::DataSession& s, report::Layout layout, const report::Va
     w.setWindowTitle(title);
     w.setZoom(1.0);  // a slip or an invoice at its own size, not stretched over the screen
     present(w, s);
+    return w.printedHere();
+}
+
+namespace {
+
+// Pages that join those a document already holds.
+class AppendingSink : public report::PageSink {
+public:
+    explicit AppendingSink(report::ReportDocument& d) : doc_(d) {}
+    bool page(const report::Page& p) override {
+        if (doc_.append(p)) return true;
+        error = "the report document cannot be written to the temporary folder";
+        return false;
+    }
+
+private:
+    report::ReportDocument& doc_;
+};
+
+}  // namespace
+
+PreviewRun::PreviewRun(db::DataSession& s) : session_(s), pages_(std::make_unique<report::ReportDocument>()) {}
+PreviewRun::~PreviewRun() = default;
+
+report::RenderResult PreviewRun::add(const report::Layout& layout, const report::Values& values) {
+    toTop(session_);
+    auto rows = rowsOf(session_);
+    AppendingSink sink(*pages_);
+    report::RenderOptions o;
+    o.values = values;
+    const report::RenderResult r = report::render(layout, *rows, o, &sink);
+    toTop(session_);
+    return r;
+}
+
+int PreviewRun::pageCount() const {
+    return pages_ ? pages_->pageCount() : 0;
+}
+
+bool PreviewRun::show(const QString& title) {
+    if (pageCount() == 0) return false;
+    pages_->title = title;
+    ZdPreview w(std::move(pages_), session_, true, QApplication::activeWindow());
+    w.setWindowTitle(title);
+    w.setZoom(1.0);  // labels and slips at their own size, not stretched over the screen
+    present(w, session_);
     return w.printedHere();
 }
 

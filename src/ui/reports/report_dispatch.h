@@ -28,6 +28,10 @@
 #include "ui/reports/report_sources.h"
 #include "ui/reports/report_ui.h"
 
+namespace hd::report {
+class ReportDocument;
+}
+
 class QWidget;
 
 namespace hd::ui {
@@ -73,6 +77,30 @@ ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layo
 // as PDF as every report is. True when it was printed from there.
 bool previewDocument(db::DataSession& session, report::Layout layout, const report::Values& values,
                      const QString& title);
+
+// One preview for a run of documents drawn one after another (the tickets of a sale, a range of
+// ticket labels): each add() lays its layout out at once over the session's selected cursor, from
+// its first row, with its values, its pages after those before; show() then opens the one preview
+// window (its export tools, the pages at their own size) over them all. Nothing opens for a run
+// that added no page.
+class PreviewRun {
+public:
+    explicit PreviewRun(db::DataSession& session);
+    ~PreviewRun();
+    PreviewRun(const PreviewRun&) = delete;
+    PreviewRun& operator=(const PreviewRun&) = delete;
+
+    // The layout's pages, after those already added; the renderer's result (a broken layout, a
+    // spool that cannot be written).
+    report::RenderResult add(const report::Layout& layout, const report::Values& values);
+    int pageCount() const;
+    // The preview under `title`; true when its print button printed the pages. The pages go with it.
+    bool show(const QString& title);
+
+private:
+    db::DataSession& session_;
+    std::unique_ptr<report::ReportDocument> pages_;
+};
 
 // The older dispatch: 1 the printer (with string 1 position 78 '1' a page range asked first, its
 // total from `nTotpage`), 2 the plain preview, 3 a conversion: 0 string 1 position 58, 1 the
