@@ -15,6 +15,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/files/capped_file.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -23,7 +24,7 @@ namespace {
 
 constexpr std::string_view kMagic = "hourdesk-settings";
 constexpr int kVersion = 1;
-constexpr long long kMaxFileSize = 16ll << 20;  // far above any real settings file
+constexpr std::uintmax_t kMaxFileSize = 16u << 20;  // far above any real settings file
 constexpr const char* kDefaultSyspath = "rpt;prg;udf;jpg;form;lib";
 const hd::Decimal kDefaultFormRgb(14215660);  // red 236, green 233, blue 216
 // The code page of the flag strings, written by this system into every file it writes: a file
@@ -325,40 +326,17 @@ std::string errorText(int err) {
     return std::strerror(err);
 }
 
+// The file through the one reader of files named at the start: a pipe or a device named so is
+// refused, never waited on, and so is a file past any real settings file's size.
 bool readFile(const std::filesystem::path& path, std::string& text, Problems& problems) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        problems.add(path.string() +
-                     (err == ENOENT ? ": no settings file" : ": cannot be read: " + errorText(err)));
+    files::Unread why;
+    std::optional<std::string> read = files::CappedFile::readAll(path, kMaxFileSize, &why);
+    if (!read) {
+        problems.add(path.filename().string() + " " + files::unreadText(why));
         return false;
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
-    if (!ok) {
-        problems.add(path.string() + ": not a settings file (not a file, or too large)");
-    } else {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) {
-                text.append(buf, size_t(n));
-                if (text.size() > size_t(kMaxFileSize)) {
-                    problems.add(path.string() + ": not a settings file (too large)");
-                    ok = false;
-                    break;
-                }
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                problems.add(path.string() + ": cannot be read: " + errorText(errno));
-                ok = false;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return ok;
+    text = std::move(*read);
+    return true;
 }
 
 bool writeAll(int fd, std::string_view data) {

@@ -379,8 +379,8 @@ void Zdtool::setTempPath() {
 namespace {
 
 // The link checked as the stations of this folder check theirs: hdserver.conf's sslmode and
-// sslrootcert (a certificate named without a folder lies beside it). Without them the test itself
-// reaches a server on the network over TLS only.
+// sslrootcert (a certificate named without a folder lies beside it). Without them a server on the
+// network has no certificate to be known by, and the test refuses it before the password leaves.
 void checkedAsTheStations(db::ServerLogin& login) {
     try {
         const std::optional<std::string> setting = db::folderServer(core::globals().workDir);
