@@ -13,6 +13,7 @@
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "visits/visits.h"
 
 namespace hd::inventory {
 
@@ -112,8 +113,14 @@ core::Outcome goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
                  loan = r.text(0);
                  return false;
              });
-    if (loan.empty()) return {};
-    return core::Outcome::info("此品項借出中(借用單號:" + loan + "),歸還後才能刪除");
+    if (!loan.empty()) return core::Outcome::info("此品項借出中(借用單號:" + loan + "),歸還後才能刪除");
+    // A stay on the item is priced from it when it leaves: deleted, the guest would leave owing nothing.
+    if (const auto visit = visits::visitHoldingGoods(db, goodno))
+        return core::Outcome::info(visit->billed ? "此品項之出場計費尚未結帳(批次序號:" + visit->midkey +
+                                                       "),結帳後才能刪除"
+                                                 : "此品項有入場中之來客(批次序號:" + visit->midkey +
+                                                       "),出場後才能刪除");
+    return {};
 }
 
 bool costRight(db::Database& db, const std::string& account) {

@@ -1,8 +1,9 @@
 #pragma once
-// Voiding the invoice of a sale or an invoiced prepaid top-up (the window badrecp). A sale's void
-// cancels the sale: it is marked void and restocked (stmark), its prepaid write-off goes back to the
-// member's balance (prepayment module) and its points are reversed (points module). A top-up's
-// void takes its credited amount off the balance. The invoice number stays used.
+// Voiding the invoice of a sale or an invoiced prepaid top-up (the window badrecp, and the sale
+// adjustment's void box). A sale's void cancels the sale: it is marked void and restocked (stmark),
+// and what it moved goes back by its record (cashier::undoMoves): its prepaid write-off to the
+// member's balance, its points reversed, its validity days off the end date. A top-up's void takes
+// its credited amount off the balance. The invoice number stays used.
 //
 // Everything one void writes is one write transaction: the document is read again under the lock,
 // so two stations voiding the same document give its stock and balances back once; the stock and
@@ -19,10 +20,13 @@ namespace hd::invoices {
 
 enum class VoidKind { Sale = 1, TopUp = 2 };
 
-// The modules the void follows: string 5 position 120 (prepayment) and 83 (points).
+// The modules a void follows for a document saved before what it moved was recorded with it
+// (cashier::LegacyRule): string 5 position 120 (prepayment), 83 (points) and string 4 position 380
+// (validity days). A document saved since gives back what its record says it moved.
 struct VoidModules {
     bool prepay = false;
     bool points = false;
+    bool validity = false;
     static VoidModules fromSettings();
 };
 

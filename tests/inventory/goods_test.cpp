@@ -344,18 +344,26 @@ TEST(Goods, AVisitsItemWithoutUnitMinutesNeedsAnOvertimeStepWhenCheckOutPricesBy
     }
 }
 
-TEST(Goods, AnItemOutOnLoanIsNotDeletedTheRestAre) {
+// An item out on loan, or that a guest inside is on (the exit prices the stay from it), stays.
+TEST(Goods, AnItemOutOnLoanOrInUseIsNotDeletedTheRestAre) {
     InventorySite site;
+    site.goods("A1", "入場券", {{"tmark", int64_t{1}}});
+    site.exec("INSERT INTO MINDATA (midkey, ctmno, indate, mtime, goodno) "
+              "VALUES ('20250307100000', 'M1', '2025-03-07', '10:00:00', 'A1')");
     site.goods("L1", "腳踏車", {{"rentmk", int64_t{1}}, {"btradeno", "R00007"}, {"ctmno", "M1"}});
     site.goods("L2", "球拍", {{"rentmk", int64_t{1}}});
     Goods w;
     w.show();
-    site.drawer.answers = {core::kYes};
-    w.touch("idelbtn");
-    EXPECT_EQ(site.lastMessage(), "S 此品項借出中(借用單號:R00007),歸還後才能刪除");
-    EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS WHERE _del = 0 AND goodno = 'L1'"), 1);
-    EXPECT_EQ(w.pcondflag, 2);
-    w.touch("inextbtn");
+    for (const char* refused : {"S 此品項有入場中之來客(批次序號:20250307100000),出場後才能刪除",
+                                "S 此品項借出中(借用單號:R00007),歸還後才能刪除"}) {
+        const std::string no = w.goods().str("goodno");
+        site.drawer.answers = {core::kYes};
+        w.touch("idelbtn");
+        EXPECT_EQ(site.lastMessage(), refused);
+        EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS WHERE _del = 0 AND goodno = '" + no + "'"), 1);
+        EXPECT_EQ(w.pcondflag, 2);
+        w.touch("inextbtn");
+    }
     ASSERT_EQ(w.goods().str("goodno"), "L2");
     site.drawer.answers = {core::kYes};
     w.touch("idelbtn");

@@ -9,6 +9,7 @@
 #include "../core/site.h"
 #include "core/outcome.h"
 #include "documents/balances.h"
+#include "documents/sale_moves.h"
 #include "documents/sale_standing.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/database.h"
@@ -155,6 +156,20 @@ core::Outcome voidSale(db::Database& db, const std::string& tradeno) {
     // clang-format on
 }
 
+core::Outcome voidWithWhatItMoved(db::Database& db, const std::string& tradeno) {
+    // clang-format off
+    // sketch: src/documents/sale_moves.h
+    db::WriteTransaction tx(db);              // the void's transaction
+    if (!tx.begin()) return core::Outcome::info("作廢不成功,請重存!");
+    cashier::undoMoves(db, tradeno);          // balances, points and days back, once
+    markVoid(db, tradeno);                    // its mark and its stock
+    cashier::withdrawSold(db, tradeno);       // its tickets and stays stop
+    tx.commit();
+    return core::Outcome::info("作廢成功!");
+    // end sketch
+    // clang-format on
+}
+
 struct Saves : hdtest::StartedSite {
     std::string text(const char* sql) {
         std::string out;
@@ -205,6 +220,24 @@ TEST(Sketches, AVoidStopsWhatTheSaleSoldInItsTransaction) {
     EXPECT_EQ(voidSale(s.data(), "S001"), core::Outcome::info("作廢成功!\n票券K0001停止入場"));
     EXPECT_EQ(s.text(R"(SELECT CAST("outmark" AS INTEGER) FROM "OUTP")"), "1");
     EXPECT_EQ(s.text(R"(SELECT CAST("stopmk" AS INTEGER) FROM "TICKET")"), "1");
+}
+
+TEST(Sketches, AVoidPutsBackWhatTheSaleMovedOnce) {
+    Saves s;
+    s.data().execute(hdtest::sql(R"(INSERT INTO "OUTP" ("tradeno", "ctmno") VALUES ('S001', 'M001'))"));
+    s.data().execute(hdtest::sql(
+        R"(INSERT INTO "CTM" ("ctmno", "pointqty", "prepay", "enddate") VALUES ('M001', 3, 700, '2025-04-06'))"));
+    s.data().execute(hdtest::sql(
+        R"(INSERT INTO "SALEMOVE" ("tradeno", "ctmno", "prepay", "addpoint", "effdays", "enddate", "enddate2")
+           VALUES ('S001', 'M001', 100, 3, 30, '2025-01-31', '2025-04-06'))"));
+    EXPECT_EQ(voidWithWhatItMoved(s.data(), "S001"), core::Outcome::info("作廢成功!"));
+    EXPECT_EQ(
+        s.text(
+            R"(SELECT CAST("pointqty" AS INTEGER) || ' ' || CAST("prepay" AS INTEGER) || ' ' || "enddate" FROM "CTM")"),
+        "0 800 2025-01-31");
+    s.data().execute(hdtest::sql(R"(UPDATE "OUTP" SET "outmark" = 0)"));
+    EXPECT_EQ(voidWithWhatItMoved(s.data(), "S001"), core::Outcome::info("作廢成功!"));
+    EXPECT_EQ(s.text(R"(SELECT CAST("prepay" AS INTEGER) FROM "CTM")"), "800");
 }
 
 // ---------------------------------------------------------------- an action's own message
