@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "inventory/masters.h"
@@ -237,9 +238,14 @@ void Goods::bindDialogsAndBar() {
     };
     bar->afterEdit = [this] { goodname->text1->setFocus(); };
     bar->beforeSave = [this] {
-        const core::Outcome refusal = goodsSaveRefusal(goods());
-        if (!refusal) return true;
-        ui::showOutcome(refusal);
+        if (const core::Outcome refusal = goodsSaveRefusal(goods())) {
+            ui::showOutcome(refusal);
+            return false;
+        }
+        // A barcode another item holds is kept only when the user says so.
+        const core::Outcome shared = sharedBarcodeQuestion(session().db(), goods());
+        if (!shared || ui::showOutcome(shared) == core::kYes) return true;
+        gbarcode->text1->setFocus();
         return false;
     };
     bar->deleteRefusal = [this] { return goodsDeleteRefusal(session().db(), goods().str("goodno")); };

@@ -104,6 +104,27 @@ core::Outcome goodsSaveRefusal(db::Cursor& goods) {
     return {};
 }
 
+core::Outcome sharedBarcodeQuestion(db::Database& db, db::Cursor& goods) {
+    const std::string code(cp950::rtrim(goods.str("gbarcode")));
+    if (cp950::trim(code).empty()) return {};
+    const db::TableDef& t = table(db, "GOODS");
+    std::string other, name;
+    db.query(db::Sql("SELECT ") + column(t, "goodno") + ", " + column(t, "goodname") +
+                 R"( FROM GOODS WHERE "_del" = 0 AND )" + column(t, "gbarcode") + " = ? AND " +
+                 column(t, "goodno") + " <> ? ORDER BY " + column(t, "goodno") + R"(, "_recno" LIMIT 1)",
+             {code, std::string(cp950::rtrim(goods.str("goodno")))}, [&](const db::RowReader& r) {
+                 other = trimmed(r.text(0));
+                 name = trimmed(r.text(1));
+                 return false;
+             });
+    if (other.empty()) return {};
+    core::Outcome ask = core::Outcome::noFirst("條碼編號 " + trimmed(code) + " 已是品項 " + other +
+                                               (name.empty() ? "" : " " + name) +
+                                               " 的條碼,掃描時將帶出該品項。確定仍要存檔?");
+    ask.field = "gbarcode";
+    return ask;
+}
+
 core::Outcome goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
     const db::TableDef& t = table(db, "GOODS");
     std::string loan;

@@ -104,7 +104,7 @@ void restock(const VoidWrite& w, const SaleRow& sale) {
         });
     for (const auto& [goodno, qty] : lines)
         if (!cp950::trim(goodno).empty())
-            inventory::moveStock(w.db, sale.stno, goodno, qty, inventory::MissingRow::Leave);
+            inventory::moveStock(w.db, sale.stno, goodno, qty);
 }
 
 // Voids a sale under the write lock: the outcome that stops it, nothing when it is voided.

@@ -14,6 +14,7 @@
 #include "documents/sale_document.h"
 #include "documents/sale_moves.h"
 #include "documents/sale_standing.h"
+#include "inventory/stock.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 
@@ -553,7 +554,8 @@ struct ReturnDocs {
 // reached and how far the stock got, and a refusal said in the transaction.
 struct SaveRun {
     std::vector<db::CommitResult> results;
-    bool reached = false, goodsOk = true, dgoodsOk = true;
+    bool reached = false;
+    inventory::StockStep stockAt = inventory::StockStep::Done;
     core::Outcome refusal;
     std::string withdrawn;  // what the returned sales sold that stopped with the return
 };
@@ -566,8 +568,6 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
     const ReturnRequest& r = docs.r;
     SaveRun run;
     bool& reached = run.reached;
-    bool& goodsOk = run.goodsOk;
-    bool& dgoodsOk = run.dgoodsOk;
     core::Outcome& refusal = run.refusal;
     run.results = w.saveTogether({&docs.head, &docs.item}, true, {}, [&] {
         reached = true;
@@ -587,15 +587,9 @@ SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line
             refusal = e.said;
             throw;
         }
-        for (const Line& l : lines) {
-            goodsOk = false;
-            db.addTo("GOODS", {{"goodno", Value(l.goodno)}}, {{"quantity", l.qty2}});
-            goodsOk = true;
-            dgoodsOk = false;
-            db.addTo("DGOODS", {{"stno", Value(r.stno)}, {"goodno", Value(l.goodno)}},
-                     {{"quantity", l.qty2}});
-            dgoodsOk = true;
-        }
+        // The goods back in the warehouse of the cashier's open sale, its row appended when it has none.
+        for (const Line& l : lines)
+            inventory::moveStock(db, r.stno, l.goodno, l.qty2, &run.stockAt);
         // What the sales sold beyond what they keep now stops with the return: tickets, visits inside,
         // each kept under the return document of its goods, so that document's void gives it back.
         std::vector<std::string> sales;
@@ -635,7 +629,8 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
     }
     std::string code;
     if (run.reached) {
-        code = std::string("11") + (run.goodsOk ? '1' : '0') + (run.dgoodsOk ? '1' : '0');
+        code = std::string("11") + (run.stockAt != inventory::StockStep::Goods ? '1' : '0') +
+               (run.stockAt != inventory::StockStep::Warehouse ? '1' : '0');
     } else {
         for (const auto& res : results) code += (res.ok || !res.attempted) ? '1' : '0';
         code += "11";

@@ -74,11 +74,11 @@ struct ReturnOutcome {
 // left of it (cashier::splitRefusal). Each document gives back its part of what the sale moved
 // (cashier::takeBackOf): a line's part by the sale's own mix, in proportion to its amount; the
 // whole ticket's all that is left, its money as split. Numbers are taken before the transaction;
-// inside it the headers, lines and the stock of GOODS and DGOODS (keyed adds, so another station's
-// stock moves stand) are written, after checking again that no other station returned the same
-// goods of the sale, voided it or gave it an invoice meanwhile, and each part is checked against
-// what is left then and moves the member's prepaid balance, points and end date back
-// (cashier::applyTakeBack). What a sale sold beyond what it keeps stops there too
+// inside it the headers, lines and the stock of GOODS and DGOODS (inventory::moveStock: keyed adds,
+// so another station's stock moves stand, the warehouse's row appended when it has none) are
+// written, after checking again that no other station returned the same goods of the sale, voided
+// it or gave it an invoice meanwhile, and each part is checked against what is left then and moves
+// the member's prepaid balance, points and end date back (cashier::applyTakeBack). What a sale sold beyond what it keeps stops there too
 // (cashier::withdrawSold: its tickets, its visits inside), and the saved outcome says so. A failure
 // writes nothing.
 ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r);

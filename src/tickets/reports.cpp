@@ -176,7 +176,7 @@ std::vector<std::string> ticketRange(db::Database& db, const std::string& from, 
 PTicktot::PTicktot(db::DataSession& s, QWidget* parent)
     : RangeReport("pticktot", "整批票券列印", "票券號碼 從",
                   ui::keyLookup("seektick", "ticket", "ticketno", "ticketn"), "整批票券列印", s, parent) {
-    for (ui::BGetKey* b : {range->xbeginno, range->xendno}) b->setMaxLength(20);
+    range->holdWholeKeys(s.db().catalogue());
     pickKey = [this] { return seektick(session(), QString(), this); };
     resize(900, 360);
 }
@@ -228,7 +228,8 @@ PDticket::PDticket(db::DataSession& s, QWidget* parent)
     tickets =
         addRange("pchoice_w2", "票券號碼 從", ui::keyLookup("seekticket", "ticket", "ticketno", "ticketn"), 1,
                  &ticketFromPic, &ticketToPic, [this] { return pickTicket ? pickTicket() : QString(); });
-    for (ui::BGetKey* b : {tickets->xbeginno, tickets->xendno}) b->setMaxLength(10);
+    // The ticket numbers are compared whole: the boxes hold them whole, preset or picked.
+    tickets->holdWholeKeys(s.db().catalogue());
     tickets->xbeginno->pdispvalue = 0;
     pickTicket = [this] { return seekticket(session(), QString(), this); };
     period = new members::DateRange(Form1(), "發行期間 從", Date(), core::globals()._xtoday);

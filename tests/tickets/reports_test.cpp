@@ -174,6 +174,30 @@ TEST(TicketDetail, SelectionAndTheWindow) {
     EXPECT_FALSE(QFileInfo::exists(site.pdf));
 }
 
+TEST(TicketDetail, TicketNumbersLongerThanTenPlacesAreBoundsWhole) {
+    ReportSite site;
+    for (const char* no : {"T00001", "TX0000000011", "TX0000000012"})
+        site.exec(
+            "INSERT INTO TICKET (ticketno, goodno, ctmno, tradedate, usedate) VALUES (?, 'TG', 'M1', "
+            "'2024-05-03', '2024-05-04')",
+            {std::string(no)});
+    PDticket w(site.s);
+    w.show();
+    // The highest number whole in the to box, and a picked one whole in the from box.
+    EXPECT_EQ(w.tickets->xendno->text(), "TX0000000012");
+    w.pickTicket = [] { return QString("TX0000000011"); };
+    w.ticketFromPic->click();
+    EXPECT_EQ(w.tickets->xbeginno->text(), "TX0000000011");
+    w.findChild<QAbstractButton*>("prtbtn")->click();
+    QString t = site.printed();
+    EXPECT_TRUE(t.contains("TX0000000011") && t.contains("TX0000000012")) << t.toStdString();
+    EXPECT_FALSE(t.contains("T00001")) << t.toStdString();
+    w.tickets->xbeginno->setText("");
+    w.findChild<QAbstractButton*>("prtbtn")->click();
+    t = site.printed();
+    EXPECT_TRUE(t.contains("共3張")) << t.toStdString();
+}
+
 TEST(TicketLabels, RangeAndLabel) {
     ReportSite site;
     site.ticket("T9", "TG", "", "2024-06-01");

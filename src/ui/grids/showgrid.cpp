@@ -593,6 +593,11 @@ void CellDelegate::destroyEditor(QWidget* editor, const QModelIndex& i) const {
     QStyledItemDelegate::destroyEditor(editor, i);
 }
 
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const {
+    QStyledItemDelegate::setModelData(editor, model, i);
+    emit cellWritten(i);
+}
+
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
     auto* m = qobject_cast<const CursorModel*>(i.model());
     if (m && i.column() < static_cast<int>(m->columns().size()) &&

@@ -184,7 +184,9 @@ private:
     mutable long long rowsRead_ = 0;
 };
 
-// Draws button columns and remembers the editor it has open, so that the view can write it.
+// Draws button columns and remembers the editor it has open, so that the view can write it; says
+// which cell each write of an editor went into (cellWritten), however the write came about (Enter,
+// Tab, a click elsewhere), while the grid's current cell may have moved on already.
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -193,7 +195,11 @@ public:
                           const QModelIndex& i) const override;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& i) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const override;
     QWidget* openEditor() const { return editor_; }
+
+signals:
+    void cellWritten(const QModelIndex& cell) const;
 
 private:
     mutable QPointer<QWidget> editor_;
@@ -214,6 +220,8 @@ public:
     void discardOpenEditor();
     // The editor of the cell being typed into; nullptr when none is open.
     QWidget* cellEditor() const { return delegate_->openEditor(); }
+    // The cells' delegate: its cellWritten says which cell a typed value went into.
+    CellDelegate* cellDelegate() const { return delegate_; }
     // The current row becomes the cursor's current row (none when it stands past its end); the
     // cursor is not moved meanwhile.
     void followCursor();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
@@ -39,9 +40,12 @@ void toTop(db::DataSession& s) {
     if (db::Cursor* c = s.current()) c->goTop();
 }
 
-// The selected cursor's rows from its first row; no cursor selected: no rows.
-std::unique_ptr<report::RowSource> rowsOf(db::DataSession& s) {
-    if (db::Cursor* c = s.current()) return std::make_unique<report::CursorRowSource>(*c);
+using Withheld = report::WithheldColumns::Mode;
+
+// The selected cursor's rows from its first row, without what the account may not see (`how`); no
+// cursor selected: no rows.
+std::unique_ptr<report::RowSource> rowsOf(db::DataSession& s, Withheld how = Withheld::Empty) {
+    if (db::Cursor* c = s.current()) return withheldRows(std::make_unique<report::CursorRowSource>(*c), how);
     return std::make_unique<report::MemoryRowSource>(std::vector<report::Column>{},
                                                      std::vector<std::vector<QVariant>>{});
 }
@@ -263,10 +267,10 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
             tr2("  !以原始資料匯出EXCEL", "  !Export raw excel data"),
         &nchoice);
     if (nchoice == core::kYes) {
-        // Every visible row, every field, with the field names first.
+        // Every visible row, every field the account may see, with the field names first.
         const QString path = tempPath(".csv");
         toTop(s);
-        auto rows = rowsOf(s);
+        auto rows = rowsOf(s, Withheld::Leave);
         ReportProgress progress(waitText());
         report::ProgressRows counted(*rows, [&](long long n) { return progress.update({false, n, 0}); });
         const report::RenderResult r = report::writeRowsCsv(counted, path);
@@ -310,6 +314,13 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
 ReportUi& reportUi() {
     static ReportUi ui;
     return ui;
+}
+
+std::unique_ptr<report::RowSource> withheldRows(std::unique_ptr<report::RowSource> rows, Withheld how) {
+    QStringList held;
+    for (const std::string& f : core::withheldFields()) held << QString::fromStdString(f);
+    if (held.isEmpty()) return rows;
+    return std::make_unique<report::WithheldColumns>(std::move(rows), held, how);
 }
 
 QString tempPath(const QString& suffix) {
@@ -532,7 +543,7 @@ report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, cons
     db::Cursor* c = s.current();
     std::unique_ptr<report::RowSource> rows;
     if (c)
-        rows = std::make_unique<CursorFromCurrent>(*c);
+        rows = withheldRows(std::make_unique<CursorFromCurrent>(*c), Withheld::Empty);
     else
         rows = rowsOf(s);
     ReportProgress progress(spec.english ? "C MS.Excel please wait for data conversion...."

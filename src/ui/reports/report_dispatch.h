@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/list_export.h"
 #include "platform/report/renderer.h"
+#include "platform/report/row_source.h"
 
 class QWidget;
 
@@ -94,6 +96,13 @@ struct ReportResult {
 QString reportFolder();
 // The layout of that name; nullopt with the message text in `error` ("W…").
 std::optional<report::Layout> loadReportLayout(const QString& name, QString* error);
+
+// Rows as every output of the dispatch hands them on (prints, previews, PDF and text files, the raw
+// data, export programs, spreadsheet lists): the fields the signed-in account's rights withhold
+// (core::withheldFields) are left out (`Leave`, for the raw data and export programs) or empty
+// (`Empty`, for layouts and lists, which still run), whatever the report and its layout.
+std::unique_ptr<report::RowSource> withheldRows(std::unique_ptr<report::RowSource> rows,
+                                                report::WithheldColumns::Mode how);
 
 // The values a layout reads beside the rows: the caller's variables, `nTotpage`, and the company
 // data and business date (`_xtitle`, `_xaddress`, `_xtel`, `_xfax`, `_xtoday`) unless given.

@@ -470,8 +470,9 @@ report::RenderResult ZdPreview::rerun(const std::function<report::RenderResult(r
     if (c) {
         session_.select(pworkalias.toStdString());
         c->goTop();
-        report::CursorRowSource rows(*c);
-        r = out(rows);
+        const auto rows =
+            withheldRows(std::make_unique<report::CursorRowSource>(*c), report::WithheldColumns::Mode::Empty);
+        r = out(*rows);
         c->goTop();
     } else {
         report::MemoryRowSource rows({}, {});
