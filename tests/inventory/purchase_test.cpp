@@ -106,7 +106,7 @@ TEST(PurchasePosting, EditsMoveQuantitiesAndTheCostOnlyByTheRestoreSetting) {
     }
 }
 
-TEST(PurchasePosting, DgoodsRowsAreAddedByPostingOnlyAndUnknownGoodsMoveThemAlone) {
+TEST(PurchasePosting, DgoodsRowsAreAddedByEveryMoveAndUnknownGoodsMoveThemAlone) {
     PurchaseSite site;
     site.stock("G1", 0, 0);
     ASSERT_EQ(site.save({.tradeno = "P1", .lines = {{"G1", 3, 1}, {"NOTONFILE", 2, 1}}}).outcome,
@@ -114,10 +114,12 @@ TEST(PurchasePosting, DgoodsRowsAreAddedByPostingOnlyAndUnknownGoodsMoveThemAlon
     EXPECT_DOUBLE_EQ(site.wh("W1", "G1"), 3);
     EXPECT_DOUBLE_EQ(site.wh("W1", "NOTONFILE"), 2);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS"), 1);  // no goods row is made
-    // The rows go away by hand; backing the document out adds none.
+    // The rows go away by hand; backing the document out takes its goods out of the warehouse all
+    // the same, so the warehouses add up to the total.
     site.exec("DELETE FROM DGOODS");
     ASSERT_EQ(site.remove("P1").outcome, PurchaseResult::Saved);
-    EXPECT_EQ(site.dgoodsRows(), 0);
+    EXPECT_EQ(site.dgoodsRows(), 2);
+    EXPECT_DOUBLE_EQ(site.wh("W1", "G1"), -3);
     EXPECT_DOUBLE_EQ(site.qty("G1"), 0);
 }
 
