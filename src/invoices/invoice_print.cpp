@@ -119,8 +119,13 @@ std::string copyLines(db::DataSession& s, db::Cursor& lines) {
     return name;
 }
 
-DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
-                            const report::Values& values, const core::Tell& tell) {
+namespace {
+
+// The print of one document; without its printer it goes to the preview at once, or, in a run,
+// into the run's pages (`gather`, whose preview is titled by `title` when it is still empty).
+DocumentPrint printOrGather(db::DataSession& s, const std::string& alias, const Document& doc,
+                            const report::Values& values, const core::Tell& tell, ui::PreviewRun* gather,
+                            QString* title) {
     DocumentPrint out;
     const QString folder = QString::fromStdString((core::globals().workDir / "rpt").string());
     // The layouts that ship with the program, where the site has none of its own (a fresh site).
@@ -163,8 +168,15 @@ DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const 
         s.select(alias);
         out.previewed = true;
         const std::string place = doc.printerSetting ? settings::settingPlace(*doc.printerSetting) : std::string();
-        out.printed = ui::previewForNoPrinter(s, std::move(*parsed.layout), options.values,
-                                              {doc.caption, check.why, place, true}, tell);
+        const ui::NoPrinter noPrinter{doc.caption, check.why, place, true};
+        if (gather) {
+            ui::tellNoPrinter(noPrinter, tell);
+            const report::RenderResult r = gather->add(*parsed.layout, options.values);
+            if (!r.ok) out.said = failure(doc, broken + r.error, false);
+            if (title && title->isEmpty()) *title = noPrinter.title();
+        } else {
+            out.printed = ui::previewForNoPrinter(s, std::move(*parsed.layout), options.values, noPrinter, tell);
+        }
         if (!before.empty() && s.used(before)) s.select(before);
         c.goTop();
         return out;
@@ -182,6 +194,34 @@ DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const 
     c.goTop();
     out.said = dry.ok ? failure(doc, r.error, true) : failure(doc, broken + dry.error, false);
     return out;
+}
+
+}  // namespace
+
+DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
+                            const report::Values& values, const core::Tell& tell) {
+    return printOrGather(s, alias, doc, values, tell, nullptr, nullptr);
+}
+
+DocumentRun::DocumentRun(db::DataSession& s, core::Tell tell)
+    : s_(s), tell_(std::move(tell)), gathered_(std::make_unique<ui::PreviewRun>(s)) {}
+
+DocumentRun::~DocumentRun() {
+    finish();
+}
+
+DocumentPrint DocumentRun::print(const std::string& alias, const Document& doc, const report::Values& values) {
+    if (!gathered_) {  // a run goes on after its preview: a new one
+        gathered_ = std::make_unique<ui::PreviewRun>(s_);
+        title_.clear();
+    }
+    return printOrGather(s_, alias, doc, values, tell_, gathered_.get(), &title_);
+}
+
+bool DocumentRun::finish() {
+    if (!gathered_) return false;
+    const std::unique_ptr<ui::PreviewRun> run = std::move(gathered_);
+    return run->show(title_);
 }
 
 }  // namespace hd::invoices

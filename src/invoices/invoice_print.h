@@ -6,6 +6,7 @@
 // where it is printed or saved as PDF as every report is; the user is told so once. The output is a
 // seam: the program prints; tests write pictures and PDFs and look at them.
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 #include "platform/report/renderer.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
+
+namespace hd::ui {
+class PreviewRun;
+}
 
 namespace hd::invoices {
 
@@ -84,6 +89,31 @@ struct DocumentPrint {
 // preview opens. A layout that is missing or broken, or a printer that fails, is what `said` tells.
 DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
                             const report::Values& values, const core::Tell& tell);
+
+// A run of documents printed one after another (the tickets of a sale): each goes to its printer
+// as printDocument sends it; those this station has no printer for are laid out at once and
+// gathered, and finish() (or the run's end) shows them all in one preview (ui::PreviewRun), their
+// pages in the order they were printed, under the first one's caption and reason. The reason is
+// told as printDocument tells it.
+class DocumentRun {
+public:
+    DocumentRun(db::DataSession& s, core::Tell tell);
+    ~DocumentRun();
+    DocumentRun(const DocumentRun&) = delete;
+    DocumentRun& operator=(const DocumentRun&) = delete;
+
+    // `previewed` when it was gathered for the preview; `printed` only when it went to a printer.
+    DocumentPrint print(const std::string& alias, const Document& doc, const report::Values& values);
+    // The one preview of what was gathered (nothing when nothing was); true when it was printed
+    // from there.
+    bool finish();
+
+private:
+    db::DataSession& s_;
+    core::Tell tell_;
+    std::unique_ptr<ui::PreviewRun> gathered_;
+    QString title_;
+};
 
 // The reasons told so far are forgotten (tests of the telling).
 using ui::forgetPrinterNotices;

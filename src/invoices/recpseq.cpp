@@ -423,6 +423,42 @@ std::vector<Allocation> liveAllocations(db::Database& db) {
     return out;
 }
 
+core::Outcome invoiceDateRefusal(db::Database& db, const std::string& recpno, const std::string& rem,
+                                 const Date& date, const Date& was) {
+    std::vector<Allocation> all;
+    bool read = false;
+    core::Outcome refusal;
+    eachSaleNumber(recpno, rem, [&](std::string_view token) {
+        const std::string_view t = cp950::trim(token);
+        if (refusal || t.size() != 10) return;
+        const std::string letters(t.substr(0, 2));
+        if (!std::all_of(t.begin() + 2, t.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
+        const long long n = numberOf(t.substr(2));
+        if (!read) all = liveAllocations(db), read = true;
+        const Allocation* named = nullptr;
+        for (const Allocation& a : all) {
+            bool holds = false;
+            for (const TrackFields* k : {&a.t3, &a.t2})
+                holds = holds || (!blank(k->head) && sameLetters(k->head, letters) && n >= numberOf(k->init) &&
+                                  n <= numberOf(k->final));
+            if (!holds) continue;
+            const Days days = periodDays(a.brecpmoth, a.erecpmoth);
+            if (days.holds(date)) return;  // a period of its own holds the date
+            if (!named || (days.holds(was) && !periodDays(named->brecpmoth, named->erecpmoth).holds(was)))
+                named = &a;
+        }
+        if (!named) return;
+        const std::string b(cp950::trim(named->brecpmoth)), e(cp950::trim(named->erecpmoth));
+        const std::string period = b.size() > 2 && e.size() > 2
+                                       ? b.substr(0, b.size() - 2) + "年" + b.substr(b.size() - 2) + "-" +
+                                             e.substr(e.size() - 2) + "月"
+                                       : b + "-" + e;
+        refusal = core::Outcome::info("發票" + std::string(t) + "屬於" + period + "的配號,銷貨日期" +
+                                      core::globals().showDate(date) + "不在此期間,請檢查");
+    });
+    return refusal;
+}
+
 bool sharesNumbers(const Allocation& a, const Allocation& b) {
     if (!periodsMeet(a, b)) return false;
     for (const TrackFields* x : {&a.t3, &a.t2})

@@ -100,6 +100,18 @@ std::string getnowrecp(db::Database& db, std::string_view allocation, int taxmar
 // take or a test whose next number lies below the track's first (a number never bought).
 std::string getrecp(db::Database& db, char type, int track, std::string_view allocation);
 
+// ---- the date of a numbered document
+
+// The refusal of a document dated `date` that carries invoice number `recpno` and the page list
+// `rem` ("/" after each number): a number an allocation holds (its letters, a track whose range
+// holds its digits) counts as used only by a document dated in that allocation's period (the
+// blank-number file and every count of used numbers look for it there), so the date must lie in
+// the period of an allocation that holds it. Names the number, its period (of the allocation whose
+// period holds `was`, the date the document carries now, else the first) and the date; nothing
+// when every number may stand on that date. A number no allocation holds is looked for nowhere.
+core::Outcome invoiceDateRefusal(db::Database& db, const std::string& recpno, const std::string& rem,
+                                 const Date& date, const Date& was);
+
 // ---- which track a document numbers from
 
 enum class InvoiceDevice {

@@ -2,6 +2,7 @@
 
 #include "documents/sale_moves.h"
 #include "invoices/invoice_void.h"
+#include "invoices/recpseq.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -64,6 +65,10 @@ core::Reply confirmAdjustment(db::Database& db, const std::optional<SaleAdjustme
     const Decimal paid = b.cashpay + b.billpay + b.crdpay + b.othpay1 + b.othpay2 + b.othpay3 - b.retcash;
     if (paid != b.moneypay) return Reply::no(Outcome::info("付款金額與沖帳金額不符，請檢查"));
     if (paid != loaded->tamount) return Reply::no(Outcome::info("付款金額與銷貨總額不符，請檢查"));
+    // A sale moved out of its invoice's period would leave the number blank in that period's file.
+    if (b.tradedate != loaded->tradedate || trimmed(b.recpno) != trimmed(loaded->recpno) || b.rem != loaded->rem)
+        if (Outcome o = invoices::invoiceDateRefusal(db, trimmed(b.recpno), b.rem, b.tradedate, loaded->tradedate))
+            return Reply::no(o);
     const QDateTime at = now ? now() : systemNow();
     const Date today = *Date::fromYmd(at.date().year(), at.date().month(), at.date().day());
     const std::string hhmm = at.toString("HH:mm").toStdString();

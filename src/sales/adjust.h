@@ -27,6 +27,8 @@ std::optional<SaleAdjustment> loadAdjustment(db::Database& db, const std::string
 
 // Checks the boxes and writes them over the loaded sale in one statement, stamping the change
 // date and time; the sale's record of what each payment kind kept follows (cashier::reviseKept).
+// After the payment checks, a changed date, invoice number or invoice remark is refused when the
+// date falls outside the period of an invoice the sale would carry (invoices::invoiceDateRefusal).
 // The void box runs the invoice void: ticked on a document in force, it is voided in the same
 // transaction as invoices::voidDocument voids it (its stock, balances, points, days, tickets and
 // stays, or what a return withdrew, given back), and refused as that refuses (a sale with returns in

@@ -96,8 +96,8 @@ TEST(PayForm, CaptionsFromTheSettings) {
 // shows them; a character its field cut in two leaves a blank.
 TEST(PayForm, CaptionsStoredInCodePage950ShowTheirCharacters) {
     Pay s;
-    s.flag("2", 220, "\xB2{\xAA\xF7", 8);
-    s.flag("2", 228, "\xC2\xA7\xAB~\xA5\x64 \xB1", 8);
+    s.g().flags.setStoredNmark("2", 220, 8, "\xB2{\xAA\xF7");  // code page 950 bytes as stored
+    s.g().flags.setStoredNmark("2", 228, 8, "\xC2\xA7\xAB~\xA5\x64 \xB1");
     s.sale();
     PayForm w(s.args(), nullptr, &s.desk->session());
     w.show();

@@ -62,10 +62,12 @@ TEST(Mocodeadd, BothWindowsRefuseAlike) {
         w.show();
         EXPECT_EQ(confirm(s, w, c.carrier, c.code, c.donate), WindowSite::shown(c.message));
     }
-    // With the list empty every code is refused.
+    // With the list empty every code is refused (an import never empties it: a list of its heading
+    // alone is refused).
     ASSERT_EQ(
         loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n")).stored,
-        0);
+        -1);
+    s.db().execute(hdtest::sql("UPDATE LOVECODE SET _del = 1"));
     Mocodeadd w(screen.session(), CarrierWindow::TopUp, &screen);
     w.show();
     EXPECT_EQ(confirm(s, w, "", "168", false), "S愛心碼錯誤、請確認是否輸入正確!");

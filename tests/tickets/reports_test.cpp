@@ -16,6 +16,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/zdpreview.h"
 
 using namespace hd;
 using namespace hd::tickets;
@@ -229,20 +230,31 @@ TEST(TicketLabels, RangeAndLabel) {
     EXPECT_FALSE(QFileInfo::exists(site.pdf));
 }
 
-TEST(TicketLabels, PreviewShowsOneLabelAfterAnother) {
+// A range of ten labels is one preview of ten pages, each its own ticket, in number order.
+TEST(TicketLabels, PreviewShowsTheRangeInOnePreview) {
     ReportSite site;
     for (int i = 0; i < 10; ++i) site.ticket("P" + std::to_string(i), "TS");
     int previews = 0;
+    std::vector<bool> found;
     ui::ReportUi& rui = ui::reportUi();
     rui = {};
-    rui.showPreview = [&](ui::ZdPreview&) { ++previews; };
+    rui.showPreview = [&](ui::ZdPreview& p) {
+        ++previews;
+        p.finishRendering();
+        EXPECT_EQ(p.pageCount(), 10);
+        for (int i = 0; i < 10; ++i) {
+            p.goPage(10);
+            found.push_back(p.find("P" + QString::number(i)) && p.currentPage() == i + 1);
+        }
+    };
     PTicktot w(site.s);
     w.show();
     w.findChild<QAbstractButton*>("prvbtn")->click();
-    EXPECT_EQ(previews, 10);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(found, std::vector<bool>(10, true));
     // Convert and export make nothing here.
     w.findChild<QAbstractButton*>("trsbtn")->click();
-    EXPECT_EQ(previews, 10);
+    EXPECT_EQ(previews, 1);
     rui = {};
 }
 

@@ -25,7 +25,6 @@
 #include "hd_version.h"
 #include "inventory/windows.h"
 #include "invoices/windows.h"
-#include "members/sales.h"
 #include "members/windows.h"
 #include "menu/second_screen.h"
 #include "menu/windows.h"

@@ -16,6 +16,7 @@
 #include "platform/db/server.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
+#include "platform/text/setting_text.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/console_login.h"
@@ -259,7 +260,7 @@ void Zdtool::setFlagChar(const QString& suffix) {
             const std::string sfx = suffix.toStdString();
             const QString caption = tr2("改為:", "Replaced:");
             screen_->say(kPrompt + 1, 4, caption);
-            ask(kPrompt + 1, 4 + places(caption), 1, "char", q(g.getNmark(sfx, n, 1)), 1,
+            ask(kPrompt + 1, 4 + places(caption), 1, "char", q(settingChars(g.getNmark(sfx, n, 1))), 1,
                 [this, sfx, n](const QString& c) {
                     // A cleared field writes a blank; one place only, as every flag is.
                     const QString ch = c.isEmpty() ? QString(" ") : c;

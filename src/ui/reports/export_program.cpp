@@ -13,7 +13,7 @@
 #include "platform/script/script_host.h"
 #include "ui/forms/site_scripts.h"
 #include "ui/forms/stdforms.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_sources.h"
 
 namespace hd::ui {
 

@@ -18,6 +18,7 @@
 #include "platform/report/cursor_source.h"
 #include "platform/report/default_layouts.h"
 #include "platform/report/desktop.h"
+#include "platform/report/document.h"
 #include "platform/report/outputs.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/file_written.h"
@@ -219,6 +220,52 @@ bool previewDocument(db::DataSession& s, report::Layout layout, const report::Va
 
 namespace {
 
+// Pages that join those a document already holds.
+class AppendingSink : public report::PageSink {
+public:
+    explicit AppendingSink(report::ReportDocument& d) : doc_(d) {}
+    bool page(const report::Page& p) override {
+        if (doc_.append(p)) return true;
+        error = "the report document cannot be written to the temporary folder";
+        return false;
+    }
+
+private:
+    report::ReportDocument& doc_;
+};
+
+}  // namespace
+
+PreviewRun::PreviewRun(db::DataSession& s) : session_(s), pages_(std::make_unique<report::ReportDocument>()) {}
+PreviewRun::~PreviewRun() = default;
+
+report::RenderResult PreviewRun::add(const report::Layout& layout, const report::Values& values) {
+    toTop(session_);
+    auto rows = rowsOf(session_);
+    AppendingSink sink(*pages_);
+    report::RenderOptions o;
+    o.values = values;
+    const report::RenderResult r = report::render(layout, *rows, o, &sink);
+    toTop(session_);
+    return r;
+}
+
+int PreviewRun::pageCount() const {
+    return pages_ ? pages_->pageCount() : 0;
+}
+
+bool PreviewRun::show(const QString& title) {
+    if (pageCount() == 0) return false;
+    pages_->title = title;
+    ZdPreview w(std::move(pages_), session_, true, QApplication::activeWindow());
+    w.setWindowTitle(title);
+    w.setZoom(1.0);  // labels and slips at their own size, not stretched over the screen
+    present(w, session_);
+    return w.printedHere();
+}
+
+namespace {
+
 std::set<std::string>& toldReasons() {
     static std::set<std::string> told;
     return told;
@@ -226,18 +273,24 @@ std::set<std::string>& toldReasons() {
 
 }  // namespace
 
+QString NoPrinter::title() const {
+    return QString::fromStdString(caption + "(" + why + ")");
+}
+
+void tellNoPrinter(const NoPrinter& n, const core::Tell& tell) {
+    if (!tell || !toldReasons().insert(n.why + "|" + n.place).second) return;
+    std::string text =
+        n.caption + "改在預覽視窗顯示:" + n.why + "。\n可在預覽視窗列印或存成PDF;要直接印出,請在本機安裝印表機";
+    text += n.place.empty() ? "並設為預設印表機" : ",並至 " + n.place + " 指定";
+    tell(core::Outcome::info(text));
+}
+
 bool previewForNoPrinter(db::DataSession& s, report::Layout layout, const report::Values& values,
                          const NoPrinter& n, const core::Tell& tell) {
-    if (tell && toldReasons().insert(n.why + "|" + n.place).second) {
-        std::string text = n.caption + "改在預覽視窗顯示:" + n.why +
-                           "。\n可在預覽視窗列印或存成PDF;要直接印出,請在本機安裝印表機";
-        text += n.place.empty() ? "並設為預設印表機" : ",並至 " + n.place + " 指定";
-        tell(core::Outcome::info(text));
-    }
-    const QString title = QString::fromStdString(n.caption + "(" + n.why + ")");
-    if (n.ownSize) return previewDocument(s, std::move(layout), values, title);
+    tellNoPrinter(n, tell);
+    if (n.ownSize) return previewDocument(s, std::move(layout), values, n.title());
     ZdPreview w(std::move(layout), s, values, true, QApplication::activeWindow());
-    w.setWindowTitle(title);
+    w.setWindowTitle(n.title());
     present(w, s);
     return w.printedHere();
 }
@@ -310,49 +363,6 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
 }
 
 }  // namespace
-
-ReportUi& reportUi() {
-    static ReportUi ui;
-    return ui;
-}
-
-std::unique_ptr<report::RowSource> withheldRows(std::unique_ptr<report::RowSource> rows, Withheld how) {
-    QStringList held;
-    for (const std::string& f : core::withheldFields()) held << QString::fromStdString(f);
-    if (held.isEmpty()) return rows;
-    return std::make_unique<report::WithheldColumns>(std::move(rows), held, how);
-}
-
-QString tempPath(const QString& suffix) {
-    std::error_code ec;
-    std::filesystem::create_directories(core::globals().tempDir(), ec);
-    return QString::fromStdString(core::tempfile('F')) + suffix;
-}
-
-QString reportFolder() {
-    const QString folder = workFolder("rpt");
-    report::installDefaultLayouts(folder);
-    return folder;
-}
-
-std::optional<report::Layout> loadReportLayout(const QString& name, QString* error) {
-    const QString rpt = reportFolder();
-    // A site's own layout along the search path first, then the layouts that ship.
-    QString path;
-    for (const auto& dir : core::searchPath())
-        if (path.isEmpty()) path = report::findLayout(QString::fromStdString(dir.string()), name.trimmed());
-    if (path.isEmpty()) path = report::findLayout(rpt, name.trimmed());
-    if (path.isEmpty()) {
-        if (error) *error = tr2("W報表格式檔不存在:", "WReport layout not found:") + name.trimmed();
-        return std::nullopt;
-    }
-    report::ParseResult p = report::loadLayout(path);
-    if (!p.ok()) {
-        if (error) *error = tr2("W報表格式檔有誤:", "WReport layout error:") + p.errorText();
-        return std::nullopt;
-    }
-    return std::move(p.layout);
-}
 
 report::Values reportValues(const report::Values& vars, int nTotpage) {
     const core::Globals& g = core::globals();
