@@ -343,6 +343,7 @@ CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
         return stopped(step);
     };
     if (const core::Reply taken = takeNumber(); !taken) return refused(taken);
+    if (seams_.numbered) seams_.numbered(h.str("tradeno"));
     // Numbers an earlier refused checkout took stay used but are not this sale's: it lists only the
     // forms it now numbers.
     h.replace("recpno", "");

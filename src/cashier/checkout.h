@@ -62,6 +62,8 @@ struct CheckoutSeams {
     std::function<void()> newSale;
     std::function<void(const std::string& tradeno)> changeDisplay;
     std::function<void()> deskStatus;
+    // The sale's number taken (or given, numbering mode '1'): the header shows it from here on.
+    std::function<void(const std::string& tradeno)> numbered;
     // Test places: "numbered" once the numbers are taken, those inside the save, then "printing"
     // once the drawer has opened.
     SaveProbe probe;

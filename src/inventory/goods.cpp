@@ -16,6 +16,7 @@
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
+#include "settings/setting_place.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -263,6 +264,16 @@ void Goods::applySettings() {
     ticktimes->text1->when = gated(tickets);
     rentmk->when = gated(rental);
     placemk->when = gated(venue);
+    // A flag whose module is off is drawn so, and a tap on it names the switch that opens it.
+    const bool manager = core::globals()._xloginsmark == 1;
+    const std::string ticketsOff =
+        settings::moduleOffNotice("票券模組", settings::named::ticketWizard, manager).message;
+    ui::shutBySetting(*tickmark, tickets, ticketsOff);
+    ui::shutBySetting(*ticktimes, tickets, ticketsOff);
+    ui::shutBySetting(*rentmk, rental,
+                      settings::moduleOffNotice("借還模組", settings::named::loanWizard, manager).message);
+    ui::shutBySetting(*placemk, venue,
+                      settings::moduleOffNotice("場地租借模組", settings::named::venueWizard, manager).message);
     // Hidden controls keep showing and holding the stored value in the row.
     pointsPanel->setVisible(settings::pointsWizard());
     timedPriceBtn->setVisible(settings::timedPriceWizard());

@@ -17,6 +17,8 @@
 #include "platform/db/session.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
+#include "ui/reports/printer.h"
+#include "ui/reports/report_dispatch.h"
 
 namespace hd::ui {
 class PreviewRun;
@@ -24,15 +26,9 @@ class PreviewRun;
 
 namespace hd::invoices {
 
-// Whether a printer is there to print to, and when none is, why not.
-struct PrinterCheck {
-    bool ok = true;
-    std::string why;  // "印表機「…」未安裝", "本機沒有任何印表機", "本機未設定預設印表機"
-};
-// The rule: a named printer must be one of the station's printers; without a name, the station's
-// default printer.
-PrinterCheck checkPrinter(const std::string& name, const std::vector<std::string>& printers,
-                          const std::string& defaultPrinter);
+// Whether a printer is there to print to, and the rule (ui/reports/printer.h).
+using ui::checkPrinter;
+using ui::PrinterCheck;
 
 class LayoutOutput {
 public:
@@ -88,9 +84,9 @@ struct DocumentPrint {
 };
 
 // Prints `doc` over the rows of `alias` (from its first row) with `values`. Without its printer it
-// is shown in the report preview; the first time this program meets that reason (the printer and
-// the setting naming it), `tell` is told so before the preview opens. A layout that is missing or
-// broken, or a printer that fails, is what `said` tells.
+// is shown in the report preview as every report is (ui::previewForNoPrinter); the first time this
+// program meets that reason (the printer and the setting naming it), `tell` is told so before the
+// preview opens. A layout that is missing or broken, or a printer that fails, is what `said` tells.
 DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
                             const report::Values& values, const core::Tell& tell);
 
@@ -120,7 +116,7 @@ private:
 };
 
 // The reasons told so far are forgotten (tests of the telling).
-void forgetPrinterNotices();
+using ui::forgetPrinterNotices;
 
 // The second line of a message that sends the user to a setting: "請至 <window → page → item> 設定".
 std::string settingLine(const settings::named::Entry& e);

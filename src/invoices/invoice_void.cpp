@@ -216,6 +216,27 @@ long long loadVoidList(db::DataSession& s, const std::string& alias, const Date&
     return c.recCount();
 }
 
+std::optional<VoidFind> findVoidDocument(db::Database& db, const std::string& number, const VoidModules& m) {
+    const std::string key(cp950::trim(number));
+    if (key.empty()) return std::nullopt;
+    std::optional<VoidFind> found;
+    auto take = [&](VoidKind kind) {
+        return [&found, kind](const db::RowReader& r) {
+            found = VoidFind{kind, Date::fromIso(r.text(0)).value_or(Date()), r.int64(1) == 1};
+            return false;
+        };
+    };
+    db.query(R"(SELECT "tradedate", "outmark" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ?
+                ORDER BY "_recno" LIMIT 1)",
+             {key}, take(VoidKind::Sale));
+    if (!found && m.prepay)
+        db.query(R"(SELECT "datadate", "outmark" FROM "PREOUT"
+                    WHERE "_del" = 0 AND "cashino" = ? AND TRIM("recpno") <> ''
+                    ORDER BY "_recno" LIMIT 1)",
+                 {key}, take(VoidKind::TopUp));
+    return found;
+}
+
 bool voidRemarkComplete(const VoidRemark& r) {
     return !r.date.isEmpty() && !cp950::trim(r.time).empty() && !cp950::trim(r.reason).empty();
 }

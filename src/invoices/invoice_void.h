@@ -8,6 +8,7 @@
 // Everything one void writes is one write transaction: the document is read again under the lock,
 // so two stations voiding the same document give its stock and balances back once; the stock and
 // balances move by keyed adds, so moves other stations make meanwhile are kept.
+#include <optional>
 #include <string>
 
 #include "core/outcome.h"
@@ -36,6 +37,16 @@ std::string createVoidList(db::DataSession& s, const core::Tell& tell);
 // without an invoice number), then, with the prepayment module, the top-ups not void that carry an
 // invoice number; each kind in stored order. Returns the rows listed.
 long long loadVoidList(db::DataSession& s, const std::string& alias, const Date& day, const VoidModules& m);
+
+// A document number typed into the window: the sale of that number, else (with the prepayment
+// module) the top-up that carries an invoice, its day and whether it is void already; nullopt when
+// no document the void takes has that number.
+struct VoidFind {
+    VoidKind kind = VoidKind::Sale;
+    Date day;
+    bool isVoid = false;
+};
+std::optional<VoidFind> findVoidDocument(db::Database& db, const std::string& number, const VoidModules& m);
 
 // What the remark window gives: empty date and blanks without e-invoicing.
 struct VoidRemark {

@@ -10,6 +10,7 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "settings/setting_place.h"
 
 namespace hd::invoices {
 
@@ -331,13 +332,25 @@ int trackFor(InvoiceDevice device, int taxmark, int rfixmark) {
     return 0;
 }
 
+std::string allocationMissing(std::string_view allocationNo) {
+    const std::string no = trimmed(allocationNo);
+    const std::string way =
+        "請按收銀畫面的「發票更換」:已購買的字軌按「更換發票」選用,新購的字軌按「購買設定」輸入,不必重新進入本系統。";
+    if (!no.empty()) return "發票購買序號 " + no + " 不存在。" + way;
+    std::string text = "本收銀機尚未指定使用中的發票購買序號。" + way;
+    if (!settings::on(settings::named::invoiceByStation))
+        text += "\n(設定位置:" + settings::settingPlace(settings::named::invoiceAllocation) + ")";
+    return text;
+}
+
 core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
                               const Date& saleDate, bool bothTracks, CheckStyle style) {
     const Allocation none;
     const Allocation& r = a ? *a : none;
     const bool checkout = style == CheckStyle::Checkout;
     if (checkout && !a)
-        return core::Outcome::info("發票購買序號設定有誤,請檢查<" + trimmed(allocationNo) + ">");
+        return core::Outcome::info("發票購買序號設定有誤,請檢查<" + trimmed(allocationNo) + ">\n" +
+                                   allocationMissing(allocationNo));
     const std::string month = rocMonth(saleDate);
     const bool inPeriod = !month.empty() && (month == trimmed(r.brecpmoth) || month == trimmed(r.erecpmoth));
     const core::Outcome outOfPeriod = core::Outcome::info("發票購買序號不屬於此銷貨月份,請檢查");

@@ -127,10 +127,15 @@ int trackFor(InvoiceDevice device, int taxmark, int rfixmark);
 // How a taker checks: the print button of the triplicate printer reports the badly set allocation
 // with "02"/"03" and checks the month last; the checkout paths check the month first.
 enum class CheckStyle { PrintButton, Checkout };
+// What a station without its allocation `allocationNo` ("" none chosen) lacks and where it gets one:
+// the cashier's 發票更換 with 更換發票 or 購買設定, and the setting that holds the allocation in use.
+std::string allocationMissing(std::string_view allocationNo);
 // The first refusal of the allocation for a document dated `saleDate` (nothing when it may number).
 // `bothTracks`: both tracks are checked, else track 1 alone (a shared track). An allocation is badly set when
 // the letters, first, last or current number of a checked track is blank, its first number exceeds its last,
-// or its counter lies below its first number − 1. `allocationNo` names a missing allocation.
+// or its counter lies below its first number − 1. `allocationNo` names a missing allocation; a
+// checkout's refusal of one says below what the station lacks and the window that gives it
+// (allocationMissing).
 core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
                               const Date& saleDate, bool bothTracks, CheckStyle style);
 

@@ -15,7 +15,9 @@
 #include "cashier/points.h"
 #include "cashier/receipt.h"
 #include "core/handover.h"
+#include "core/named/basic.h"
 #include "invoices/einvoice_proof.h"
+#include "invoices/invoice_menu.h"
 #include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
@@ -233,7 +235,10 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
              c.flag("2", 210, "R9", 10);
              c.line("G1");
          },
-         "發票購買序號設定有誤,請檢查<R9>", true},
+         "發票購買序號設定有誤,請檢查<R9>\n發票購買序號 R9 "
+         "不存在。請按收銀畫面的「發票更換」:已購買的字軌按「更換發票」選用,新購的字軌按「購買設定」輸入,"
+         "不必重新進入本系統。",
+         true},
         {"a custom number already stored",
          [](Counter& c) {
              c.flag("2", 201, "1");
@@ -806,13 +811,18 @@ struct SavedPreviews {
 
 const char* kQrKey = "3A1F9C07B24D6E8815C0A9D3E7F26B41";
 
-TEST(Checkout, WithoutAPrinterAnEinvoiceSalesProofShowsInThePreviewAndSoDoesItsReprint) {
-    Counter c;
+// A station printing e-invoice proofs, with its allocation and its store.
+void einvoiceStation(Counter& c) {
     c.flag("6", 1, "1");
     c.flag("6", 2, "1");
     c.flag("6", 3, kQrKey, 50);
     c.allocation();
     c.exec("INSERT INTO COMPANY (titleno, titlename, idno) VALUES ('T1', '示範館', '87654321')");
+}
+
+TEST(Checkout, WithoutAPrinterAnEinvoiceSalesProofShowsInThePreviewAndSoDoesItsReprint) {
+    Counter c;
+    einvoiceStation(c);
     NoPrinters none;
     invoices::setInvoiceOutput(&none);
     SavedPreviews previews(c.dir.path());
@@ -960,6 +970,33 @@ TEST(Checkout, TicketsWithoutTheirPrinterShowInOnePreview) {
                             [](const auto& a) { return a.text.rfind("票券改在預覽視窗顯示", 0) == 0; }),
               1);
     ui::reportUi() = {};
+    invoices::setInvoiceOutput(nullptr);
+}
+
+// The first e-invoice sale of a new site, whose bought range is not yet the one in use: the refusal
+// says what the station lacks and where it gets it; the switch made there is in force for the same
+// open sale at once, without closing the program.
+TEST(Checkout, TheFirstEinvoiceSaleSaysWhereItsAllocationComesFromAndTakesItAtOnce) {
+    Counter c;
+    einvoiceStation(c);
+    c.flag("2", 210, "", 10);  // bought, none chosen yet
+    NoPrinters none;
+    invoices::setInvoiceOutput(&none);
+    SavedPreviews previews(c.dir.path());
+    c.open();
+    c.line("G1");
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Refused);
+    EXPECT_EQ(c.last(),
+              "發票購買序號設定有誤,請檢查<>\n本收銀機尚未指定使用中的發票購買序號。請按收銀畫面的「發票更換」:"
+              "已購買的字軌按「更換發票」選用,新購的字軌按「購買設定」輸入,不必重新進入本系統。\n(設定位置:" +
+                  settings::settingPlace(settings::named::invoiceAllocation) + ")");
+    const core::Reply switched = invoices::recpseqsetOk(c.data(), c.desk->outp().str("machno"), "R1", "");
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(switched.said.message,
+              "系統參數更新完成:本機即起使用發票購買序號 R1,不必重新進入本系統\n其他收銀機請關閉本系統,重新進入後使用");
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
+    EXPECT_EQ(c.value("SELECT recpno FROM OUTP"), "AB00000101");
     invoices::setInvoiceOutput(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +85,20 @@ TEST(Goods, SettingsShowAndGateTheControlsAndKeepTheStoredValues) {
         EXPECT_EQ(w.ticktimes->text1->accepts(), *c.tickets == '1');
         EXPECT_EQ(w.rentmk->accepts(), *c.rental == '1');
         EXPECT_EQ(w.placemk->accepts(), *c.venue == '1');
+        // What a switch shuts is drawn so, and a tap on it names the switch.
+        EXPECT_EQ(w.tickmark->isEnabled(), *c.tickets == '1');
+        EXPECT_EQ(w.ticktimes->isEnabled(), *c.tickets == '1');
+        EXPECT_EQ(w.rentmk->isEnabled(), *c.rental == '1');
+        EXPECT_EQ(w.placemk->isEnabled(), *c.venue == '1');
+        if (*c.tickets == '0') {
+            site.drawer.texts.clear();
+            QTest::mouseClick(w.tickmark, Qt::LeftButton);
+            QTest::mouseClick(w.ticktimes->text1, Qt::LeftButton);
+            EXPECT_TRUE(w.tickmark->isChecked());
+            ASSERT_EQ(site.drawer.texts.size(), 2u);
+            EXPECT_NE(site.drawer.texts[0].find("進階參數 → 票券精靈 → [01]票券精靈"), std::string::npos)
+                << site.drawer.texts[0];
+        }
         EXPECT_TRUE(w.tmark->accepts());
         EXPECT_EQ(w.pointsPanel->isVisibleTo(&w), *c.points == '1');
         EXPECT_EQ(w.timedPriceBtn->isVisibleTo(&w), *c.timed == '1');

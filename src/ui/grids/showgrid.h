@@ -136,6 +136,8 @@ public:
 signals:
     // The window moved: the model's rows now show other rows of the list.
     void windowMoved();
+    // The list row drawn as current changed (-1: none), or the list was read again under it.
+    void currentRowChanged(int listRow);
 
 private:
     struct CachedRow {
@@ -223,6 +225,8 @@ public:
     // The current row becomes the cursor's current row (none when it stands past its end); the
     // cursor is not moved meanwhile.
     void followCursor();
+    // No row is drawn as current (the cursor stays where it is) until one is tapped or set.
+    void clearCurrentRow();
     // The model's row shown at the top.
     int topRow() const;
     // Brings a row of the list on screen (moving the window of a long list) and answers its index
@@ -258,6 +262,17 @@ private:
     bool following_ = false;
     Qt::FocusReason lastReason_ = Qt::OtherFocusReason;
 };
+
+// A list whose window acts on a chosen row (a reprint, a void) chooses by the row drawn as current:
+// whichever way a row became current (a tap on any of its cells, a key, a paging button, the first
+// row at the opening), that row is the chosen one and no other. `chosen` runs, with the cursor on
+// that row, each time the row drawn changes or the list is read again under it, and with nullptr
+// while none is drawn. The window shows and acts on what it was last given.
+//
+//   ui::followChosenRow(*list, this, [this](db::Cursor* row) {
+//       chosenBox->setText(row ? QString::fromStdString(row->str("tradeno")) : QString());
+//   });
+void followChosenRow(GridView& grid, QObject* context, std::function<void(db::Cursor* row)> chosen);
 
 // The pick grid: Grid1 over a cursor, Command1 (OK) and Command2 (quit). Its class behaviour, each
 // step replaceable by the window through the handler of the same name:

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "core/accounts.h"
 #include "core/globals.h"
@@ -104,9 +105,26 @@ ReportResult cancelledRun() {
     return r;
 }
 
-ReportResult fromRender(const report::RenderResult& r) {
+// The report as the user calls it: the title of the window that prints it.
+std::string reportCaption() {
+    const QWidget* w = QApplication::activeWindow();
+    const QString title = w ? w->windowTitle().trimmed() : QString();
+    return (title.isEmpty() ? tr2("報表", "The report") : title).toStdString();
+}
+
+// A layout that does not run, as the user is told: the report, its layout file and what the
+// renderer found, for whoever mends the layout.
+QString layoutFault(const std::string& caption, const QString& layoutName, const QString& error) {
+    return QString::fromStdString("W" + caption) +
+           tr2("無法產生:報表格式檔 %1 有誤,請修正:", " cannot be made: the report layout %1 is wrong: ")
+               .arg(layoutName.trimmed()) +
+           error;
+}
+
+// A run that laid the pages out (a count, a printout): what it gave, or why nothing came of it.
+ReportResult fromRender(const report::RenderResult& r, const QString& layoutName = {}) {
     if (r.cancelled) return cancelledRun();
-    if (!r.ok) return failed(tr2("W報表輸出失敗:", "WReport output failed:") + r.error);
+    if (!r.ok) return failed(layoutFault(reportCaption(), layoutName, r.error));
     ReportResult out;
     out.pages = r.pages;
     out.files = r.files;
@@ -132,14 +150,45 @@ report::PageRange printRange(int first, int last) {
     return {std::min(first, last), std::max(first, last)};
 }
 
-ReportResult toPrinter(const report::Layout& layout, db::DataSession& s,
+// Pages drawn for nothing: whether the layout itself runs.
+class Discard : public report::PageSink {
+public:
+    bool page(const report::Page&) override { return true; }
+};
+
+void present(ZdPreview& w, db::DataSession& s);
+
+// A report to the printer in force; without one, to the preview (previewForNoPrinter). A printer
+// that fails, or a layout that cannot be drawn, is said in the user's words with where to mend it.
+ReportResult toPrinter(const QString& layoutName, const report::Layout& layout, db::DataSession& s,
                        const report::RenderOptions& options) {
+    const std::string caption = reportCaption();
+    if (const PrinterCheck check = printerInForce();
+        !check.ok && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        toTop(s);
+        previewForNoPrinter(s, layout, options.values, {caption, check.why, "", false}, &showOutcome);
+        toTop(s);
+        return {};
+    }
     QPrinter& p = currentPrinter();
     p.setPrintRange(QPrinter::AllPages);  // the range is ours, not the last dialog's
     auto rows = rowsOf(s);
-    ReportResult r = fromRender(report::printReport(layout, *rows, p, options));
+    const report::RenderResult r = report::printReport(layout, *rows, p, options);
     toTop(s);
-    return r;
+    if (r.ok || r.cancelled) return fromRender(r);
+    // The layout's own fault, or the printer's: every page drawn and thrown away tells them apart.
+    rows = rowsOf(s);
+    Discard discard;
+    report::RenderOptions dryRun = options;
+    dryRun.progress = {};
+    const report::RenderResult dry = report::render(layout, *rows, dryRun, &discard);
+    toTop(s);
+    if (!dry.ok) return failed(layoutFault(caption, layoutName, dry.error));
+    const QString trouble = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()
+                                ? tr2("檔案「%1」無法寫入", "the file %1 cannot be written").arg(p.outputFileName())
+                                : printerTrouble(p.printerName());
+    return failed(QString::fromStdString("W" + caption) + tr2("列印失敗:", " was not printed: ") + trouble +
+                  tr2("\n請檢查印表機,或按「印表機設定」改選印表機", "\nCheck the printer, or choose another one with Printer setup"));
 }
 
 // The preview on show (or handed to the test's answer) until it is closed.
@@ -213,6 +262,41 @@ bool PreviewRun::show(const QString& title) {
     w.setZoom(1.0);  // labels and slips at their own size, not stretched over the screen
     present(w, session_);
     return w.printedHere();
+}
+
+namespace {
+
+std::set<std::string>& toldReasons() {
+    static std::set<std::string> told;
+    return told;
+}
+
+}  // namespace
+
+QString NoPrinter::title() const {
+    return QString::fromStdString(caption + "(" + why + ")");
+}
+
+void tellNoPrinter(const NoPrinter& n, const core::Tell& tell) {
+    if (!tell || !toldReasons().insert(n.why + "|" + n.place).second) return;
+    std::string text =
+        n.caption + "改在預覽視窗顯示:" + n.why + "。\n可在預覽視窗列印或存成PDF;要直接印出,請在本機安裝印表機";
+    text += n.place.empty() ? "並設為預設印表機" : ",並至 " + n.place + " 指定";
+    tell(core::Outcome::info(text));
+}
+
+bool previewForNoPrinter(db::DataSession& s, report::Layout layout, const report::Values& values,
+                         const NoPrinter& n, const core::Tell& tell) {
+    tellNoPrinter(n, tell);
+    if (n.ownSize) return previewDocument(s, std::move(layout), values, n.title());
+    ZdPreview w(std::move(layout), s, values, true, QApplication::activeWindow());
+    w.setWindowTitle(n.title());
+    present(w, s);
+    return w.printedHere();
+}
+
+void forgetPrinterNotices() {
+    toldReasons().clear();
 }
 
 namespace {
@@ -329,7 +413,7 @@ ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName
         const report::RenderResult r =
             report::render(*layout, *rows, runOptions(reportValues(vars, 0), {}, *progress), nullptr);
         toTop(s);
-        if (!r.ok) return fromRender(r);
+        if (!r.ok) return fromRender(r, layoutName);
         nTotpage = r.pages;
     }
     toTop(s);
@@ -339,7 +423,7 @@ ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName
         case kOutPrinter: {
             if (countFirst) progress->setTotalPages(nTotpage);
             const ReportResult r = toPrinter(
-                *layout, s, runOptions(values, printRange(lnBpageno, lnEpageno), *progress, counting));
+                layoutName, *layout, s, runOptions(values, printRange(lnBpageno, lnEpageno), *progress, counting));
             if (r.ok && counting && !countFirst) nTotpage = r.pages;
             return r;
         }
@@ -394,7 +478,7 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
             range = {lnbegpageno, lnendpageno};
         }
         ReportProgress progress(waitText());
-        return toPrinter(*layout, s, runOptions(values, range, progress));
+        return toPrinter(layoutName, *layout, s, runOptions(values, range, progress));
     }
     if (kind == kOutEnginePreview) {
         showPreview(layoutName, s, values, false);
@@ -407,7 +491,7 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
     const report::RenderResult r =
         report::writeText(*layout, *rows, name, {}, runOptions(values, {}, progress));
     toTop(s);
-    if (!r.ok) return fromRender(r);
+    if (!r.ok) return fromRender(r, layoutName);
     tellFileWritten(tr2("S檔案名稱:", "SFilename:"), name, tr2("  轉檔完成", "  Conversion to complete"));
     ReportResult out;
     out.pages = r.pages;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/report/layout.h"
 #include "platform/report/list_export.h"
@@ -101,6 +102,27 @@ private:
     db::DataSession& session_;
     std::unique_ptr<report::ReportDocument> pages_;
 };
+
+// Where no printer is in force for a print without a dialog, the one way every report and document
+// goes: the preview window with its export tools over the session's selected cursor, titled
+// "<caption>(<why>)", where it is printed (once a printer is there) or saved as PDF. `why` is the
+// printer check's reason, `place` where the document's printer is named ("" where it prints to the
+// station's own); the first time this program meets that reason and place, `tell` says so before the
+// preview opens. A document keeps its page's own size (`ownSize`), a report the preview's fit. True
+// when it was printed from the preview. A run of documents gathered into one preview (PreviewRun)
+// tells the reason the same way (tellNoPrinter) and takes the title.
+struct NoPrinter {
+    std::string caption;  // what the user calls it: "電子發票證明聯", "日銷貨統計表"
+    std::string why;      // PrinterCheck::why
+    std::string place;    // the setting that names its printer; "" for the station's printers
+    bool ownSize = true;
+    QString title() const;  // "<caption>(<why>)"
+};
+void tellNoPrinter(const NoPrinter& n, const core::Tell& tell);
+bool previewForNoPrinter(db::DataSession& session, report::Layout layout, const report::Values& values,
+                         const NoPrinter& n, const core::Tell& tell);
+// The reasons told so far are forgotten (tests of the telling).
+void forgetPrinterNotices();
 
 // The older dispatch: 1 the printer (with string 1 position 78 '1' a page range asked first, its
 // total from `nTotpage`), 2 the plain preview, 3 a conversion: 0 string 1 position 58, 1 the

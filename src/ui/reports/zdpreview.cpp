@@ -627,6 +627,13 @@ void ZdPreview::tellWritten(const QStringList& files) {
 
 void ZdPreview::printWithRange() {
     const std::string before = session_.selected();
+    // Without a printer nothing is asked: the pages would go nowhere.
+    if (const PrinterCheck check = printerInForce(); !check.ok) {
+        say(tr2("W無法列印:", "WNothing can be printed: ") + QString::fromStdString(check.why) +
+            tr2("。\n可按「轉PDF」存成PDF檔;要印出,請在本機安裝印表機並設為預設印表機",
+                ".\nSave it as a PDF with To PDF; to print, install a printer and make it the default"));
+        return;
+    }
     const QString scope = getppage(this, tr2("列印頁數選擇視窗", "Print Pages Select window"));
     // Cancelled, or closed without an answer: nothing is printed.
     if (scope == "NOPRT" || scope.isEmpty() || (!layout_ && !oreport)) return;
@@ -640,7 +647,9 @@ void ZdPreview::printWithRange() {
                  : rerun([&](report::RowSource& rows) {
                        return report::printReport(*layout_, rows, p, options(range, progress));
                    });
-    if (!r.ok && !r.cancelled) say(tr2("W列印失敗:", "WPrinting failed:") + r.error);
+    if (!r.ok && !r.cancelled)
+        say(tr2("W列印失敗:", "WPrinting failed: ") + printerTrouble(p.printerName()) +
+            tr2("\n請檢查印表機,或按「印表機設定」改選印表機", "\nCheck the printer, or choose another one with Printer setup"));
     if (r.ok && r.pagesWritten > 0) printed_ = true;
     if (!before.empty() && session_.used(before)) session_.select(before);
 }
