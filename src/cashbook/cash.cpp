@@ -505,6 +505,7 @@ void Cash::confirmPanel() {
         core::msgbox("S 收支合計超出範圍,請分單輸入!");
         return;
     }
+    if (e.pkno == 0 && !ui::roomForLine(lines())) return;
     const auto written = confirmLine(vouchers(), lines(), e);
     if (written)
         goLine(*written);
@@ -531,6 +532,7 @@ void Cash::insertLineClick() {
     if (!acceptsInput()) return;
     grid->commitToData();
     followGrid(grid);
+    if (!ui::roomForLine(lines())) return;
     if (!insertLine(vouchers(), lines())) return;
     goLine(lines().recno());
     if (gridRow() >= 0) loadLine(gridRow());
@@ -541,6 +543,7 @@ void Cash::copyLineClick() {
     if (!acceptsInput()) return;
     grid->commitToData();
     followGrid(grid);
+    if (!ui::roomForLine(lines())) return;
     if (!copyLine(vouchers(), lines())) {
         if (!lines().eof()) core::msgbox("S 收支合計超出範圍,請分單輸入!");
         return;

@@ -315,7 +315,8 @@ void CashQuick::loadLine(int row) {
     putText(remark, l.str("rem"));
     putText(member->text1, l.str("ctmno"));
     lineNo = static_cast<int>(l.num("line_no").round(0).toInt());
-    // A line with both amounts loads as expense; one with neither leaves the choice as it is.
+    // A line with both amounts loads as expense (its income stays as it is at OK); one with neither
+    // leaves the choice as it is.
     if (!l.num("tpricea").isZero()) {
         kind->setValue(1);
         putText(amount, amountText(l.num("tpricea"), 2));
@@ -346,12 +347,13 @@ void CashQuick::okClick() {
         amount->setFocus();
         return;
     }
-    (kind->value() == 1 ? e.income : e.expense) = a;
+    quickAmounts(lines(), e, kind->value() == 1, a);
     if (const core::Outcome r = lineRefusal(e); r || !lineFits(lines(), e)) {
         ui::showOutcome(r ? r : kTotalsTooLarge);
         amount->setFocus();
         return;
     }
+    if (e.pkno == 0 && !ui::roomForLine(lines())) return;
     const auto written = confirmLine(head(), lines(), e);
     blankEntry(false);  // the member and the choice stay for the next line
     list->model()->reload();

@@ -11,6 +11,7 @@
 #include "core/tables.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
+#include "ui/grids/xbrowse.h"
 
 namespace hd::cashbook {
 
@@ -181,6 +182,17 @@ core::Outcome lineRefusal(const LineEntry& e) {
     return {};
 }
 
+void quickAmounts(db::Cursor& lines, LineEntry& e, bool income, const Decimal& amount) {
+    e.income = e.expense = Decimal();
+    (income ? e.income : e.expense) = amount;
+    if (e.pkno == 0) return;
+    const long long rn = lines.eof() ? 0 : lines.recno();
+    if (lines.locate([&](db::Cursor& r) { return r.integer("pkno") == e.pkno; }) &&
+        !lines.num("tpricea").isZero() && !lines.num("tpriceb").isZero())
+        (income ? e.expense : e.income) = lines.num(income ? "tpriceb" : "tpricea");
+    if (rn != 0) lines.goRecord(rn);
+}
+
 bool lineFits(db::Cursor& lines, const LineEntry& e) {
     Sums s = sums(lines);
     const long long rn = lines.eof() ? 0 : lines.recno();
@@ -193,7 +205,7 @@ bool lineFits(db::Cursor& lines, const LineEntry& e) {
 }
 
 std::optional<long long> confirmLine(db::Cursor& head, db::Cursor& lines, const LineEntry& e) {
-    if (!lineFits(lines, e)) return std::nullopt;
+    if (!lineFits(lines, e) || (e.pkno == 0 && ui::noRoomForLine(lines))) return std::nullopt;
     std::optional<long long> written;
     auto put = [&](db::Cursor& l) {
         l.replace("ctmno", db::Value(bare(e.ctmno)));
@@ -273,7 +285,7 @@ bool insertBlankAfter(db::Cursor& c) {
 }
 
 bool insertLine(db::Cursor& head, db::Cursor& lines) {
-    if (!insertBlankAfter(lines)) return false;
+    if (ui::noRoomForLine(lines) || !insertBlankAfter(lines)) return false;
     const long long rn = lines.recno();
     numberLines(lines);
     lines.goRecord(rn);
@@ -282,7 +294,7 @@ bool insertLine(db::Cursor& head, db::Cursor& lines) {
 }
 
 bool copyLine(db::Cursor& head, db::Cursor& lines) {
-    if (lines.eof()) return false;
+    if (lines.eof() || ui::noRoomForLine(lines)) return false;
     std::vector<db::Value> src = lines.row();
     lines.goBottom();
     const Decimal last = lines.num("line_no");

@@ -76,6 +76,11 @@ struct LineEntry {
 // The refusal of a confirm, or nothing (blank account: "科目代號不可為空白!", both amounts 0:
 // "金額不可為空白!"), naming the field: "itemno" or "amount".
 core::Outcome lineRefusal(const LineEntry& e);
+// The quick entry's amounts for `e`: the chosen side (`income`, else expense) takes `amount`. The
+// other side is 0, except on the line of key `e.pkno` when it carries both amounts (typed so in the
+// voucher window): the quick entry shows only one side of such a line, and the other stays as the
+// line holds it.
+void quickAmounts(db::Cursor& lines, LineEntry& e, bool income, const Decimal& amount);
 // Whether the voucher's totals can hold the lines with this entry written.
 bool lineFits(db::Cursor& lines, const LineEntry& e);
 // Writes the line: key 0 appends one with the next key, another key changes the line that has it

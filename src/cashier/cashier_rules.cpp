@@ -62,22 +62,6 @@ SearchMode defaultSearchMode() {
 
 // ---------------------------------------------------------------- new sale
 
-core::Counted previewNumber(const Date& today) {
-    core::Globals& g = core::globals();
-    const std::string mode(1, numberingMode());
-    const bool roc = settings::rocYears(g.flags);
-    const std::string head = settings::text(settings::named::saleHead, g.flags);
-    if (mode == "0") return core::getbotno("SEQNO", "outseqno", head, '0');
-    if (mode == "2")
-        return core::getbotn("OSEQNO", "seqno", "", '0', "", core::periodPrefix(today, '2', roc), 2, '0');
-    if (mode == "3")
-        return core::getbotn("OSEQNO", "seqno", head, '0', "", core::periodPrefix(today, '3', roc), 4, '1');
-    if (mode == "4")
-        return core::getbotnom2("SEQNO", "outseqno", settings::einvoiceShortCode(), '0', "", "OUTP",
-                                "tradeno");
-    return {};  // '1': the number is typed at checkout
-}
-
 Date cutoffDate(const Date& today, std::string_view hhmm) {
     const std::string cutoff = settings::overnightCutoff();
     if (!settings::overnightWizard() || !settings::overnightHours() || cutoff.size() != 5) return today;

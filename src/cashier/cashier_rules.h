@@ -1,8 +1,8 @@
 #pragma once
-// The cashier's rules that need no open sale: number formats, the sale-number preview, the
-// business-day cutoff, the goods and member rows a sale reads, the price and cost of a new line,
-// the goods a typed or scanned text names, and the member searches of the main input box. The
-// settings they depend on come from the flag strings in force.
+// The cashier's rules that need no open sale: number formats, the business-day cutoff, the goods
+// and member rows a sale reads, the price and cost of a new line, the goods a typed or scanned text
+// names, and the member searches of the main input box. The settings they depend on come from the
+// flag strings in force.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,13 +37,6 @@ SearchMode modeOfWord(std::string_view w);  // None for a text of none of the si
 SearchMode defaultSearchMode();
 
 // ---------------------------------------------------------------- new sale
-
-// The sale number a new sale shows, by the numbering mode 2/201, read without advancing a counter:
-// '0' head 2/202 + 5 digits; '1' nothing; '2' the day (yyyymmdd, ROC year in four digits when 1/31
-// is '0') + 2 digits; '3' head 2/202 + yymm + 4 digits; '4' head 6/331(2) + 7 digits, stepping past
-// numbers OUTP holds. `today` is the business date the window opened with. None for '1' or a full
-// counter (said).
-core::Counted previewNumber(const Date& today);
 
 // The business-day cutoff of a sale opened on `today` at `hhmm`: only with 5/165 and 5/166 '1' and
 // 5/168(5), trimmed, five characters: 5/167 '1' moves a time at or before the cutoff to yesterday,

@@ -343,6 +343,7 @@ CheckoutResult Checkout::numberAndSave(const SaleFacts& f) {
         return stopped(step);
     };
     if (const core::Reply taken = takeNumber(); !taken) return refused(taken);
+    if (seams_.numbered) seams_.numbered(h.str("tradeno"));
     // Numbers an earlier refused checkout took stay used but are not this sale's: it lists only the
     // forms it now numbers.
     h.replace("recpno", "");
@@ -661,6 +662,7 @@ core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno, c
     db.createWorkTable(alias, db.tableDef("TICKET")->fields);
     s.use(alias).appendBlank();
     core::Outcome failed;
+    invoices::DocumentRun run(s, tell);  // without the ticket printer, the tickets in one preview
     for (const Record& t : tickets) {
         const auto g = readFirst(db, "GOODS", db::Sql(R"("goodno" = ?)"), {keyText(t.text("goodno"), 20)},
                                  R"("goodno")");
@@ -675,12 +677,12 @@ core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno, c
         v["xAddress"] = invoices::layoutText(company ? company->text("addresss") : std::string());
         v["xFax"] = invoices::layoutText(company ? company->text("fax1") : std::string());
         v["xTel"] = invoices::layoutText(company ? company->text("tel1") : std::string());
-        if (const invoices::DocumentPrint r = invoices::printDocument(s, alias, ticket, v, tell);
-            r.failed()) {
+        if (const invoices::DocumentPrint r = run.print(alias, ticket, v); r.failed()) {
             failed = r.said;
             break;
         }
     }
+    run.finish();
     core::erasetemp(s, alias);
     return failed;
 }

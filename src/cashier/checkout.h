@@ -62,6 +62,8 @@ struct CheckoutSeams {
     std::function<void()> newSale;
     std::function<void(const std::string& tradeno)> changeDisplay;
     std::function<void()> deskStatus;
+    // The sale's number taken (or given, numbering mode '1'): the header shows it from here on.
+    std::function<void(const std::string& tradeno)> numbered;
     // Test places: "numbered" once the numbers are taken, those inside the save, then "printing"
     // once the drawer has opened.
     SaveProbe probe;
@@ -139,9 +141,9 @@ private:
 };
 
 // The ticket print of a saved sale (5/28 names the printer): one run of the layout rpticktot for
-// each of its numbered tickets, in number order; without that printer each shows in the preview
-// (`tell` told so once). What to say when a run failed (the runs after it are not made); nothing
-// when all printed.
+// each of its numbered tickets, in number order; without that printer the tickets show in one
+// preview together (invoices::DocumentRun; `tell` told so once). What to say when a run failed (the
+// runs after it are not made); nothing when all printed.
 core::Outcome printSaleTickets(db::DataSession& s, const std::string& tradeno, const core::Tell& tell);
 
 }  // namespace hd::cashier

@@ -96,15 +96,25 @@ void reopenSaleLines(SaleDesk& d, const std::string& tradeno) {
     // Every line of the open sale goes; a refused delete stops rather than spins.
     while (items.goTop() && !items.eof())
         if (!items.deleteRow()) break;
+    // The sale as it stood before the return that reopens it: its lines less what its other
+    // returns in force took back, so goods refunded before are not charged again.
+    std::map<long long, Decimal> left;
+    for (const auto& [pkno, qty] : linesLeft(db, no, latestReturn(db, no))) left[pkno] = qty;
     const std::vector<Record> stored =
         readRows(db, "OPITEM", db::Sql(R"("tradeno" = ?)"), {keyText(no, 10)}, R"("line_no", "_recno")");
     const auto& fields = items.def().fields;
     for (const Record& r : stored) {
+        const auto it = left.find(r.integer("pkno"));
+        const Decimal qty = it == left.end() ? Decimal() : it->second;
+        if (qty <= Decimal()) continue;
         items.appendBlank();
         for (size_t i = 0; i < fields.size(); ++i)
             items.replace(static_cast<int>(i), r.value(fields[i].name));
+        items.replace("tradeqty", db::Value(qty));
     }
     h.replace("imaxno", db::Value(static_cast<int64_t>(imaxno)));
+    // The reopened sale is the member's, as the returned one was.
+    if (sale) h.replace("ctmno", db::Value(sale->text("ctmno")));
     // What the return withdrew of the sale goes with its lines: the save takes it over. Tickets
     // handed over by hand are listed again, as the sale had them.
     d.holdReopened(sale ? no : std::string());

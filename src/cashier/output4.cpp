@@ -194,6 +194,8 @@ void Output4::build() {
             "QLineEdit{background:@fieldGround;border:1px solid @entryFrame;border-radius:3px;padding:0 1px;}"));
         ui::setPixelFont(box(code), px);
     }
+    // The sale has its number once the checkout takes it; until then the box says so.
+    box("tradeno")->setPlaceholderText("結帳時給號");
     box("searchmode")->setAlignment(Qt::AlignCenter);
     ui::setPixelFont(box("searchmode"), 17);
     box("taxkind")->hide();

@@ -84,6 +84,7 @@ CheckoutResult Output4::runCheckout(bool retry) {
     seams.newSale = [this] { newbtn(); };
     seams.changeDisplay = [this](const std::string& tradeno) { openChangeDisplay(this, tradeno); };
     seams.deskStatus = [this] { openByName("tcounter"); };
+    seams.numbered = [this](const std::string&) { refreshBoxes(); };
     Checkout c(d, std::move(seams), d.clock());
     const CheckoutResult r = retry ? c.retrySave() : c.run();
     session().select("outp_v");

@@ -296,7 +296,9 @@ void PayForm::takeTyped() {
 }
 
 void PayForm::homeFocus() {
-    box(PayBox::Discount)->setFocus(Qt::OtherFocusReason);
+    // The home box is the cash tendered: what is typed as the window opens, or after a refusal, the
+    // drawer or Clear, is money brought in. An allowance is typed into only on purpose.
+    box(PayBox::Cash)->setFocus(Qt::OtherFocusReason);
 }
 
 void PayForm::feedDisplays() {

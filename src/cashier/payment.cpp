@@ -9,40 +9,6 @@
 
 namespace hd::cashier {
 
-namespace {
-
-// An other payment's name: the setting, unless it is not set, which leaves the window's own caption.
-std::string otherName(int n, const char* fallback) {
-    const std::string name = settings::otherPaymentName(n);
-    return name.empty() ? fallback : name;
-}
-
-}  // namespace
-
-const char* payField(PayBox b) {
-    switch (b) {
-        case PayBox::Cash:
-            return "cashpay";
-        case PayBox::Card:
-            return "crdpay";
-        case PayBox::Voucher:
-            return "billpay";
-        case PayBox::Prepaid:
-            return "pcardpay";
-        case PayBox::OnAccount:
-            return "debtamt";
-        case PayBox::Discount:
-            return "discount";
-        case PayBox::Other1:
-            return "othpay1";
-        case PayBox::Other2:
-            return "othpay2";
-        case PayBox::Other3:
-            return "othpay3";
-    }
-    return "cashpay";
-}
-
 PaymentRule PaymentRule::of(const PaymentSettings& s) {
     PaymentRule r;
     r.prepayOn = s.prepayOn;
@@ -52,41 +18,7 @@ PaymentRule PaymentRule::of(const PaymentSettings& s) {
 }
 
 bool PaymentRule::bringsMoney(PayBox b) const {
-    switch (b) {
-        case PayBox::Discount:
-        case PayBox::Prepaid:
-            return false;
-        case PayBox::Other2:
-            return !prepayOn;
-        case PayBox::Other3:
-            return !pointsOn;
-        default:
-            return true;
-    }
-}
-
-Decimal amountOf(const Payments& p, PayBox b) {
-    switch (b) {
-        case PayBox::Cash:
-            return p.cashpay;
-        case PayBox::Card:
-            return p.crdpay;
-        case PayBox::Voucher:
-            return p.billpay;
-        case PayBox::Prepaid:
-            return p.pcardpay;
-        case PayBox::OnAccount:
-            return p.debtamt;
-        case PayBox::Discount:
-            return p.discount;
-        case PayBox::Other1:
-            return p.othpay1;
-        case PayBox::Other2:
-            return p.othpay2;
-        case PayBox::Other3:
-            return p.othpay3;
-    }
-    return {};
+    return cashier::bringsMoney(b, prepayOn, pointsOn);
 }
 
 Decimal PaymentRule::change(const Payments& p, const Decimal& due) const {
@@ -118,9 +50,10 @@ core::Outcome noChangeFrom(const std::string& kinds, const std::string& amount, 
 PaymentSettings PaymentSettings::inForce() {
     core::Globals& g = core::globals();
     PaymentSettings s;
-    s.other1 = otherName(1, "其它1");
-    s.other2 = otherName(2, "其它2");
-    s.other3 = otherName(3, "其它3");
+    // Each other payment by its name, the window's own caption while the name is not set.
+    s.other1 = payLabel(PayBox::Other1, false, false);
+    s.other2 = payLabel(PayBox::Other2, false, false);
+    s.other3 = payLabel(PayBox::Other3, false, false);
     s.other2Tile = s.other2Box = s.other2;
     s.other3Tile = s.other3Box = s.other3;
     s.prepayOn = settings::prepayWizard();
@@ -146,27 +79,7 @@ PaymentSettings PaymentSettings::inForce() {
 }
 
 std::string PaymentSettings::label(PayBox b) const {
-    switch (b) {
-        case PayBox::Cash:
-            return "收現金額";
-        case PayBox::Card:
-            return "刷卡金額";
-        case PayBox::Voucher:
-            return "禮券金額";
-        case PayBox::Prepaid:
-            return "預付卡額";
-        case PayBox::OnAccount:
-            return "簽帳金額";
-        case PayBox::Discount:
-            return "現金折讓";
-        case PayBox::Other1:
-            return other1;
-        case PayBox::Other2:
-            return other2Box;
-        case PayBox::Other3:
-            return other3Box;
-    }
-    return {};
+    return payLabel(b, prepayOn, pointsOn);
 }
 
 PaymentDesk::PaymentDesk(db::Cursor& outp, db::Database& db, const Decimals& dec)

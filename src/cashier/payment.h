@@ -13,13 +13,7 @@
 
 namespace hd::cashier {
 
-// The nine amount boxes, in the order of the window's table.
-enum class PayBox { Cash, Card, Voucher, Prepaid, OnAccount, Discount, Other1, Other2, Other3 };
-inline constexpr std::array<PayBox, 9> kPayBoxes = {PayBox::Cash,    PayBox::Card,      PayBox::Voucher,
-                                                    PayBox::Prepaid, PayBox::OnAccount, PayBox::Discount,
-                                                    PayBox::Other1,  PayBox::Other2,    PayBox::Other3};
-// The header field of a box: cashpay, crdpay, billpay, pcardpay, debtamt, discount, othpay1 … othpay3.
-const char* payField(PayBox b);
+// The nine amount boxes are the sale document's payment kinds (PayBox, kPayBoxes, payField).
 
 // The cashier's variables the window answers in, with the values checkout gives them.
 struct PaymentAnswer {
@@ -67,8 +61,6 @@ struct PaymentRule {
     // at `amountDecimals`; nothing otherwise.
     core::Outcome beyondDue(const Payments& p, const Decimal& due, int amountDecimals) const;
 };
-Decimal amountOf(const Payments& p, PayBox b);
-
 class PaymentDesk {
 public:
     PaymentDesk(db::Cursor& outp_v, db::Database& db, const Decimals& dec);

@@ -177,12 +177,14 @@ void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withM
     p.setProperty("ptradeno", QString());
     ui::ShowGrid* g = p.showGrid();
     g->tapToPick = false;
-    // Only a tap on a sale number picks; a double tap on it does nothing, one on a date closes.
+    // The sale of the row drawn as chosen is the one reprinted, however it became the current row
+    // (a tap on any of its cells, a paging button, the first row at the opening); a double tap on a
+    // sale number does nothing, one on a date closes.
     g->column1DblClick = [] {};
     g->column2DblClick = [g] { g->release(); };
     g->command1Click = [g] { g->release(); };
-    QObject::connect(g->grid(), &QAbstractItemView::clicked, &p, [&p, g](const QModelIndex& i) {
-        if (i.isValid() && i.column() == 0) p.setProperty("ptradeno", g->cellValue(i.row(), 0));
+    ui::followChosenRow(*g->grid(), &p, [&p](db::Cursor* row) {
+        p.setProperty("ptradeno", row ? QString::fromStdString(row->padded("tradeno")) : QString());
     });
     QPushButton* reprint = ui::touchPicture(p.Form1(), "reprintbtn", "重印", "print.jpg", 120, 72);
     QObject::connect(reprint, &QPushButton::clicked, &p, [&p, &caller, &port, g, listAlias] {

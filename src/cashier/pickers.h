@@ -29,7 +29,8 @@ QString lookdept(db::DataSession& caller, QWidget* parent = nullptr);
 
 // The sales lookup of 查單 over the caller's history list `listAlias` (cashier/lookups.h): the sale
 // lines of one member (`lookoutph`) or of every sale with the member's name (`withMember`,
-// `lookoutph2`). A tap on a sale number picks that sale (ptradeno); the reprint button prints its
+// `lookoutph2`). The sale of the row drawn as chosen is the picked one (ptradeno, ui::followChosenRow):
+// the first row at the opening, then the row of any cell tapped; the reprint button prints its
 // receipts again on `port` (cashier/receipt.h). No answer.
 void lookoutph(db::DataSession& caller, const std::string& listAlias, bool withMember,
                device::SerialPort& port, QWidget* parent = nullptr);

@@ -394,8 +394,9 @@ bool reprintInvoice(db::DataSession& s, db::Cursor& head, db::Cursor& lines, con
         why = "銷貨單" + trimmed(h.tradeno) + "沒有開立發票";
     } else if (head.integer("outmark") == 1) {
         why = "發票" + recpno + "已作廢,不能重印";
-    } else if (!settings::einvoiceWizard() || !settings::einvoiceFormat()) {
-        // A paper invoice's form carries its number: printed again, the sale would take a second form.
+    } else if (!h.einvoice()) {
+        // What the sale was invoiced on, not what the station prints now. A paper invoice's form
+        // carries its number: printed again, the sale would take a second form.
         why = "發票" + recpno + "是紙本統一發票,印在預印號碼的發票上,重印會用掉另一張發票,不能重印";
     } else if (!invoices::proofWanted(h)) {
         why = "發票" + recpno + (cp950::trim(h.carryid).empty() ? "已捐贈" : "已存入載具") + ",沒有證明聯";

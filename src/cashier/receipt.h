@@ -93,10 +93,12 @@ report::Values saleReceiptValues(db::Database& db, db::Cursor& header);
 void printSaleReceipt(db::DataSession& s, db::Cursor& header, db::Cursor& lines, const std::string& taxKind,
                       const std::string& time, device::SerialPort& port, const core::Tell& tell);
 // The reprint of a stored sale (查單's 重印): its e-invoice proof when it has one to print (to its
-// printer, or without one to the preview), then its receipts. No sale picked or none found is said;
-// when nothing comes out at all, so is why: the sale has no invoice, it is voided, kept on a carrier
-// or donated, or a paper one (its form carries its number, so a second print would take another
-// form), and no receipt printer is in use (naming the setting). A proof that fails says so.
+// printer, or without one to the preview), marked 補印 when one already went to paper, then its
+// receipts. Whether the invoice is an e-invoice is what the sale carries (SaleHeader::einvoice),
+// not the station's settings now. No sale picked or none found is said; when nothing comes out at
+// all, so is why: the sale has no invoice, it is voided, kept on a carrier or donated, or a paper
+// one (its form carries its number, so a second print would take another form), and no receipt
+// printer is in use (naming the setting). A proof that fails says so.
 void reprintSale(db::DataSession& s, const std::string& tradeno, device::SerialPort& port,
                  const core::Tell& tell);
 

@@ -143,8 +143,9 @@ void SaleDesk::newSale() {
     dropReopened();
     h.replace("ctmno", settings::text(settings::named::defaultMember, g.flags));
     h.replace("tradetime", hhmm);
-    // The preview never advances a counter: two new sales in a row show one number.
-    h.replace("tradeno", previewNumber(g._xtoday).told(tell_));
+    // No number until the checkout takes it: a number shown before then could be taken meanwhile
+    // (by a return, by another station) and the sale stored under another.
+    h.replace("tradeno", "");
     h.replace("tradedate", cutoffDate(now.date, hhmm));
     poleWelcome(false);
     setTaxKind(taxKindOfSetting(std::string(1, settings::optionChar(settings::named::taxKind, g.flags))));

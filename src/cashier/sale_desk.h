@@ -128,8 +128,8 @@ public:
     // The framework's new (a blank header row, the line views read again for it) and the new-sale
     // procedure, as the window's 新增 runs them.
     void startSale();
-    // The new-sale procedure alone, after the framework's new: header defaults, the number preview,
-    // the cutoff, the tax kind, the welcome on the pole display and the window state.
+    // The new-sale procedure alone, after the framework's new: header defaults (no sale number until
+    // the checkout takes one), the cutoff, the tax kind, the welcome on the pole display and the window state.
     void newSale();
 
     // Add a line: the goods priced for the member and appended with the next line key (a tile's own

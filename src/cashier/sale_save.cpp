@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/press.h"
 #include "documents/balances.h"
+#include "documents/sale_moves.h"
 #include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
@@ -377,7 +378,9 @@ std::vector<std::string> writeTickets(db::Database& db, const Plan& p, const Tak
     return made;
 }
 
-void writeMember(db::Database& db, const Plan& p, core::Outcome& refusal) {
+// The member's points, prepayment and validity as the sale moves them; `moved` says what moved, for
+// the sale's record.
+void writeMember(db::Database& db, const Plan& p, core::Outcome& refusal, SaleMoves& moved) {
     const std::optional<Record> m =
         trimmed(p.ctmno).empty()
             ? std::nullopt
@@ -389,18 +392,26 @@ void writeMember(db::Database& db, const Plan& p, core::Outcome& refusal) {
         }
         return;
     }
+    moved.ctmno = trimmed(p.ctmno);
     if (p.pointsOn) {
         // The balance as it stands under the lock: another station may have spent it meanwhile.
         if (p.shortageStops && m->num("pointqty") < p.usepoint) {
             refuseUnderLock(refusal, shortage(m->num("pointqty"), p.usepoint, true));
         }
         members::movePoints(db, p.ctmno, p.points);
+        moved.addpoint = p.points + p.usepoint;
+        moved.usepoint = p.usepoint;
     }
-    if (p.prepayOn && !p.prepay.isZero()) members::movePrepay(db, p.ctmno, -p.prepay);
+    if (p.prepayOn && !p.prepay.isZero()) {
+        members::movePrepay(db, p.ctmno, -p.prepay);
+        moved.prepay = p.prepay;
+    }
     if (p.validityOn && p.validityDays > Decimal()) {
         const Date today = core::globals()._xtoday;
         const int days = static_cast<int>(p.validityDays.round(0).toInt());
         Date st = m->date("stdate"), end = m->date("enddate");
+        moved.stdate = st;
+        moved.enddate = end;
         if (st.isEmpty()) st = today;
         // An end before today (or none) starts the validity today; a valid one is extended.
         if (end.isEmpty() || end < today) {
@@ -412,6 +423,9 @@ void writeMember(db::Database& db, const Plan& p, core::Outcome& refusal) {
         db.execute(
             R"(UPDATE "CTM" SET "stdate" = ?, "enddate" = ? WHERE "_del" = 0 AND "ctmno" = ?)",
             {bound(db, "CTM", "stdate", st), bound(db, "CTM", "enddate", end), visits::store::key(p.ctmno)});
+        moved.days = Decimal(days);
+        moved.stdate2 = st;
+        moved.enddate2 = end;
     }
 }
 
@@ -560,7 +574,15 @@ Written writeSale(SaleDesk& d, const SaveInput& in, const Plan& plan, const Save
         r.tickets = writeTickets(db, plan, taken, refusal, counterSaid);
         at("tickets");
         stage = 7;
-        writeMember(db, plan, refusal);
+        // What the sale moved is kept with it, so its void or a return gives back exactly that.
+        SaleMoves moved;
+        moved.tradeno = trimmed(plan.tradeno);
+        moved.prepayKind = plan.prepayOn;
+        moved.pointsKind = plan.pointsOn;
+        moved.kept =
+            keptAfterChange(paymentsOf(d.outp()), d.outp().num("retcash"), plan.prepayOn, plan.pointsOn);
+        writeMember(db, plan, refusal, moved);
+        recordMoves(db, moved);
         at("members");
         // The visits billed into the sale are closed for good with it.
         if (core::Outcome no = visits::settleBillings(db, plan.billed, visits::billingOwner(db)))

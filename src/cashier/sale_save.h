@@ -10,7 +10,8 @@
 // transaction, under its write lock: the stock of GOODS and DGOODS as keyed relative updates (a
 // missing warehouse row added), the visit rows through the visits service, the tickets (numbers from
 // HKSEQNO.tickseqno, or the tickets handed over stamped), and the member's points, prepayment and
-// validity, read and written there. Every document save of the system follows this shape: complete
+// validity, read and written there, with what the sale moved kept beside it for its void and its
+// returns (documents/sale_moves.h). Every document save of the system follows this shape: complete
 // the buffers, then one saveTogether whose `also` makes the relative updates.
 //
 // A failed commit leaves every buffer as it was before the transaction and the window adding: the

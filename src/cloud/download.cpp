@@ -1,7 +1,9 @@
 #include "cloud/download.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "cloud/message.h"
@@ -269,16 +271,29 @@ PageResult applyPage(db::DataSession& s, Master m, const std::string& xml, char 
     const db::Catalogue& cat = db.catalogue();
     const db::TableDef& def = *cat.table(t.table);
     std::vector<const Column*> cols;
-    db::Sql insert = db::Sql("INSERT INTO ") + db::Sql::tableName(cat, t.table) + db::Sql(" (");
-    db::Sql marks("");
+    db::Sql fields(""), marks("");
     for (const Column& c : t.columns) {
         if (c.kind3 && kind != 3) continue;
-        if (!cols.empty()) insert += ", ", marks += ", ";
+        if (!cols.empty()) fields += ", ", marks += ", ";
         cols.push_back(&c);
-        insert += db::Sql::fieldName(def, c.field);
+        fields += db::Sql::fieldName(def, c.field);
         marks += "?";
     }
-    insert += db::Sql(") VALUES (") + marks + db::Sql(")");
+    const db::Sql table = db::Sql::tableName(cat, t.table);
+    const db::Sql insert = db::Sql("INSERT INTO ") + table + " (" + fields + ") VALUES (" + marks + ")";
+    // A replaced row keeps what no page carries (a rental item's loan, the ticket fields of a kind
+    // that does not send them, a member's or supplier's local fields): those come from the row it
+    // replaces.
+    db::Sql local(""), localMarks("");
+    for (const db::FieldDef& f : def.fields) {
+        const bool carried =
+            std::any_of(cols.begin(), cols.end(), [&](const Column* c) { return f.name == c->field; });
+        if (carried) continue;
+        local += db::Sql(", ") + db::Sql::fieldName(def, f.name);
+        localMarks += ", ?";
+    }
+    const db::Sql replacing =
+        db::Sql("INSERT INTO ") + table + " (" + fields + local + ") VALUES (" + marks + localMarks + ")";
     db::WriteTransaction tx(db);
     if (!tx.begin()) {
         res.error = "the data is locked";
@@ -321,18 +336,22 @@ PageResult applyPage(db::DataSession& s, Master m, const std::string& xml, char 
             if (*t.key) {
                 const db::Sql where =
                     db::Sql(R"( WHERE "_del" = 0 AND )") + db::Sql::fieldName(def, t.key) + db::Sql(" = ?");
-                if (mode == '0') {
-                    db.execute(db::Sql("UPDATE ") + db::Sql::tableName(cat, t.table) +
-                                   db::Sql(R"( SET "_del" = 1)") + where,
-                               {key});
-                } else {
-                    bool found = false;
-                    db.query(db::Sql("SELECT 1 FROM ") + db::Sql::tableName(cat, t.table) + where, {key},
-                             [&](const db::RowReader&) {
-                                 found = true;
-                                 return false;
-                             });
-                    if (found) continue;
+                // The local row of the key (the first, should there be several), its fields no page
+                // carries as they stand.
+                std::optional<db::SqlParams> kept;
+                db.query(
+                    db::Sql("SELECT 1") + local + " FROM " + table + where + R"( ORDER BY "_recno" LIMIT 1)",
+                    {key}, [&](const db::RowReader& r) {
+                        kept.emplace();
+                        for (int i = 1; i < r.columnCount(); ++i) kept->push_back(r.value(i));
+                        return false;
+                    });
+                if (kept && mode != '0') continue;
+                if (kept) {
+                    db.execute(db::Sql("UPDATE ") + table + db::Sql(R"( SET "_del" = 1)") + where, {key});
+                    values.insert(values.end(), kept->begin(), kept->end());
+                    db.execute(replacing, values);
+                    continue;
                 }
             }
             db.execute(insert, values);

@@ -323,9 +323,8 @@ void DocWindow::deleteAction() {
 
 // ---------------------------------------------------------------- lines
 
-void DocWindow::cellEdited() {
+void DocWindow::cellEdited(const QModelIndex& at) {
     // A goods cell takes goods numbers on file only; no barcode here.
-    const QModelIndex at = grid->grid()->currentIndex();
     if (at.isValid() && acceptsInput() && at.column() == kGoods) checkGoodsCell(at.row());
 }
 

@@ -55,7 +55,7 @@ private:
     void showPanelGoods(const std::string& goodno) override;
     bool byBarcode() const override;
     void afterNew();
-    void cellEdited() override;
+    void cellEdited(const QModelIndex& cell) override;
     int qtyDec() const;
 
     const DocKind& kind_;

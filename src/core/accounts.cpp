@@ -79,6 +79,14 @@ bool anyAccount(db::Database& data) {
     return anyRow(data, R"(SELECT 1 FROM "USERMARK" WHERE "_del" = 0 LIMIT 1)");
 }
 
+std::vector<std::string> withheldFields() {
+    if (globals()._xcost == 1) return {};
+    // The goods' costs, the two the goods window shows and those a restored file may carry, and a
+    // sale line's cost and cost amount.
+    return {"cost", "scost", "lastcost", "artcost", "mancost", "manucost", "oemcost", "totcost", "pdcost",
+            "pdcost1", "gcost"};
+}
+
 LoginOutcome login(db::Database& data, const std::string& account, std::string& password,
                    const std::string& shift, Outcome* said, const std::string& where) {
     Globals& g = globals();

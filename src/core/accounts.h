@@ -1,8 +1,8 @@
 #pragma once
 // Login accounts: password hashes, the login check and the rules an account must meet to be saved.
-#include <string>
-
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "core/outcome.h"
 #include "platform/db/database.h"
@@ -37,6 +37,12 @@ LoginOutcome login(db::Database& data, const std::string& account, std::string& 
                    const std::string& where = "系統登入處理");
 // Whether USERMARK has any live row.
 bool anyAccount(db::Database& data);
+
+// The fields the signed-in account may not be shown or given, by field name: the costs (GOODS.cost,
+// scost and the other cost fields of GOODS, a sale line's cost and gcost) without the cost right its
+// login read (`_xcost`, costmk; 1 before any login, as the gross-profit report has it); none with it. Every print, preview, export and
+// list of the report dispatch leaves them out (ui/reports/report_dispatch.h).
+std::vector<std::string> withheldFields();
 
 // What refuses an account at save, with the field that failed (logno, password), or nothing when it
 // may be saved: a blank code, a code that is not a staff number, or a blank password.

@@ -1,5 +1,9 @@
 #include "core/data_errors.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -13,6 +17,7 @@
 #include "core/press.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
+#include "platform/files/private_files.h"
 #include "platform/libs/libs.h"
 #include "platform/text/cp950.h"
 
@@ -31,6 +36,19 @@ std::string spoken(const std::string& caption) {
     for (unsigned char ch : c) latin = latin || (ch < 128 && std::isalpha(ch));
     if (!latin) c.erase(std::remove(c.begin(), c.end(), ' '), c.end());
     return c;
+}
+
+// The program's data that takes no writes: the data, else the station's own file when that is the
+// one; the data's location when neither says so.
+std::string readOnlyLocation() {
+    Globals& g = globals();
+    for (db::Database* d : {g.data.get(), g.free.get()}) {
+        try {
+            if (d && d->readOnly()) return d->path();
+        } catch (const std::exception&) {
+        }
+    }
+    return g.data ? g.data->path() : g.free ? g.free->path() : std::string();
 }
 
 }  // namespace
@@ -141,7 +159,8 @@ std::string serverTroubleText(const std::string& server, const std::string& driv
         db::ServerTrouble trouble;
         const char *zh, *en;
     } kSaid[] = {
-        {db::ServerTrouble::Unreachable, "無法連上資料庫伺服器 %1:伺服器沒有回應,請確認伺服器已開啟、網路正常",
+        {db::ServerTrouble::Unreachable,
+         "無法連上資料庫伺服器 %1:伺服器沒有回應,請確認伺服器已開啟、網路正常",
          "The database server %1 cannot be reached: it does not answer. Check that it is on and the network "
          "works"},
         {db::ServerTrouble::Certificate,
@@ -155,11 +174,18 @@ std::string serverTroubleText(const std::string& server, const std::string& driv
          "資料庫伺服器 %1 的連線規則不允許本站連線:請在伺服器上以 pg_venue.sh --network 允許本站所在的網路",
          "The database server %1 refuses this station by its rules (pg_hba.conf). Let the station's network "
          "in with scripts/pg_venue.sh --network"},
-        {db::ServerTrouble::Password, "資料庫伺服器 %1 不接受本站的帳號或密碼:請將伺服器最新的 hdserver.pgpass 複製到本站",
+        {db::ServerTrouble::Password,
+         "資料庫伺服器 %1 不接受本站的帳號或密碼:請將伺服器最新的 hdserver.pgpass 複製到本站",
          "The database server %1 refuses this station's account or password. Copy the server's latest "
          "hdserver.pgpass to this station"},
         {db::ServerTrouble::NoDatabase, "資料庫伺服器 %1 上沒有這個資料庫:請確認 hdserver.conf 的 dbname",
          "The database server %1 has no such database. Check dbname in hdserver.conf"},
+        {db::ServerTrouble::NoCertificate,
+         "沒有可核對資料庫伺服器 %1 的憑證,密碼未送出:請將伺服器上 pg_venue.sh 產生的 hdserver.conf 與 "
+         "hdserver.crt 複製到本工作資料夾,再測試",
+         "There is no certificate to check the database server %1 against, and the password was not sent. "
+         "Copy hdserver.conf and hdserver.crt, as scripts/pg_venue.sh made them on the server, into this "
+         "working folder and test again"},
     };
     const db::ServerTrouble trouble = db::serverTrouble(driverWords);
     for (const auto& s : kSaid)
@@ -169,6 +195,40 @@ std::string serverTroubleText(const std::string& server, const std::string& driv
             return text;
         }
     return server;
+}
+
+std::string cannotWriteText(const std::string& location) {
+    const bool en = english();
+    if (db::isServerLocation(location))
+        return en ? "The database server " + db::serverName(location) +
+                        " takes no writes (a standby, or set read-only): connect the stations to the server "
+                        "that takes the venue's work"
+                  : "資料庫伺服器 " + db::serverName(location) +
+                        " 只接受讀取(備援伺服器,或設為唯讀),無法存檔:請讓各工作站連到接受寫入的伺服器";
+    namespace fs = std::filesystem;
+    const fs::path file(location);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    struct statvfs vfs {};
+    struct stat st {};
+    std::string why;
+    // The file's own mount first: a file may be mounted read-only on its own.
+    if ((::statvfs(file.c_str(), &vfs) == 0 || ::statvfs(folder.c_str(), &vfs) == 0) &&
+        (vfs.f_flag & ST_RDONLY))
+        why = en ? "the disk that holds it is mounted read-only" : "存放它的磁碟以唯讀方式掛載";
+    else if (::access(file.c_str(), W_OK) != 0)
+        why =
+            en ? "this user (" + files::userName(::geteuid()) + ") may not write it" +
+                     (::stat(file.c_str(), &st) == 0 ? " (it belongs to " + files::userName(st.st_uid) + ")"
+                                                     : "")
+               : "執行本系統的使用者(" + files::userName(::geteuid()) + ")沒有寫入它的權限" +
+                     (::stat(file.c_str(), &st) == 0 ? "(檔案屬於 " + files::userName(st.st_uid) + ")" : "");
+    else if (::access(folder.c_str(), W_OK) != 0)
+        why = en ? "its folder " + folder.string() + " may not be written by this user"
+                 : "資料夾 " + folder.string() + " 不允許本使用者寫入";
+    else
+        why = en ? "the file system refuses to write it" : "檔案系統拒絕寫入";
+    return en ? "The data file " + location + " cannot be written: " + why
+              : "資料檔 " + location + " 無法寫入:" + why;
 }
 
 std::string errorReason(std::exception_ptr e) {
@@ -200,6 +260,9 @@ std::string errorReason(std::exception_ptr e) {
                 // Damage is said as the data check says it, with the backup to restore, and
                 // nothing more is written to the file from here on.
                 return damageMet(x.what());
+            case db::DbError::Kind::ReadOnly:
+                // No retry will ever store it: why the data takes no writes.
+                return cannotWriteText(readOnlyLocation());
             case db::DbError::Kind::Generic:
                 break;
         }
@@ -221,7 +284,7 @@ bool reasonHelps(std::exception_ptr e) {
         return true;
     } catch (const db::DbError& x) {
         return x.kind == db::DbError::Kind::Io || x.kind == db::DbError::Kind::Busy ||
-               x.kind == db::DbError::Kind::Corrupt;
+               x.kind == db::DbError::Kind::Corrupt || x.kind == db::DbError::Kind::ReadOnly;
     } catch (...) {
         return false;
     }

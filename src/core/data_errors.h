@@ -44,9 +44,13 @@ std::string dataServerName();
 // with it. `driverWords` are the client library's or the server's (db::serverTrouble reads them);
 // they are for the error log, never in the text.
 std::string serverTroubleText(const std::string& server, const std::string& driverWords);
-// The reason as the user reads it: the server's trouble as above, "資料正由其他工作站使用中…", the
-// field and its limit, damage with the backup to restore (writes stop then, as the data check stops
-// them), the library that cannot be loaded and why, or the layer's own words.
+// Why the data at `location` (a file, or a server) takes no writes, as the user reads it: "資料檔 …
+// 無法寫入:" and the cause (the disk mounted read-only, no right of this user to the file or to its
+// folder), or the server that takes no writes.
+std::string cannotWriteText(const std::string& location);
+// The reason as the user reads it: the data that takes no writes (cannotWriteText), the server's trouble as
+// above, "資料正由其他工作站使用中…", the field and its limit, damage with the backup to restore (writes stop
+// then, as the data check stops them), the library that cannot be loaded and why, or the layer's own words.
 std::string errorReason(std::exception_ptr e);
 // Whether the reason tells the user something to act on: a number too wide (which field), the
 // server out of reach, the data in use or damaged; not the layer's own words for a conflict.

@@ -1,6 +1,7 @@
 #include "core/fatal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include "core/data_errors.h"
 #include "core/globals.h"
 #include "core/init.h"
+#include "platform/files/private_files.h"
 
 namespace hd::core {
 
@@ -19,6 +21,8 @@ std::filesystem::path errorLogPath() {
         std::error_code ec;
         dir = std::filesystem::current_path(ec);
     }
+    // A folder that is not the user's own (the start refuses it) gets no file of the program's.
+    if (files::foreignFolder(dir)) return {};
     return dir / (program + "-error.log");
 }
 
@@ -30,7 +34,17 @@ void logError(const std::string& where, const std::string& what) {
                     QCoreApplication::applicationVersion().toStdString();
         line += " [" + where + "] " + what + "\n";
         // The log may carry the text of a query: only the user who runs the program reads it.
-        const int fd = ::open(errorLogPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        // Never through a link, and never waiting on a pipe planted under its name.
+        const std::filesystem::path log = errorLogPath();
+        int fd = log.empty()
+                     ? -1
+                     : ::open(log.c_str(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
         if (fd < 0) {
             std::fprintf(stderr, "%s", line.c_str());
             return;
@@ -81,7 +95,7 @@ int fatalEnd(const std::string& where, std::exception_ptr e, const Tell& tell) {
     if (!shown && tell) {
         shown = true;
         try {
-            const std::string log = errorLogPath().string();
+            const std::string log = errorLogPath().empty() ? "stderr" : errorLogPath().string();
             tell(Outcome::warning(globals().english()
                                       ? "The program met an error it cannot handle and will end:\n" + what +
                                             "\nError log: " + log

@@ -21,7 +21,9 @@ namespace hd::core {
 
 inline constexpr int kFatalExit = 70;
 
-// <working folder>/<program>-error.log; the current folder while no working folder is set.
+// <working folder>/<program>-error.log; the current folder while no working folder is set. Empty
+// when that folder is not the user's own (files::foreignFolder): the log then goes to standard
+// error.
 std::filesystem::path errorLogPath();
 // Appends a dated line to the error log. Never throws.
 void logError(const std::string& where, const std::string& what);

@@ -27,19 +27,19 @@ const Pair kPairs[] = {
     {"9", &SettingsValues::_ysysmark9, "<參9>", "<Parameter9>"}, {"0", &SettingsValues::_ysysmark0, "<參0>", "<Parameter0>"},
 };
 
-// A flag string by its code page 950 places: what byte stands at a place, and which character
-// covers it (a place past the end reads '^').
+// A flag string by its places: the code page 950 byte that stands at a place, and the character
+// that covers it (a place past the end reads '^').
 class Places {
 public:
-    explicit Places(const std::string& utf8) {
-        size_t at = 0;
-        while (at < utf8.size()) {
-            size_t len = 1;
-            while (at + len < utf8.size() && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80)
-                ++len;
-            const std::string ch = utf8.substr(at, len);
-            const std::string code = cp950::toCp950(ch);
-            for (size_t k = 0; k < code.size(); ++k) places_.push_back({code[k], ch, k > 0});
+    explicit Places(const std::string& stored) {
+        for (size_t at = 0; at < stored.size();) {
+            const auto b = static_cast<unsigned char>(stored[at]);
+            const auto next = at + 1 < stored.size() ? static_cast<unsigned char>(stored[at + 1]) : 0;
+            const bool pair =
+                b >= 0x81 && b <= 0xFE && ((next >= 0x40 && next <= 0x7E) || (next >= 0xA1 && next <= 0xFE));
+            const size_t len = pair ? 2 : 1;
+            const std::string ch = cp950::fromCp950Stretch(stored.substr(at, len));
+            for (size_t k = 0; k < len; ++k) places_.push_back({stored[at + k], ch, k > 0});
             at += len;
         }
     }

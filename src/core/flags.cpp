@@ -1,8 +1,9 @@
 #include "core/flags.h"
 
-#include "platform/text/setting_text.h"
+#include <algorithm>
 
 #include "platform/text/cp950.h"
+#include "platform/text/setting_text.h"
 
 namespace hd::core {
 
@@ -55,21 +56,26 @@ std::string Flags::textmark(std::string_view suffix, int position, int length) c
 std::string Flags::getNmark(std::string_view suffix, int position, int length) const {
     const int i = indexOf(suffix);
     if (i < 0 || position < 1 || length <= 0) return {};
-    return cp950::substr(marks_[size_t(i)], position, length);
+    const std::string& s = marks_[size_t(i)];
+    if (size_t(position) > s.size()) return {};
+    return s.substr(size_t(position - 1), size_t(length));
 }
 
 void Flags::setNmark(std::string_view suffix, int position, int length, std::string_view value) {
+    if (length <= 0) return;
+    // Cut and padded in places first, so the bytes take exactly `length` places.
+    setStoredNmark(suffix, position, length, cp950::toCp950(cp950::pad(value, length)));
+}
+
+void Flags::setStoredNmark(std::string_view suffix, int position, int length, std::string_view stored) {
     const int i = indexOf(suffix);
     if (i < 0 || position < 1 || length <= 0) return;
     std::string& s = marks_[size_t(i)];
-    const int total = cp950::width(s);
-    const int after = position + length;  // first place behind the value
-    // pad() also fills a Chinese character that the position splits, so the head is exactly
-    // position - 1 places; padLeft() does the same for the tail.
-    std::string out = cp950::pad(s, position - 1);
-    out += cp950::pad(value, length);
-    if (total >= after) out += cp950::padLeft(cp950::substr(s, after), total - after + 1);
-    s = std::move(out);
+    const size_t at = size_t(position - 1), n = size_t(length);
+    std::string value(stored.substr(0, n));
+    value.resize(n, ' ');
+    if (s.size() < at) s.resize(at, ' ');
+    s.replace(at, std::min(n, s.size() - at), value);
 }
 
 const std::string& Flags::text(std::string_view suffix) const {
@@ -87,9 +93,10 @@ void Flags::applyDefaults() {
         std::string& s = marks_[size_t(i)];
         const bool empty = cp950::trim(s).empty();
         if (i == 0) {
-            s = cp950::pad(s, kWidth);  // an empty one thus becomes blanks
+            s.resize(kWidth, ' ');  // an empty one thus becomes blanks
         } else if (i <= 9) {
-            s = cp950::pad(empty ? std::string(400, '0') : s, kWidth);
+            if (empty) s = std::string(400, '0');
+            s.resize(kWidth, ' ');
         } else if (empty) {
             s = std::string(kWidth, '0');
         }

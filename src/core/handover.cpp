@@ -367,8 +367,9 @@ DisplayPlace displayPlace() {
     DisplayPlace p;
     p.left = settings::number(named::secondScreenLeft);
     p.top = settings::number(named::secondScreenTop);
-    p.width = w > 0 ? w + 10 : 1024;
-    p.height = h > 0 ? h + 6 : 768;
+    // The display's window is as large as the layout it shows, so it fits a monitor of that size.
+    p.width = w > 0 ? w : 1024;
+    p.height = h > 0 ? h : 768;
     return p;
 }
 

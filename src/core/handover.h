@@ -72,8 +72,9 @@ bool cashierAlive(const std::filesystem::path& workDir);
 // Lets go of this program's mark, as its end does (the next write takes it again).
 void releaseCashierMark();
 
-// The main window of the display by string 5: left 195, top 190, width 180 plus 10 and height 185
-// plus 6; 1024 by 768 when width or height is 0 or blank.
+// The main window of the display by string 5: left 195, top 190, width 180 and height 185, the size
+// of the layout it shows, so that it fits a monitor of that size; 1024 by 768 when width or height
+// is 0 or blank.
 struct DisplayPlace {
     int left = 0, top = 0, width = 1024, height = 768;
 };

@@ -18,7 +18,9 @@
 #include "core/structure.h"
 #include "core/tables.h"
 #include "platform/db/engine.h"
+#include "platform/db/left_log.h"
 #include "platform/db/server.h"
+#include "platform/files/capped_file.h"
 #include "platform/files/private_files.h"
 
 namespace hd::core {
@@ -84,7 +86,7 @@ void keepFolderToOwner(const std::vector<fs::path>& folders, const Tell& tell) {
                 name.rfind(SettingsFile::kFileName, 0) == 0)
                 paths.push_back(e.path());
         }
-    std::vector<std::string> now, failed;
+    std::vector<std::string> now, failed, theirs;
     auto tightened = [&](const fs::path& p) {
         std::string why;
         switch (files::keepToOwner(p, &why)) {
@@ -93,6 +95,13 @@ void keepFolderToOwner(const std::vector<fs::path>& folders, const Tell& tell) {
             case files::Tightened::Failed:
                 failed.push_back(why);
                 return false;
+            case files::Tightened::NotOurs: {
+                // Another user's entry keeps its mode; it is named when others may read it.
+                struct stat st {};
+                if (::lstat(p.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+                    theirs.push_back(p.string() + "(" + files::userName(st.st_uid) + ")");
+                return false;
+            }
             case files::Tightened::Already:
                 return false;
         }
@@ -133,6 +142,43 @@ void keepFolderToOwner(const std::vector<fs::path>& folders, const Tell& tell) {
         tell(Outcome::warning(
             "下列資料夾與檔案電腦的其他使用者也能讀取,但無法改為只有執行本系統的使用者能讀寫:" +
             listed(failed)));
+    if (!theirs.empty())
+        tell(
+            Outcome::warning("下列資料夾與檔案屬於電腦的其他使用者,其他使用者也能讀取;本系統不變更別人的檔案,"
+                             "請由它們的主人或系統管理員處理:" +
+                             listed(theirs)));
+}
+
+// What the start says of a working folder that is not the user's own (files::foreignFolder), in
+// the program's language: why the venue's data is not safe there, that nothing was made in it, and
+// how to start in a folder of the venue's own.
+std::string foreignFolderText(const fs::path& folder, const files::ForeignFolder& f, bool en) {
+    const std::string owner = files::userName(f.owner);
+    std::string why;
+    switch (f.kind) {
+        case files::ForeignFolder::Kind::OthersWrite:
+        case files::ForeignFolder::Kind::Sticky:
+            why = en ? "it is a folder every user of the computer may write in (as /tmp is)"
+                     : "這是電腦的所有使用者都能寫入的共用資料夾(如 /tmp)";
+            break;
+        case files::ForeignFolder::Kind::OtherOwner:
+            why = en ? "it belongs to another user (" + owner + ")"
+                     : "這個資料夾屬於另一個使用者(" + owner + ")";
+            break;
+        case files::ForeignFolder::Kind::OthersEntry:
+            why = en ? "it holds " + f.entry + ", which belongs to another user (" + owner +
+                           "): it is a folder shared with others"
+                     : "其中的 " + f.entry + " 屬於另一個使用者(" + owner + "),這是與別人共用的資料夾";
+            break;
+    }
+    if (en)
+        return "The program cannot work in the folder " + folder.string() + ": " + why +
+               ". Others could read, replace or remove the venue's data there. Nothing was made in it.\nMake "
+               "a folder of the venue's "
+               "own (for example hourdesk in your home folder), and start the program in it.";
+    return "本系統不能在資料夾 " + folder.string() + " 中工作:" + why +
+           "。別人可以讀取、置換或刪除放在這裡的本店資料。本系統未在其中建立任何檔案。"
+           "\n請建立一個只屬於本店的資料夾(例如家目錄中的 hourdesk),在其中啟動本系統。";
 }
 
 }  // namespace
@@ -166,9 +212,21 @@ Outcome cannotOpenData(const std::string& location, const std::exception& e) {
     const std::string what = e.what();
     struct statvfs vfs {};
     std::string why;
+    // The engine reads the file, its log and the log's index: a pipe or a device named so is refused.
+    std::string odd;
+    for (const std::string& f : {location, location + "-wal", location + "-shm"}) {
+        const auto u = files::notRegular(f);
+        if (odd.empty() && u && u->kind == files::Unread::Kind::NotRegular)
+            odd = fs::path(f).filename().string() + " " + files::unreadText(*u, en);
+    }
     if (!fs::is_directory(folder, ec))
         why = en ? "its folder " + folder.string() + " does not exist"
                  : "資料夾 " + folder.string() + " 不存在";
+    else if (!odd.empty() && !fs::is_directory(file, ec))
+        why = odd;
+    else if ((::statvfs(file.c_str(), &vfs) == 0 || ::statvfs(folder.c_str(), &vfs) == 0) &&
+             (vfs.f_flag & ST_RDONLY))
+        why = en ? "the disk that holds it is mounted read-only" : "存放它的磁碟以唯讀方式掛載";
     else if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0 ||
              (fs::exists(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0))
         why = en ? "this user may not read and write it" : "本使用者沒有讀寫權限";
@@ -290,6 +348,15 @@ public:
         g._xtoday = Date::today();
     }
 
+    // A working folder that is not the user's own is refused before anything is made in it (the
+    // console's save of the settings included). True when the start goes on.
+    bool ownFolder() {
+        const Globals& g = globals();
+        if (const auto foreign = files::foreignFolder(g.workDir))
+            return stop(Outcome::warning(foreignFolderText(g.workDir, *foreign, g.english())));
+        return true;
+    }
+
     // The console marker: the maintenance console runs instead of the program. True when it is there.
     bool consoleMarker() {
         Globals& g = globals();
@@ -357,14 +424,23 @@ public:
         const bool hadData = onServer_ ? std::filesystem::exists(g.workDir / "hdfree.db")
                                        : std::filesystem::exists(g.dataDir() / "hourdesk.db");
         res.firstStart = !hadSettings_ && !hadData;
-        std::string opening = (g.workDir / "hdfree.db").string();
+        const std::string station = (g.workDir / "hdfree.db").string();
+        std::string opening = station;
         try {
+            const std::optional<KeptLog> log = keepLeftLog(station);
             g.free = db::Database::open(opening, freeCatalogue());
             g.freeSession = std::make_unique<db::DataSession>(*g.free);
+            if (log) sayIf(logDamaged(station, *log, true));
+            sayIfUnwritable(*g.free);
             if (program_ != Program::Hourdesk) return true;
             opening = location_;
             return openDatabases();
         } catch (const std::exception& e) {
+            const auto* x = dynamic_cast<const db::DbError*>(&e);
+            if (opening == station && x && x->kind == db::DbError::Kind::Corrupt) {
+                logError("data file", opening + ": " + e.what());
+                return stop(stationDamaged(e.what(), opening));
+            }
             return stop(cannotOpenData(opening, e));
         }
     }
@@ -401,6 +477,22 @@ public:
     }
 
 private:
+    void sayIf(const Outcome& o) {
+        if (o) tell_(o);
+    }
+
+    // Data that opened for reading only is said at once: every save would fail.
+    void sayIfUnwritable(db::Database& d) {
+        if (!d.readOnly()) return;
+        const bool en = globals().english();
+        tell_(Outcome::warning(cannotWriteText(d.path()) +
+                               (en ? ".\nThe data can be looked at, but nothing can be saved"
+                                   : "。\n資料可以查看,但任何存檔都不會成功") +
+                               (d.onServer() ? std::string(en ? "." : "。")
+                                : en ? ": let the user who runs the program write it, then start it again."
+                                     : ":請讓執行本系統的使用者能寫入它,再重新啟動本系統。")));
+    }
+
     bool stop(Outcome why) {
         res.ok = false;
         res.said = std::move(why);
@@ -423,12 +515,15 @@ private:
         Globals& g = globals();
         try {
             if (!g_dataCatalogue) throw std::logic_error("no catalogue of the databases");
+            const std::optional<KeptLog> log = onServer_ ? std::nullopt : keepLeftLog(location_);
             g.data = db::Database::open(location_, *g_dataCatalogue);
             if (watchLost_ && !answered_ && holdsNoneOf(*g.data, *g_dataCatalogue)) {
                 g.data.reset();
                 if (!answerLost(LostData::Empty)) return false;
                 g.data = db::Database::open(location_, *g_dataCatalogue);
             }
+            if (log) sayIf(logDamaged(location_, *log, false));
+            sayIfUnwritable(*g.data);
             if (!takeData(res.said, tell_)) {
                 res.ok = false;
                 return false;
@@ -464,6 +559,7 @@ InitResult startSteps(const std::filesystem::path& workDir, Program program, con
     Start start(program, tell);
     start.takeFolder(workDir);
     start.loadSettings();
+    if (!start.ownFolder()) return start.res;
     if (start.consoleMarker()) return start.res;
     if (!start.makeFolders()) return start.res;
     if (!start.findData()) return start.res;
@@ -480,8 +576,13 @@ InitResult startSteps(const std::filesystem::path& workDir, Program program, con
 void readDataAhead(const std::filesystem::path& workDir) {
     std::error_code ec;
     if (std::filesystem::exists(workDir / kConsoleMarker, ec)) return;
+    // A folder the start refuses gets nothing made in it (the engine makes the log and its index).
+    if (files::foreignFolder(workDir)) return;
     try {
         const std::string location = db::dataLocation(workDir);
+        // A log left beside the file is kept and checked by the start before anything reads it.
+        struct stat st {};
+        if (::stat(db::logOf(location).c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0)) return;
         if (!db::isServerLocation(location)) db::readAheadSqlite(location);
     } catch (const std::exception&) {
         // Init1 reads the server's settings itself and says what is wrong with them

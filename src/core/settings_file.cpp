@@ -15,6 +15,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/files/capped_file.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -23,9 +24,13 @@ namespace {
 
 constexpr std::string_view kMagic = "hourdesk-settings";
 constexpr int kVersion = 1;
-constexpr long long kMaxFileSize = 16ll << 20;  // far above any real settings file
+constexpr std::uintmax_t kMaxFileSize = 16u << 20;  // far above any real settings file
 constexpr const char* kDefaultSyspath = "rpt;prg;udf;jpg;form;lib";
 const hd::Decimal kDefaultFormRgb(14215660);  // red 236, green 233, blue 216
+// The code page of the flag strings, written by this system into every file it writes: a file
+// without it may hold typed text in UTF-8 that an earlier build stored (recoverCp950).
+constexpr const char* kCodePageName = "_xcodepage";
+const hd::Decimal kCodePage(950);
 
 // The first problem met and how many followed. Problems name lines and declared names only, never
 // a stored value: a broken line may well be the tail of a secret.
@@ -141,7 +146,9 @@ size_t utf8Length(std::string_view s, size_t i) {
     return n;
 }
 
-void appendQuoted(std::string& out, std::string_view s) {
+// `bytesOnly`: every byte above ASCII as \xHH (the code page 950 bytes of a flag string, which are
+// no UTF-8 even where they would read as some).
+void appendQuoted(std::string& out, std::string_view s, bool bytesOnly = false) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += '"';
     for (size_t i = 0; i < s.size();) {
@@ -152,7 +159,7 @@ void appendQuoted(std::string& out, std::string_view s) {
                           : c == '\r' ? "\\r"
                           : c == '\t' ? "\\t"
                                       : nullptr;
-        const size_t n = esc || c < 0x20 || c == 0x7F ? 0 : utf8Length(s, i);
+        const size_t n = esc || c < 0x20 || c == 0x7F || (bytesOnly && c >= 0x80) ? 0 : utf8Length(s, i);
         if (esc) {
             out += esc;
             ++i;
@@ -319,40 +326,17 @@ std::string errorText(int err) {
     return std::strerror(err);
 }
 
+// The file through the one reader of files named at the start: a pipe or a device named so is
+// refused, never waited on, and so is a file past any real settings file's size.
 bool readFile(const std::filesystem::path& path, std::string& text, Problems& problems) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        problems.add(path.string() +
-                     (err == ENOENT ? ": no settings file" : ": cannot be read: " + errorText(err)));
+    files::Unread why;
+    std::optional<std::string> read = files::CappedFile::readAll(path, kMaxFileSize, &why);
+    if (!read) {
+        problems.add(path.filename().string() + " " + files::unreadText(why));
         return false;
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
-    if (!ok) {
-        problems.add(path.string() + ": not a settings file (not a file, or too large)");
-    } else {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) {
-                text.append(buf, size_t(n));
-                if (text.size() > size_t(kMaxFileSize)) {
-                    problems.add(path.string() + ": not a settings file (too large)");
-                    ok = false;
-                    break;
-                }
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                problems.add(path.string() + ": cannot be read: " + errorText(errno));
-                ok = false;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return ok;
+    text = std::move(*read);
+    return true;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -467,7 +451,23 @@ std::vector<SettingEntry> entriesOf(const SettingsValues& values) {
         entries.push_back({Flags::nameOf(i), values.flags.text(Flags::suffixOf(i))});
     }
     forEachValue(values, [&](const char* name, const auto& v) { entries.push_back({name, v}); });
+    entries.push_back({kCodePageName, kCodePage});
     return entries;
+}
+
+// A flag string or a shadow of one: code page 950 bytes.
+bool holdsFlagBytes(std::string_view name) {
+    const std::string n = lower(name);
+    return n.starts_with("_xsysmark") || n.starts_with("_ysysmark");
+}
+
+// Whether the file says its flag strings are code page 950 (the last entry of the name counts).
+bool saysCodePage(const std::vector<SettingEntry>& entries) {
+    const SettingValue* v = nullptr;
+    for (const SettingEntry& e : entries)
+        if (lower(e.name) == kCodePageName) v = &e.value;
+    const auto* d = v ? std::get_if<hd::Decimal>(v) : nullptr;
+    return d && *d == kCodePage;
 }
 
 // Each value the file holds for a declared name replaces it (the last one of a name wins); the
@@ -486,12 +486,18 @@ void takeEntries(const std::vector<SettingEntry>& entries, SettingsValues& value
             problems.add(name + ": stored as " + typeName(*it->second) + ", not taken");
         }
     };
+    const bool marked = saysCodePage(entries);
     for (int i = 0; i < Flags::kCount; ++i) {
         std::string s = values.flags.text(Flags::suffixOf(i));
         take(Flags::nameOf(i), s);
-        values.flags.setText(Flags::suffixOf(i), std::move(s));
+        values.flags.setText(Flags::suffixOf(i), marked ? std::move(s) : cp950::recoverCp950(s));
     }
     forEachValue(values, [&](const char* name, auto& target) { take(name, target); });
+    if (!marked)
+        for (std::string* shadow : {&values._ysysmark, &values._ysysmark2, &values._ysysmark3, &values._ysysmark4,
+                                    &values._ysysmark5, &values._ysysmark6, &values._ysysmark7, &values._ysysmark8,
+                                    &values._ysysmark9, &values._ysysmark0})
+            *shadow = cp950::recoverCp950(*shadow);
 }
 
 void appendEntry(std::string& out, const SettingEntry& e) {
@@ -500,7 +506,7 @@ void appendEntry(std::string& out, const SettingEntry& e) {
     out += typeName(e.value);
     out += ' ';
     if (const auto* s = std::get_if<std::string>(&e.value)) {
-        appendQuoted(out, *s);
+        appendQuoted(out, *s, holdsFlagBytes(e.name));
     } else if (const auto* d = std::get_if<hd::Decimal>(&e.value)) {
         out += d->toString();
     } else {
@@ -509,8 +515,9 @@ void appendEntry(std::string& out, const SettingEntry& e) {
 }
 
 // The entries a change owns, with the values `values` holds for them, in file order.
-std::vector<SettingEntry> ownedEntries(const SettingsChange& change, const SettingsValues& values) {
-    std::set<std::string> owned;  // without case
+std::vector<SettingEntry> ownedEntries(const SettingsChange& change, const SettingsValues& values,
+                                       const std::set<std::string>& alsoOwned = {}) {
+    std::set<std::string> owned = alsoOwned;  // without case
     for (const FlagStretch& s : change.stretches)
         if (const int i = Flags::indexOf(s.suffix); i >= 0) owned.insert(lower(Flags::nameOf(i)));
     forEachValue(values, [&](const char* name, const auto& v) {
@@ -592,7 +599,7 @@ void SettingsChange::apply(const SettingsValues& from, SettingsValues& to) const
     for (const FlagStretch& s : stretches) {
         const int length = s.to - s.from + 1;
         if (length > 0)
-            to.flags.setNmark(s.suffix, s.from, length, from.flags.getNmark(s.suffix, s.from, length));
+            to.flags.setStoredNmark(s.suffix, s.from, length, from.flags.getNmark(s.suffix, s.from, length));
     }
     for (auto member : texts) to.*member = from.*member;
     for (const std::string& name : named) {
@@ -603,7 +610,10 @@ void SettingsChange::apply(const SettingsValues& from, SettingsValues& to) const
 }
 
 std::string SettingsValues::textOf(std::string SettingsValues::*value) const {
-    return cp950::fromStored(this->*value);
+    // UTF-8 only of characters code page 950 holds: what this system stores; anything else, the
+    // 簽 of an older site whose bytes also read as UTF-8 'ñ' among it, is code page 950.
+    const std::string& v = this->*value;
+    return cp950::isHeldUtf8(v) ? v : cp950::fromCp950(v);
 }
 
 SettingsValues::SettingsValues()
@@ -701,8 +711,20 @@ bool SettingsFile::update(const std::filesystem::path& path, SettingsValues& mem
         // value changes; entries of newer programs, comments and every other byte stay.
         takeEntries(*entries, onFile, problems);
         applyAfterRestore(onFile);
+        const SettingsValues asRead = onFile;
         change.apply(edited, onFile);
-        out = withEntries(text, ownedEntries(change, onFile));
+        // A change that leaves every value as the file gives it writes nothing.
+        out = onFile == asRead ? text : withEntries(text, ownedEntries(change, onFile));
+        if (out != text && !saysCodePage(*entries)) {
+            // The first save that changes a file which does not say its code page makes it say so,
+            // and writes back as code page 950 each flag string an earlier build stored UTF-8 in.
+            std::set<std::string> recovered = {kCodePageName};
+            for (const SettingEntry& e : *entries)
+                if (const auto* v = std::get_if<std::string>(&e.value);
+                    v && holdsFlagBytes(e.name) && cp950::recoverCp950(*v) != *v)
+                    recovered.insert(lower(e.name));
+            out = withEntries(text, ownedEntries(change, onFile, recovered));
+        }
     } else {
         change.apply(edited, onFile);
         out = encode(entriesOf(onFile));

@@ -6,11 +6,18 @@
 // Layout (UTF-8 text):
 //     hourdesk-settings 1
 //     _xtitle text "示範遊樂館"
+//     _xsysmark2 text "000…\xB2{\xAA\xF7    …"
 //     _xformrgb number 14215660
+//     _xcodepage number 950
 //     <name> logical true
 // One entry per line: a name, its type and its value. Texts are quoted; inside the quotes \\, \",
 // \n, \r, \t and \xHH stand for a backslash, a quote, control characters and bytes that are not
 // UTF-8. Numbers are plain decimals. Blank lines and lines starting with '#' are skipped.
+//
+// The flag strings (and their shadows) hold code page 950 bytes, written as \xHH above ASCII, and
+// `_xcodepage 950` says so. A file without it (an older site's, or one an earlier build wrote,
+// which put typed text into a flag string in UTF-8) is read through cp950::recoverCp950; the first
+// save that changes such a file writes its flag strings back as code page 950 with the mark.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,7 +46,8 @@ struct SettingsValues {
     // Company data.
     std::string _xtitle, _xaddress, _xtel, _xfax, _xmail, _xip, _xetitle, _xeaddress1, _xeaddress2;
     // A text value as every screen and printout shows it, the company window too: its characters,
-    // code page 950 bytes of an older site decoded. The value itself keeps the bytes as stored.
+    // UTF-8 of characters code page 950 holds as it stands, anything else (an older site's code page
+    // 950 bytes, also those that would read as other UTF-8) decoded. The value keeps its bytes.
     std::string textOf(std::string SettingsValues::*value) const;
 
     std::string _xtemppath;  // temporary folder, ending in '/'

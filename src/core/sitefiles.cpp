@@ -15,13 +15,15 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Files of `dir` whose lower-case name `match` accepts.
+// Files of `dir` whose lower-case name `match` accepts: regular files, or with `anyKind` every
+// entry but a folder.
 template <class Match>
-std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir, Match match) {
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir, Match match,
+                                           bool anyKind = false) {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file(ec)) continue;
+        if (anyKind ? e.is_directory(ec) : !e.is_regular_file(ec)) continue;
         if (match(lower(e.path().filename().string()))) out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());
@@ -49,11 +51,12 @@ std::vector<std::filesystem::path> searchPath() {
     return out;
 }
 
-std::filesystem::path findSiteFile(const std::string& name) {
+std::filesystem::path findSiteFile(const std::string& name, bool anyKind) {
     const std::string want = lower(std::string(cp950::trim(name)));
     if (want.empty()) return {};
     for (const auto& dir : searchPath()) {
-        auto hit = filesIn(dir, [&](const std::string& n) { return n == want; });
+        auto hit = filesIn(
+            dir, [&](const std::string& n) { return n == want; }, anyKind);
         if (!hit.empty()) return hit.front();
     }
     return {};

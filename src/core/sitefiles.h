@@ -12,8 +12,10 @@ namespace hd::core {
 // working folder; '\' reads as '/'), each once.
 std::vector<std::filesystem::path> searchPath();
 
-// The first file named `name` along the search path; empty when there is none.
-std::filesystem::path findSiteFile(const std::string& name);
+// The first file named `name` along the search path; empty when there is none. Only regular files
+// count, unless `anyKind`: then whatever has the name (a pipe, a device, a link to one; no folder),
+// for a reader that says what it refuses (files::CappedFile).
+std::filesystem::path findSiteFile(const std::string& name, bool anyKind = false);
 // The files named `stem` with any extension, or none, in the first folder of the search path that
 // has one.
 std::vector<std::filesystem::path> findSiteFiles(const std::string& stem);

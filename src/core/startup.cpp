@@ -1,8 +1,6 @@
 #include "core/startup.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/auditlog.h"
 #include "core/globals.h"
@@ -11,12 +9,14 @@
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "core/sitefiles.h"
+#include "platform/files/capped_file.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
 
 namespace {
 bool g_endRequested = false;
+constexpr std::uintmax_t kWebApiCap = 64 * 1024;  // an address, far below this
 }  // namespace
 
 void requestMainLoopEnd() {
@@ -68,14 +68,19 @@ bool startupSteps(const std::string& version, const Tell& tell) {
     // A short search-path list is replaced by the standard one.
     if (cp950::trim(g._xsyspath).size() <= 11) g._xsyspath = "data;jpg;prg;rpt;form;upt;lib";
 
-    // The web-service address, when the file is there (in the working folder or along the path).
-    if (std::filesystem::path web = findSiteFile("Webapi.dat"); !web.empty()) {
-        std::ifstream in(web, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (in) {
-            g._xwebapi = ss.str();
+    // The web-service address, when the file is there (in the working folder or along the path):
+    // an address, read as every file named at the start is.
+    if (std::filesystem::path web = findSiteFile("Webapi.dat", true); !web.empty()) {
+        files::Unread why;
+        if (std::optional<std::string> text = files::CappedFile::readAll(web, kWebApiCap, &why)) {
+            g._xwebapi = std::move(*text);
             g._xwebapiSet = true;
+        } else {
+            tell(Outcome::warning(g.english() ? "The web-service address file " + web.string() + " " +
+                                                    files::unreadText(why, true) +
+                                                    ": the cloud exchange has no address"
+                                              : "網路服務位址檔 " + web.string() + " " +
+                                                    files::unreadText(why) + ",雲端交換沒有位址可用"));
         }
     }
 

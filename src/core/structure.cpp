@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <algorithm>
+#include <cstdio>
 
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"  // the button codes
 #include "core/task.h"
@@ -57,6 +60,68 @@ std::filesystem::path copyDataFile(db::Database* data) {
     for (int n = 2; std::filesystem::exists(dir); ++n)
         dir = g.workDir / "bak" / (stamp() + "_" + std::to_string(n));
     return copyDataFileInto(data ? *data : *g.data, dir);
+}
+
+namespace {
+
+// The copies of `kind` in bak/, oldest first (the stamp in their names sorts so).
+std::vector<std::filesystem::path> copiesOf(const CopyKind& kind) {
+    std::vector<std::filesystem::path> out;
+    const std::string head = std::string(kind.name) + "_";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(globals().workDir / "bak", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(head, 0) == 0 && e.is_directory(ec) && !e.is_symlink(ec)) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::filesystem::path newCopyFolder(const CopyKind& kind) {
+    const std::filesystem::path bak = globals().workDir / "bak";
+    // The new copy's name sorts after every copy of its kind, so that the oldest are the first
+    // names: a second copy within the second is numbered, and a clock set back numbers on from the
+    // newest name.
+    const std::vector<std::filesystem::path> made = copiesOf(kind);
+    const std::string newest = made.empty() ? std::string() : made.back().filename().string();
+    std::string head = std::string(kind.name) + "_" + stamp();
+    if (!newest.empty() && head < newest && newest.rfind(head, 0) != 0) head = newest;
+    std::string name = head;
+    for (int n = 2; std::filesystem::exists(bak / name) || name <= newest; ++n) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_%03d", n);
+        name = head + suffix;
+    }
+    const std::filesystem::path dir = bak / name;
+    std::string why;
+    if (!files::makePrivateFolder(dir, &why)) throw std::runtime_error(why);
+    return dir;
+}
+
+int dropOldCopies(const CopyKind& kind) {
+    std::vector<std::filesystem::path> copies = copiesOf(kind);
+    const size_t keep = static_cast<size_t>(std::max(kind.keep, 1));
+    for (size_t i = 0; i + keep < copies.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::remove_all(copies[i], ec);
+        if (ec) logError("old copies", copies[i].string() + ": " + ec.message());
+    }
+    return static_cast<int>(std::min(copies.size(), keep));
+}
+
+std::filesystem::path copyDataFile(const CopyKind& kind, db::Database& data) {
+    const std::filesystem::path dir = newCopyFolder(kind);
+    try {
+        const std::filesystem::path copy = copyDataFileInto(data, dir);
+        dropOldCopies(kind);
+        return copy;
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        throw;
+    }
 }
 
 std::vector<std::filesystem::path> reportRestore(const std::vector<db::RestoreResult>& results,

@@ -19,8 +19,22 @@ namespace hd::core {
 bool updateDataStructure(Outcome& said, const Tell& tell);
 
 // A copy of the open data file (or of `data`) in bak/<YYYYMMDD>_<hhmmss>/, readable by this user
-// alone.
+// alone. These copies (the structure update's, the maintenance consoles') stay until removed by hand.
 std::filesystem::path copyDataFile(db::Database* data = nullptr);
+
+// Copies made again and again (before every replacing import of a kind, of each log a start finds
+// left) are kept to the last few of their kind: each in bak/<kind>_<YYYYMMDD_hhmmss>/.
+struct CopyKind {
+    const char* name;  // letters, digits and '-'
+    int keep;
+};
+inline constexpr int kKeptCopies = 3;
+// A new folder for a copy of `kind`, readable by this user alone. Throws when it cannot be made.
+std::filesystem::path newCopyFolder(const CopyKind& kind);
+// Removes the copies of `kind` beyond its last `keep` (the newest stay), and how many are kept.
+int dropOldCopies(const CopyKind& kind);
+// The data file copied into a new folder of `kind`, the oldest beyond the last `keep` removed.
+std::filesystem::path copyDataFile(const CopyKind& kind, db::Database& data);
 // A copy of a data file into `folder` (made when missing) under the file's own name: built
 // beside the target and put in its place only when complete, so the copy that was there stays
 // until the new one is whole. Readable by this user alone. Throws when it cannot be made.

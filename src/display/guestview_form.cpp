@@ -44,7 +44,7 @@ constexpr const char* kMonoFamily =
 
 // The site's picture, or the one built in.
 QPixmap sitePicture(const char* file, const char* builtIn) {
-    QPixmap p(ui::sitePicture(file));
+    const QPixmap p = ui::picturePixmap(ui::sitePicture(file));
     return p.isNull() ? QPixmap(builtIn) : p;
 }
 

@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include "core/datacheck.h"
 #include "core/globals.h"
 #include "core/handover.h"
 #include "core/named/advanced.h"
@@ -105,9 +106,12 @@ int runGuestview(const std::string& version, DisplayMode mode, const core::Tell&
         !core::handoverWrite(
             *g.free, fromCounter ? db::Sql(R"(UPDATE "SCR2_DATA" SET "autoexit" = 1 WHERE "autoexit" >= 0)")
                                  : db::Sql(R"(UPDATE "SCR2_DATA" SET "autoexit" = 1)"))) {
-        tell(core::Outcome::warning(
-            "客戶顯示的交換資料表無法建立或寫入(工作資料夾唯讀,或檔案正由其他程式使用):" +
-            (g.workDir / "hdfree.db").string()));
+        // Why, as the file tells it: damaged, taking no writes, or held by another program.
+        core::Outcome why = core::stationFileTrouble();
+        why.message = (g.english() ? "The customer display's exchange tables cannot be made or written.\n"
+                                   : "客戶顯示的交換資料表無法建立或寫入。\n") +
+                      why.message;
+        tell(why);
         return 2;
     }
     if (fromCounter && core::readDisplayFlag(*g.free).value_or(-1) < 0) return 0;

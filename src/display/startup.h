@@ -11,8 +11,8 @@
 
 namespace hd::display {
 
-// The main window by string 5: width 180 plus 10 and height 185 plus 6 (1024 by 768 when they
-// are 0 or blank), top 190 and left 195; the form takes width 180 by height 185 (likewise).
+// The main window by string 5 (core::displayPlace): the form's own size, width 180 by height 185
+// (1024 by 768 when they are 0 or blank), at top 190 and left 195; the form fills it.
 struct DisplayGeometry {
     QRect main;
     QSize form;

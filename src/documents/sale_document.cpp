@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -130,23 +131,6 @@ Decimal lineDiscrate(const Decimal& saleprice, const Decimal& saleprice2) {
 
 // ---------------------------------------------------------------- payments
 
-Payments paymentsOf(db::Cursor& outp) {
-    Payments p;
-    for (auto [field, value] :
-         std::initializer_list<std::pair<const char*, Decimal*>>{{"cashpay", &p.cashpay},
-                                                                 {"crdpay", &p.crdpay},
-                                                                 {"othpay3", &p.othpay3},
-                                                                 {"billpay", &p.billpay},
-                                                                 {"pcardpay", &p.pcardpay},
-                                                                 {"debtamt", &p.debtamt},
-                                                                 {"othpay1", &p.othpay1},
-                                                                 {"othpay2", &p.othpay2},
-                                                                 {"discount", &p.discount},
-                                                                 {"prepay", &p.prepay}})
-        *value = outp.num(field);
-    return p;
-}
-
 Decimal paidTotal(const Payments& p) {
     return p.cashpay + p.crdpay + p.othpay3 + p.billpay + p.pcardpay + p.debtamt + p.othpay1 + p.othpay2 +
            p.discount;
@@ -167,6 +151,81 @@ Decimal moneypay(const Payments& p, const Decimal& tamount) {
 Decimal muamt(const Payments& p, const Decimal& tamount) {
     return tamount - p.discount - p.billpay - p.pcardpay - p.crdpay - p.prepay - p.othpay1 - p.othpay2 -
            p.othpay3 - p.debtamt;
+}
+
+namespace {
+
+// Each kind, in the order of kPayBoxes: its header field, its amount among the payments, its
+// caption (none for the other payments, which have names of their own).
+struct KindRow {
+    const char* field;
+    Decimal Payments::*amount;
+    const char* label;
+};
+constexpr KindRow kKinds[] = {
+    {"cashpay", &Payments::cashpay, "收現金額"}, {"crdpay", &Payments::crdpay, "刷卡金額"},
+    {"billpay", &Payments::billpay, "禮券金額"}, {"pcardpay", &Payments::pcardpay, "預付卡額"},
+    {"debtamt", &Payments::debtamt, "簽帳金額"}, {"discount", &Payments::discount, "現金折讓"},
+    {"othpay1", &Payments::othpay1, nullptr},    {"othpay2", &Payments::othpay2, nullptr},
+    {"othpay3", &Payments::othpay3, nullptr},
+};
+static_assert(std::size(kKinds) == kPayBoxes.size());
+
+const KindRow& rowOf(PayBox b) {
+    return kKinds[static_cast<size_t>(b)];
+}
+
+}  // namespace
+
+const char* payField(PayBox b) {
+    return rowOf(b).field;
+}
+
+Decimal amountOf(const Payments& p, PayBox b) {
+    return p.*rowOf(b).amount;
+}
+
+Payments paymentsOf(db::Cursor& outp) {
+    Payments p;
+    for (PayBox b : kPayBoxes) p.*rowOf(b).amount = outp.num(payField(b));
+    p.prepay = outp.num("prepay");
+    return p;
+}
+
+bool bringsMoney(PayBox b, bool prepayOn, bool pointsOn) {
+    switch (b) {
+        case PayBox::Discount:
+        case PayBox::Prepaid:
+            return false;
+        case PayBox::Other2:
+            return !prepayOn;
+        case PayBox::Other3:
+            return !pointsOn;
+        default:
+            return true;
+    }
+}
+
+std::string payLabel(PayBox b, bool prepayOn, bool pointsOn) {
+    if (const char* label = rowOf(b).label) return label;
+    if (b == PayBox::Other2 && prepayOn) return "沖銷預收";
+    if (b == PayBox::Other3 && pointsOn) return "點數折讓";
+    const int n = b == PayBox::Other1 ? 1 : b == PayBox::Other2 ? 2 : 3;
+    const std::string name = settings::otherPaymentName(n);
+    return name.empty() ? "其它" + std::to_string(n) : name;
+}
+
+Kinds keptAfterChange(const Payments& p, const Decimal& change, bool prepayOn, bool pointsOn) {
+    Kinds k;
+    for (size_t i = 0; i < kPayBoxes.size(); ++i) k[i] = amountOf(p, kPayBoxes[i]);
+    Decimal owed = std::max(change, Decimal());
+    for (size_t i = 0; i < kPayBoxes.size() && owed > Decimal(); ++i) {
+        if (!bringsMoney(kPayBoxes[i], prepayOn, pointsOn) || k[i] <= Decimal()) continue;
+        const Decimal out = std::min(k[i], owed);
+        k[i] -= out;
+        owed -= out;
+    }
+    return k;
 }
 
 // ---------------------------------------------------------------- invoice amounts

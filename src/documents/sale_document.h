@@ -6,6 +6,7 @@
 //
 // The functions are pure or work on the cursors they are handed (OUTP_V and OPITEM_V of a cashier's
 // data session, or any cursor of the same tables); nothing here opens a window or a table.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,36 @@ Decimal moneypay(const Payments& p, const Decimal& tamount);
 // `muamt`, the part left to cash: tamount less every payment but cash (the cashier leaves
 // `prepay` at 0).
 Decimal muamt(const Payments& p, const Decimal& tamount);
+
+// The nine payment kinds, in the order of the payment window's table.
+enum class PayBox { Cash, Card, Voucher, Prepaid, OnAccount, Discount, Other1, Other2, Other3 };
+inline constexpr std::array<PayBox, 9> kPayBoxes = {PayBox::Cash,    PayBox::Card,      PayBox::Voucher,
+                                                    PayBox::Prepaid, PayBox::OnAccount, PayBox::Discount,
+                                                    PayBox::Other1,  PayBox::Other2,    PayBox::Other3};
+// The header field of a kind: cashpay, crdpay, billpay, pcardpay, debtamt, discount, othpay1 … othpay3.
+const char* payField(PayBox b);
+Decimal amountOf(const Payments& p, PayBox b);
+// What a kind brings. Cash, card, vouchers, on account and the other kinds bring money in; the cash
+// discount and, under the points switch (5/83), other 3 (the points discount) are allowances; the
+// prepaid card and, under the prepayment switch (5/120), other 2 (the write-off) draw on what the
+// member holds.
+bool bringsMoney(PayBox b, bool prepayOn, bool pointsOn);
+// A kind's label in the payment window and the refunds: the six captions of their own; other 1 to 3
+// by their names (2/220, 2/228, 2/236; "其它n" while unset), other 2 "沖銷預收" under the
+// prepayment switch and other 3 "點數折讓" under the points switch.
+std::string payLabel(PayBox b, bool prepayOn, bool pointsOn);
+
+// What each kind of a sale kept once its change was paid, in the order of kPayBoxes. The change is
+// paid in cash: it comes out of the cash first, then out of the other kinds that bring money in, in
+// that order; nothing is taken below 0. A return (no change, negative amounts) keeps its own.
+using Kinds = std::array<Decimal, 9>;
+Kinds keptAfterChange(const Payments& p, const Decimal& change, bool prepayOn, bool pointsOn);
+inline Decimal& kindOf(Kinds& k, PayBox b) {
+    return k[static_cast<size_t>(b)];
+}
+inline const Decimal& kindOf(const Kinds& k, PayBox b) {
+    return k[static_cast<size_t>(b)];
+}
 
 // ---------------------------------------------------------------- invoice amounts
 

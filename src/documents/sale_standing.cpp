@@ -191,6 +191,55 @@ SaleStanding saleStanding(db::Database& db, const std::string& tradeno) {
     return st;
 }
 
+std::vector<std::pair<long long, Decimal>> linesLeft(db::Database& db, const std::string& tradeno,
+                                                     const std::string& besides) {
+    std::vector<std::pair<long long, Decimal>> out;
+    std::vector<std::string> goods;
+    const std::string k = key(tradeno);
+    db.query(
+        R"(SELECT "pkno", "goodno", "tradeqty"
+           FROM "OPITEM"
+           WHERE "_del" = 0 AND "tradeno" = ?
+           ORDER BY "_recno")",
+        {k}, [&](const db::RowReader& r) {
+            out.emplace_back(r.int64(0), number(r, 2));
+            goods.push_back(trimmed(r.text(1)));
+            return true;
+        });
+    std::map<std::string, Decimal> back;  // returned, as a positive quantity
+    db.query(
+        R"(SELECT i."goodno", i."tradeqty"
+           FROM "OPITEM" i
+           JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0 AND o."outmark" <> 1
+           WHERE i."_del" = 0 AND o."mtradeno" = ? AND o."tradeno" <> ?
+           ORDER BY i."_recno")",
+        {k, key(besides)}, [&](const db::RowReader& r) {
+            back[trimmed(r.text(0))] -= number(r, 1);
+            return true;
+        });
+    for (size_t i = out.size(); i-- > 0;) {
+        Decimal& taken = back[goods[i]];
+        if (taken <= Decimal() || out[i].second <= Decimal()) continue;
+        const Decimal off = std::min(taken, out[i].second);
+        out[i].second -= off;
+        taken -= off;
+    }
+    return out;
+}
+
+std::string latestReturn(db::Database& db, const std::string& tradeno) {
+    std::string no;
+    db.query(
+        R"(SELECT "tradeno" FROM "OUTP"
+           WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = ?
+           ORDER BY "_recno" DESC LIMIT 1)",
+        {key(tradeno)}, [&](const db::RowReader& r) {
+            no = trimmed(r.text(0));
+            return false;
+        });
+    return no;
+}
+
 // ---------------------------------------------------------------- withdrawing
 
 std::string Withdrawn::notice() const {
@@ -650,6 +699,36 @@ bool visitsWithdrawn(db::Database& db, const std::string& tradeno) {
             return false;
         });
     return any;
+}
+
+std::optional<SoldStay> soldStay(db::Database& db, const std::string& midkey, long long mrecno) {
+    std::optional<SoldStay> stay;
+    std::string goodno;
+    db.query(
+        R"(SELECT "mtradeno", "goodno", "fullqty" FROM "WITHDRAWN"
+           WHERE "_del" = 0 AND "midkey" = ? AND "mrecno" = ? AND "backmk" = 0 AND "takeno" = ''
+           ORDER BY "_recno" DESC LIMIT 1)",
+        {key(midkey), static_cast<int64_t>(mrecno)}, [&](const db::RowReader& r) {
+            stay = SoldStay{trimmed(r.text(0)), number(r, 2), std::nullopt};
+            goodno = trimmed(r.text(1));
+            return false;
+        });
+    if (!stay) return stay;
+    // The sale's own quantity per minute of the goods: its lines as sold, overtime left out.
+    Decimal qty, minutes;
+    db.query(
+        R"(SELECT "tradeqty", "tunitqty", "rem" FROM "OPITEM"
+           WHERE "_del" = 0 AND "tradeno" = ? AND "goodno" = ? AND "tradeqty" > 0
+           ORDER BY "_recno")",
+        {key(stay->sale), goodno}, [&](const db::RowReader& r) {
+            if (overtimeLine(r.text(2))) return true;
+            const Decimal q = number(r, 0);
+            qty += q;
+            minutes += (q * number(r, 1)).round(0);
+            return true;
+        });
+    if (minutes > Decimal() && stay->minutes > Decimal()) stay->units = (stay->minutes * qty / minutes).round(3);
+    return stay;
 }
 
 // ---------------------------------------------------------------- the reopened sale held

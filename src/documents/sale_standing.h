@@ -15,6 +15,7 @@
 //   tx.commit();
 //   return core::Outcome::info(w.notice().empty() ? "作廢成功!" : "作廢成功!\n" + w.notice());
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,15 @@ SaleStanding saleStanding(db::Database& db, const std::string& tradeno);
 
 // A line billing wrote for a stay, as the sale stores it: an overtime line.
 bool overtimeLine(const std::string& rem);
+
+// What is left of each stored line of sale `tradeno`, in the order they were stored (its line key
+// `pkno` and quantity): what the returns in force of a goods took back (all but `besides`) comes off
+// that goods' lines from the last one up. Overtime lines count as any other: money paid for them goes
+// back with them.
+std::vector<std::pair<long long, Decimal>> linesLeft(db::Database& db, const std::string& tradeno,
+                                                     const std::string& besides = {});
+// The latest return in force of sale `tradeno`; "" when none.
+std::string latestReturn(db::Database& db, const std::string& tradeno);
 
 // What a sale taken off the books stopped.
 struct Withdrawn {
@@ -122,6 +132,19 @@ std::vector<std::pair<std::string, std::string>> withdrawnTickets(db::Database& 
 
 // Whether visits were taken from `tradeno` by a void or a return: the sale entered then.
 bool visitsWithdrawn(db::Database& db, const std::string& tradeno);
+
+// What a sale had sold a visit whose pay its void or return took (the visit row `mrecno` of batch
+// `midkey`, unpaid and still withdrawn: not given back, not taken over): the sale, the minutes it sold the visit before
+// anything was withdrawn, and the units of its goods those minutes are by the sale's own lines of
+// the goods (their quantity over the minutes they paid), so that the stay's exit bills what the sale
+// sold and never the visit row's whole-number quantity. `units` is none when those lines paid no
+// minutes (goods without unit minutes). None when nothing withdrawn names the row.
+struct SoldStay {
+    std::string sale;
+    Decimal minutes;
+    std::optional<Decimal> units;
+};
+std::optional<SoldStay> soldStay(db::Database& db, const std::string& midkey, long long mrecno);
 
 // While a 退貨重開's new sale is open on some station, the returned sale is held (a claim of that
 // station's connection, gone with it): the exit of a batch whose pay the new sale takes over waits

@@ -68,7 +68,9 @@ db::Cursor& DocumentWindow::lines() {
 void DocumentWindow::watchGrid(std::vector<int> panelColumns, int goodsColumn, int qtyColumn) {
     goodsColumn_ = goodsColumn;
     qtyColumn_ = qtyColumn;
-    connect(grid->grid()->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] { cellEdited(); });
+    // The cell typed into, not the current one: Enter writes once the grid went on to the next cell.
+    connect(grid->grid()->cellDelegate(), &ui::CellDelegate::cellWritten, this,
+            [this](const QModelIndex& cell) { cellEdited(cell); });
     grid->grid()->viewport()->installEventFilter(this);
     // The cell editors come and go: each takes the double-click filter as it takes the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -345,6 +347,8 @@ void DocumentWindow::loadIntoPanel(int row) {
 void DocumentWindow::postLine(const std::function<void(db::Cursor&)>& put) {
     grid->commitToData();
     db::Cursor& l = lines();
+    // A new line past the document's last line number is refused before anything is written.
+    if (panelKey_ == 0 && !ui::roomForLine(l)) return;
     numbering_ = true;
     long long written = 0;
     if (panelKey_ == 0) {
@@ -388,9 +392,8 @@ void DocumentWindow::copyLine() {
     syncCursor();
     if (!lineCopyFits()) return;
     numbering_ = true;
-    grid->copyLine();
     // The copy stands last, one line number on; it takes a key of its own.
-    if (l.goBottom() && !l.eof()) l.replace("pkno", db::Value(takeLineKey()));
+    if (grid->copyLine() && l.goBottom() && !l.eof()) l.replace("pkno", db::Value(takeLineKey()));
     numbering_ = false;
     grid->model()->reload();
     grid->grid()->followCursor();
@@ -401,7 +404,7 @@ void DocumentWindow::copyLine() {
 void DocumentWindow::insertLine() {
     if (!acceptsInput() || lines().recCount() == 0) return;
     syncCursor();
-    grid->insertLine();
+    if (!grid->insertLine()) return;
     numberCurrent();
     db::Cursor& l = lines();
     if (!l.eof()) showLine(nullptr, l.integer("pkno"));

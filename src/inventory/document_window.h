@@ -4,6 +4,7 @@
 // time and the detail bar in the toolbar's place while it is open. Line keys come from the
 // header's `imaxno`; line numbers order the lines. The window adds its own header fields, panel
 // boxes, save and delete.
+#include <QModelIndex>
 #include <functional>
 
 #include "core/outcome.h"
@@ -85,8 +86,8 @@ protected:
     void watchGrid(std::vector<int> panelColumns, int goodsColumn, int qtyColumn);
     // A goods cell left: a number not on file is refused with "此資料不在檔內" and emptied.
     void checkGoodsCell(int row);
-    // After a cell's typed value went into the line.
-    virtual void cellEdited() {}
+    // After a cell's typed value went into the line: the cell typed into.
+    virtual void cellEdited(const QModelIndex& /*cell*/) {}
     // After a double click put a value into `column`.
     virtual void cellPicked(int /*column*/) {}
     bool eventFilter(QObject* o, QEvent* e) override;

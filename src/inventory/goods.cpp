@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "core/named/basic.h"
 #include "inventory/masters.h"
@@ -15,6 +16,7 @@
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
 #include "platform/text/cp950.h"
+#include "settings/setting_place.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -236,9 +238,14 @@ void Goods::bindDialogsAndBar() {
     };
     bar->afterEdit = [this] { goodname->text1->setFocus(); };
     bar->beforeSave = [this] {
-        const core::Outcome refusal = goodsSaveRefusal(goods());
-        if (!refusal) return true;
-        ui::showOutcome(refusal);
+        if (const core::Outcome refusal = goodsSaveRefusal(goods())) {
+            ui::showOutcome(refusal);
+            return false;
+        }
+        // A barcode another item holds is kept only when the user says so.
+        const core::Outcome shared = sharedBarcodeQuestion(session().db(), goods());
+        if (!shared || ui::showOutcome(shared) == core::kYes) return true;
+        gbarcode->text1->setFocus();
         return false;
     };
     bar->deleteRefusal = [this] { return goodsDeleteRefusal(session().db(), goods().str("goodno")); };
@@ -257,6 +264,16 @@ void Goods::applySettings() {
     ticktimes->text1->when = gated(tickets);
     rentmk->when = gated(rental);
     placemk->when = gated(venue);
+    // A flag whose module is off is drawn so, and a tap on it names the switch that opens it.
+    const bool manager = core::globals()._xloginsmark == 1;
+    const std::string ticketsOff =
+        settings::moduleOffNotice("票券模組", settings::named::ticketWizard, manager).message;
+    ui::shutBySetting(*tickmark, tickets, ticketsOff);
+    ui::shutBySetting(*ticktimes, tickets, ticketsOff);
+    ui::shutBySetting(*rentmk, rental,
+                      settings::moduleOffNotice("借還模組", settings::named::loanWizard, manager).message);
+    ui::shutBySetting(*placemk, venue,
+                      settings::moduleOffNotice("場地租借模組", settings::named::venueWizard, manager).message);
     // Hidden controls keep showing and holding the stored value in the row.
     pointsPanel->setVisible(settings::pointsWizard());
     timedPriceBtn->setVisible(settings::timedPriceWizard());

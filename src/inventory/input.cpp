@@ -399,6 +399,7 @@ void Input::bindFieldHooks() {
     bar->afterNew = [this] { afterNew(); };
     bar->afterEdit = [this] {
         rules_ = PurchaseRules::inForce();
+        subtotalRounding_ = -1;
         refreshForm();
         tradedate->setFocus();
     };
@@ -413,6 +414,7 @@ void Input::bindFieldHooks() {
 
 void Input::afterNew() {
     rules_ = PurchaseRules::inForce();
+    subtotalRounding_ = -1;
     db::Cursor& h = header();
     const bool dated = rules_.numbering == '2' || rules_.numbering == '3';
     if (dated) h.replace("tradedate", db::Value(core::globals()._xtoday));
@@ -524,7 +526,7 @@ void Input::saveAction() {
     numberLines();
     const bool isNew = pcondflag == 1;
     rules_ = PurchaseRules::inForce();
-    const PurchaseResult r = savePurchase(session(), header(), lines(), isNew, rules_);
+    const PurchaseResult r = savePurchase(session(), header(), lines(), isNew, rules_, subtotalRounding_);
     session().select("inp_v");
     if (r.outcome != PurchaseResult::Saved) {
         // Everything typed stays, for another save.
@@ -564,37 +566,26 @@ std::optional<Decimal> Input::lineSum(int perLineDecimals, long long recno, std:
                                       std::optional<Decimal> price) {
     db::Cursor& l = lines();
     const long long at = l.eof() ? 0 : l.recno();
-    bool over = false;
-    Decimal sum;
+    std::vector<Decimal> qtys, prices;
     l.scan([&](db::Cursor& r) {
         const bool that = recno != 0 && r.recno() == recno;
-        const Decimal q = that && qty ? *qty : r.num("tradeqty");
-        const Decimal p = that && price ? *price : r.num("saleprice");
-        const auto v = Decimal::computed([&] {
-            const Decimal x = q * p;
-            return sum + (perLineDecimals < 0 ? x : x.round(perLineDecimals));
-        });
-        if (!v) over = true;
-        sum = v.value_or(sum);
-        return !over;
+        qtys.push_back(that && qty ? *qty : r.num("tradeqty"));
+        prices.push_back(that && price ? *price : r.num("saleprice"));
+        return true;
     });
-    if (recno == 0 && (qty || price)) {  // a line not written yet
-        const auto v =
-            Decimal::computed([&] { return sum + qty.value_or(Decimal()) * price.value_or(Decimal()); });
-        if (!v) over = true;
-        sum = v.value_or(sum);
-    }
     if (at != 0) l.goRecord(at);
-    if (over) return std::nullopt;
+    std::optional<Decimal> sum = linesSubtotal(qtys, prices, perLineDecimals);
+    if (sum && recno == 0 && (qty || price))  // a line not written yet
+        sum = Decimal::computed([&] { return *sum + qty.value_or(Decimal()) * price.value_or(Decimal()); });
     return sum;
 }
 
 void Input::subtotal(int perLineDecimals) {
+    subtotalRounding_ = perLineDecimals;
     totals(lineSum(perLineDecimals), true);
 }
 
-void Input::cellEdited() {
-    const QModelIndex at = grid->grid()->currentIndex();
+void Input::cellEdited(const QModelIndex& at) {
     if (!at.isValid() || !acceptsInput()) return;
     if (at.column() == kGoods) {
         checkGoodsCell(at.row());

@@ -80,11 +80,14 @@ private:
     // fit) and, with `write`, written. False: nothing written.
     bool totals(const std::optional<Decimal>& subtotal, bool write);
     bool lineCopyFits() override;
-    void cellEdited() override;
+    void cellEdited(const QModelIndex& cell) override;
     void showPanelLine(const std::string& goodno, const Decimal& qty, const Decimal& price, int64_t key);
     void showPanelTotal();
 
     PurchaseRules rules_;
+    // How the subtotal was last worked out (the per-line decimals of subtotal()); the save makes it
+    // again the same way over the lines it keeps.
+    int subtotalRounding_ = -1;
     ui::KeyLookupOptions supOptions_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "visits/visits.h"
 
 namespace hd::inventory {
 
@@ -103,6 +104,27 @@ core::Outcome goodsSaveRefusal(db::Cursor& goods) {
     return {};
 }
 
+core::Outcome sharedBarcodeQuestion(db::Database& db, db::Cursor& goods) {
+    const std::string code(cp950::rtrim(goods.str("gbarcode")));
+    if (cp950::trim(code).empty()) return {};
+    const db::TableDef& t = table(db, "GOODS");
+    std::string other, name;
+    db.query(db::Sql("SELECT ") + column(t, "goodno") + ", " + column(t, "goodname") +
+                 R"( FROM GOODS WHERE "_del" = 0 AND )" + column(t, "gbarcode") + " = ? AND " +
+                 column(t, "goodno") + " <> ? ORDER BY " + column(t, "goodno") + R"(, "_recno" LIMIT 1)",
+             {code, std::string(cp950::rtrim(goods.str("goodno")))}, [&](const db::RowReader& r) {
+                 other = trimmed(r.text(0));
+                 name = trimmed(r.text(1));
+                 return false;
+             });
+    if (other.empty()) return {};
+    core::Outcome ask = core::Outcome::noFirst("條碼編號 " + trimmed(code) + " 已是品項 " + other +
+                                               (name.empty() ? "" : " " + name) +
+                                               " 的條碼,掃描時將帶出該品項。確定仍要存檔?");
+    ask.field = "gbarcode";
+    return ask;
+}
+
 core::Outcome goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
     const db::TableDef& t = table(db, "GOODS");
     std::string loan;
@@ -112,8 +134,14 @@ core::Outcome goodsDeleteRefusal(db::Database& db, const std::string& goodno) {
                  loan = r.text(0);
                  return false;
              });
-    if (loan.empty()) return {};
-    return core::Outcome::info("此品項借出中(借用單號:" + loan + "),歸還後才能刪除");
+    if (!loan.empty()) return core::Outcome::info("此品項借出中(借用單號:" + loan + "),歸還後才能刪除");
+    // A stay on the item is priced from it when it leaves: deleted, the guest would leave owing nothing.
+    if (const auto visit = visits::visitHoldingGoods(db, goodno))
+        return core::Outcome::info(visit->billed ? "此品項之出場計費尚未結帳(批次序號:" + visit->midkey +
+                                                       "),結帳後才能刪除"
+                                                 : "此品項有入場中之來客(批次序號:" + visit->midkey +
+                                                       "),出場後才能刪除");
+    return {};
 }
 
 bool costRight(db::Database& db, const std::string& account) {

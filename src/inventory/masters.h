@@ -31,7 +31,12 @@ bool copyGoodsFrom(db::Database& db, db::Cursor& target, const std::string& good
 // timed item, or the member-entry item of 4/370, without unit minutes whose overtime check-out
 // would price by a step of 0 minutes), or nothing.
 core::Outcome goodsSaveRefusal(db::Cursor& goods);
-// Why the stored item may not be deleted (it is out on loan: its open loan is named), or nothing.
+// The question a save asks before it keeps a barcode another live item holds already (a copied
+// item keeps the original's, and a scan then sells the original): that item named, No ready, the
+// barcode box the one to type again. Nothing for a blank barcode or one no other item holds.
+core::Outcome sharedBarcodeQuestion(db::Database& db, db::Cursor& goods);
+// Why the stored item may not be deleted, or nothing: it is out on loan (its open loan is named), or
+// a visit holds it in use, inside or billed into an open sale not yet stored (its batch is named).
 core::Outcome goodsDeleteRefusal(db::Database& db, const std::string& goodno);
 // The account's cost right: its USERMARK row exists and has costmk 1.
 bool costRight(db::Database& db, const std::string& account);

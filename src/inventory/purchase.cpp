@@ -143,6 +143,18 @@ Decimal taxRateOf(const Decimal& taxrate) {
     return taxrate.isZero() ? Decimal(5) : taxrate;
 }
 
+std::optional<Decimal> linesSubtotal(const std::vector<Decimal>& qty, const std::vector<Decimal>& price,
+                                     int perLine) {
+    return Decimal::computed([&] {
+        Decimal sum;
+        for (size_t i = 0; i < qty.size() && i < price.size(); ++i) {
+            const Decimal x = qty[i] * price[i];
+            sum += perLine < 0 ? x : x.round(perLine);
+        }
+        return sum;
+    });
+}
+
 Decimal documentTax(const Decimal& subtotal, int taxKind, const Decimal& rate, bool taxTyped,
                     const Decimal& typedTax) {
     const Decimal computed = (subtotal * rate * kPercent).round(0);
@@ -266,19 +278,32 @@ void backOutLine(db::Database& db, const std::string& stno, const std::string& g
                  const Decimal& price, bool restoreCost, const PurchaseRules& r) {
     if (restoreCost) {
         // The cost before the purchase, from the stock and cost as they stand before the line
-        // leaves; one keyed statement, whatever other stations wrote before.
+        // leaves; one keyed statement, whatever other stations wrote before. Goods sold since make
+        // the stock left smaller than the purchase saw it, and the figure worked back can then run
+        // below 0 or above every price paid: such a figure is no cost, and the cost stays.
         const Decimal v = (qty * price).round(r.priceDec);
         const int64_t pd = r.priceDec;
-        db.execute(
-            R"(UPDATE "GOODS"
-               SET "cost" = CASE WHEN round("quantity" - ?, 3) <> 0
-                   AND round("cost" * ("quantity" + ?),
-                       ?) >= ? THEN round(("cost" * "quantity" - ?) / ("quantity" - ?), ?) ELSE "cost" END
+        const db::SqlValue key = stored(db, "GOODS", "goodno", goodno);
+        const db::Sql before(R"(round(("cost" * "quantity" - ?) / ("quantity" - ?), ?))");
+        const db::SqlParams beforeParams = {number(v), number(qty), pd};
+        db::SqlParams p = {number(qty), number(qty), pd, number(v)};
+        p.insert(p.end(), beforeParams.begin(), beforeParams.end());
+        p.insert(p.end(), beforeParams.begin(), beforeParams.end());
+        p.push_back(key);
+        p.insert(p.end(), beforeParams.begin(), beforeParams.end());
+        p.push_back(key);
+        db.execute(db::Sql(R"(UPDATE "GOODS"
+               SET "cost" = CASE WHEN round("quantity" - ?, 3) > 0 AND round("cost" * ("quantity" + ?),
+                       ?) >= ? THEN CASE WHEN )") +
+                       before + " >= 0 AND " + before +
+                       R"( <= (SELECT CASE WHEN MAX(i."saleprice") > "GOODS"."cost" THEN MAX(i."saleprice")
+                               ELSE "GOODS"."cost" END
+                           FROM "IPITEM" i WHERE i."_del" = 0 AND i."goodno" = ?) THEN )" +
+                       before + R"( ELSE "cost" END ELSE "cost" END
                WHERE "_del" = 0 AND "goodno" = ?)",
-            {number(qty), number(qty), pd, number(v), number(v), number(qty), pd,
-             stored(db, "GOODS", "goodno", goodno)});
+                   p);
     }
-    moveStock(db, stno, goodno, -qty, MissingRow::Leave);
+    moveStock(db, stno, goodno, -qty);
 }
 
 void postLine(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
@@ -357,21 +382,28 @@ std::optional<KeptLines> keepLines(db::Cursor& lines) {
     return k;
 }
 
-// Tax and totals on the subtotal as the window holds it.
+// Tax and totals on the subtotal of the lines kept: a line the save drops counts in no figure.
 struct PurchaseTotals {
     int kind = 0;
     Decimal rate, amount, tax, total;
     LineTaxes taxes;
 };
 
-PurchaseTotals purchaseTotals(db::Cursor& header, const KeptLines& k, const PurchaseRules& r) {
+std::optional<PurchaseTotals> purchaseTotals(db::Cursor& header, const KeptLines& k, const PurchaseRules& r,
+                                             int lineRounding) {
     PurchaseTotals t;
     t.kind = static_cast<int>(header.integer("taxmark"));
     t.rate = taxRateOf(header.num("taxrate"));
-    t.amount = header.num("amount");
-    t.tax = documentTax(t.amount, t.kind, t.rate, r.taxTyped, header.num("tax"));
-    t.total = t.amount + t.tax;
-    t.taxes = lineTaxes(k.qty, k.price, t.kind, t.rate, t.tax, t.total, r.amountDec);
+    const std::optional<Decimal> amount = linesSubtotal(k.qty, k.price, lineRounding);
+    if (!amount) return std::nullopt;
+    t.amount = *amount;
+    const bool ok = Decimal::computed([&] {
+                        t.tax = documentTax(t.amount, t.kind, t.rate, r.taxTyped, header.num("tax"));
+                        t.total = t.amount + t.tax;
+                        t.taxes = lineTaxes(k.qty, k.price, t.kind, t.rate, t.tax, t.total, r.amountDec);
+                        return t.total;
+                    }).has_value();
+    if (!ok) return std::nullopt;
     return t;
 }
 
@@ -414,7 +446,7 @@ bool writePurchase(db::Database& db, db::Cursor& header, db::Cursor& lines, cons
 }  // namespace
 
 PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& lines, bool isNew,
-                            const PurchaseRules& r) {
+                            const PurchaseRules& r, int lineRounding) {
     PurchaseResult out;
     db::Database& db = s.db();
     const bool numbered = isNew && r.numbering != '1';
@@ -426,7 +458,14 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
         out.said = documentSaveFailed();
         return out;
     }
-    const PurchaseTotals totals = purchaseTotals(header, *kept, r);
+    const std::optional<PurchaseTotals> totals = purchaseTotals(header, *kept, r, lineRounding);
+    if (!totals) {
+        // Lines whose sum is past any amount: the field the subtotal goes into says its limit.
+        const db::FieldDef& f = *s.db().tableDef("INP")->field("amount");
+        out.outcome = PurchaseResult::Refused;
+        out.said = core::tooLargeMessage("進貨小計", f.width(), f.decimals());
+        return out;
+    }
 
     core::HeldLock lock(db);
     if (!lock.lockfdb(true)) {
@@ -446,7 +485,7 @@ PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& 
             out.said = documentNumberOnFile();
             return out;
         }
-        if (!writePurchase(db, header, lines, tradeno, isNew, *kept, totals, r, out)) return out;
+        if (!writePurchase(db, header, lines, tradeno, isNew, *kept, *totals, r, out)) return out;
     } catch (const std::exception&) {
         out.said = core::withReason(documentSaveFailed());
         return out;  // the lock's scope rolls back

@@ -8,7 +8,9 @@
 // The save writes the document as the window holds it: under the lock it reads the stored version
 // (not what the window showed when editing began), backs it out of stock and cost, posts the new
 // version, and replaces the stored header and lines by the window's, so the stock moved always
-// matches the document stored, whichever station saved last.
+// matches the document stored, whichever station saved last. Its subtotal, tax and total are made
+// again from the lines it stores, so a line the save drops (no goods, no quantity) is in no figure
+// of the header.
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,10 @@ struct PurchaseRules {
 
 // A document's rate: its taxrate, or 5 when that is 0.
 Decimal taxRateOf(const Decimal& taxrate);
+// The subtotal of lines: each quantity × unit price, rounded to `perLine` decimals (-1: as it is),
+// summed; nullopt when a step is past any amount.
+std::optional<Decimal> linesSubtotal(const std::vector<Decimal>& qty, const std::vector<Decimal>& price,
+                                     int perLine);
 // The tax box: 0, or for kind 1 the subtotal × rate % in whole units; a typed tax (5/69 '1')
 // stands, except that a kind 1 document with none typed gets the computed one.
 Decimal documentTax(const Decimal& subtotal, int taxKind, const Decimal& rate, bool taxTyped,
@@ -81,8 +87,12 @@ Decimal defaultUnitPrice(db::Database& db, const std::string& goodno, const Purc
 
 // ---------------------------------------------------------------- posting
 
-// One line backed out of stock and, with `restoreCost`, out of the average cost (the cost before
-// that purchase, when the stock left is not 0 and the value allows it); no DGOODS row is added.
+// One line backed out of stock and, with `restoreCost`, out of the average cost: the cost before
+// that purchase, worked back from the stock and cost as they stand. Sales since the purchase make
+// that a guess, and one that can run wild: the cost is restored only while the stock before the
+// purchase comes out above 0 and the result lies between 0 and the highest unit price the item was
+// bought at (its lines on file, this one among them) or its cost now, whichever is higher; else it
+// stays as it is. No DGOODS row is added.
 void backOutLine(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
                  const Decimal& price, bool restoreCost, const PurchaseRules& r);
 // One line posted into stock and, with `average`, into the moving-average cost over the total
@@ -106,11 +116,13 @@ struct PurchaseResult {
 // Saves the current row of `header` (the INP_V cursor) with every line of `lines` (IPITEM_V):
 // tidies the buffers (lines without goods or quantity dropped, line order, numbers 1..n, taxes),
 // then in one write transaction takes the number of a new document (modes '0', '2', '3'), backs
-// the stored version out, posts this one and writes header and lines. On success the buffers are
-// dropped, both views re-read and the header positioned on the document; on failure the buffers
-// keep what was typed, so the user can save again.
+// the stored version out, posts this one and writes header and lines. The subtotal stored is that
+// of the lines kept, each rounded as the window's subtotal was last worked out (`lineRounding`
+// decimals, -1 not rounded: the entry panel's sum), and the tax and total follow it. On success
+// the buffers are dropped, both views re-read and the header positioned on the document; on
+// failure the buffers keep what was typed, so the user can save again.
 PurchaseResult savePurchase(db::DataSession& s, db::Cursor& header, db::Cursor& lines, bool isNew,
-                            const PurchaseRules& r);
+                            const PurchaseRules& r, int lineRounding = -1);
 // Deletes the stored document `tradeno` with its lines, backing its stored lines out of stock
 // (and cost, with 5/71 '1'), in one write transaction.
 PurchaseResult deletePurchase(db::Database& db, const std::string& tradeno, const PurchaseRules& r);

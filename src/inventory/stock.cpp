@@ -111,13 +111,17 @@ db::Sql perPair(const StockScope& sc, db::SqlParams& p) {
 }  // namespace
 
 void moveStock(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
-               MissingRow missing) {
+               StockStep* at) {
     if (db.depth() == 0) throw std::logic_error("stock moves only inside the document's save");
-    if (qty.isZero()) return;
+    auto step = [at](StockStep s) {
+        if (at) *at = s;
+    };
+    if (qty.isZero()) return step(StockStep::Done);
+    step(StockStep::Goods);
     db.addTo("GOODS", {{"goodno", db::Value(goodno)}}, {{"quantity", qty}});
+    step(StockStep::Warehouse);
     if (db.addTo("DGOODS", {{"stno", db::Value(stno)}, {"goodno", db::Value(goodno)}}, {{"quantity", qty}}) ==
-            0 &&
-        missing == MissingRow::Append) {
+        0) {
         const db::TableDef& t = *db.tableDef("DGOODS");
         const db::FieldDef& quantity = *t.field("quantity");
         if (!qty.fits(quantity.width(), quantity.decimals()))
@@ -127,6 +131,7 @@ void moveStock(db::Database& db, const std::string& stno, const std::string& goo
                     db::Database::toSql(db::Value(goodno).fitted(*t.field("goodno")), db::FieldType::C),
                     number(qty.round(3))});
     }
+    step(StockStep::Done);
 }
 
 Decimal warehouseStock(db::Database& db, const std::string& stno, const std::string& goodno) {

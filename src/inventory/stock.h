@@ -21,14 +21,16 @@ namespace hd::inventory {
 // Moves the stock of goods item `goodno` in warehouse `stno` by `qty` (negative takes goods out):
 // GOODS.quantity and DGOODS.quantity each by one keyed add, inside the caller's write transaction
 // (std::logic_error outside one), so stations saving at once never lose each other's moves. A
-// warehouse the item has no DGOODS row in gets one, unless `missing` says to leave it (backing a
-// stored document out); an item GOODS lacks moves its DGOODS row alone.
+// warehouse the item has no DGOODS row in gets one, whichever way the goods go (a stored document
+// backed out too, as the rebuild would count it), so the warehouses always add up to the item's
+// stock; an item GOODS lacks moves its DGOODS row alone. `at`, when given, names the table being
+// written, so a save that tells which of its steps failed can say it.
 //
-// The one stock move of the system: the cashier's sale save calls it per line (-qty out of the
-// sale's warehouse; a return's negative quantity, or a void, puts goods back).
-enum class MissingRow { Append, Leave };
+// The one stock move of documents: the purchase posting and its delete, the returns (goods back
+// into the warehouse of the cashier's open sale) and the void call it per line.
+enum class StockStep { Goods, Warehouse, Done };
 void moveStock(db::Database& db, const std::string& stno, const std::string& goodno, const Decimal& qty,
-               MissingRow missing = MissingRow::Append);
+               StockStep* at = nullptr);
 
 // The DGOODS quantity of one pair, as stored; 0 when the pair has no row.
 Decimal warehouseStock(db::Database& db, const std::string& stno, const std::string& goodno);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "core/accounts.h"
 #include "core/globals.h"
 #include "inventory/master_window.h"
 #include "inventory/pickers.h"
@@ -64,7 +65,8 @@ void PGqty::runReport(int lnPrint, int lnBpageno, int lnEpageno, const QString& 
         g.rows.clear();
     }
     report::Values v = ui::decimalValues();
-    v["nTotcost"] = QVariant::fromValue(g.totcost);
+    // The sum of the costs is a cost too: as empty as the cost column for an account without the right.
+    v["nTotcost"] = core::withheldFields().empty() ? QVariant::fromValue(g.totcost) : QVariant();
     v["nTotprice"] = QVariant::fromValue(g.totprice);
     print(g.rows, lnPrint, "rpgqty", lnBpageno, lnEpageno, lcXr2exp_prg, v);
 }

@@ -1,6 +1,7 @@
 #include "invoices/badrecp.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -129,16 +130,19 @@ Badrecp::Badrecp(QWidget* parent) : StdForms("badrecp", parent) {
             session(), listAlias,
             {{"單據單號", "tradeno", 220}, {"發票號碼", "recpno", 220}, amountColumn("發票金額", 220)});
     list->setMinimumHeight(360);
+    list->cursorModel()->highlight = QColor(128, 255, 255);  // the chosen row, as the pick lists draw it
     lay->addWidget(list, 1);
 
-    lay->addLayout(pictureRow(*this, {{"itop", "最前", [this] { list->first(); }},
-                                      {"ipgup", "上頁", [this] { list->pageUp(); }},
-                                      {"ipgdn", "下頁", [this] { list->pageDown(); }},
-                                      {"iend", "最後", [this] { list->last(); }}}));
+    // The paging pictures only scroll: a void acts on the row the user tapped or typed, never on
+    // one a page button happened to land on.
+    lay->addLayout(pictureRow(*this, {{"itop", "最前", [this] { list->scrollFirst(); }},
+                                      {"ipgup", "上頁", [this] { list->scrollPageUp(); }},
+                                      {"ipgdn", "下頁", [this] { list->scrollPageDown(); }},
+                                      {"iend", "最後", [this] { list->scrollLast(); }}}));
 
     auto* chosenRow = new QHBoxLayout;
+    // The chosen document; a number typed here is looked up and chosen.
     chosenBox = touchBox(Form1(), "chosen", 10);
-    chosenBox->setReadOnly(true);
     chosenBox->setFixedWidth(200);
     QPushButton* voidBtn = ui::touchButton(Form1(), "voidbtn", "作　廢", 120, 56);
     QPushButton* exitBtn = ui::touchButton(Form1(), "exitbtn", "離　開", 120, 56);
@@ -158,7 +162,10 @@ Badrecp::Badrecp(QWidget* parent) : StdForms("badrecp", parent) {
                            {"iclose", "關閉", [this] { exitClick(); }}}));
 
     ui::trackKeyboardInput(*this, dateBox, "交易日期");
-    connect(list, &ui::ListGrid::cellClicked, this, [this](int row, int) { rowClicked(row); });
+    ui::trackKeyboardInput(*this, chosenBox, "單據單號");
+    // The row drawn as chosen is the document the void acts on.
+    ui::followChosenRow(*list, this, [this](db::Cursor* row) { choose(row); });
+    chosenBox->installEventFilter(this);
     connect(calendar, &QPushButton::clicked, this, [this] { ui::pickDateInto(dateBox, pickDate); });
     connect(query, &QPushButton::clicked, this, &Badrecp::queryClick);
     connect(voidBtn, &QPushButton::clicked, this, &Badrecp::voidClick);
@@ -174,6 +181,15 @@ Badrecp::Badrecp(QWidget* parent) : StdForms("badrecp", parent) {
 
 Badrecp::~Badrecp() {
     if (!listAlias.empty() && session().used(listAlias)) core::erasetemp(session(), listAlias);
+}
+
+bool Badrecp::eventFilter(QObject* o, QEvent* e) {
+    // Enter in 單據單號 looks the number typed up; the box then hands the focus on as every box does.
+    if (o == chosenBox && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && typedNumber() != chosen) findTyped();
+    }
+    return StdForms::eventFilter(o, e);
 }
 
 void Badrecp::initFormSet() {
@@ -197,19 +213,71 @@ void Badrecp::queryClick() {
     if (listAlias.empty()) return;
     loadVoidList(session(), listAlias, *day, VoidModules::fromSettings());
     list->reload();
-    list->first();
+    // A new list: nothing chosen until a row is tapped or a number typed.
+    list->clearCurrentRow();
+    list->scrollFirst();
+}
+
+void Badrecp::choose(db::Cursor* row) {
+    chosen = row ? std::string(cp950::trim(row->str("tradeno"))) : std::string();
+    chosenKind = row && row->num("tradechk") == Decimal(2) ? VoidKind::TopUp : VoidKind::Sale;
+    chosenBox->setText(QString::fromStdString(chosen));
+}
+
+std::string Badrecp::typedNumber() const {
+    return std::string(cp950::trim(chosenBox->text().toStdString()));
 }
 
 void Badrecp::rowClicked(int row) {
     if (listAlias.empty() || row < 0) return;
     list->setCurrent(row);
-    db::Cursor& c = session().at(listAlias);
-    chosen = std::string(cp950::rtrim(c.str("tradeno")));
-    chosenKind = c.num("tradechk") == Decimal(2) ? VoidKind::TopUp : VoidKind::Sale;
-    chosenBox->setText(QString::fromStdString(chosen));
+}
+
+int Badrecp::listRowOf(const std::string& number) {
+    if (listAlias.empty()) return -1;
+    int row = -1, i = 0;
+    session().at(listAlias).scan([&](db::Cursor& c) {
+        if (cp950::trim(c.str("tradeno")) == number) {
+            row = i;
+            return false;
+        }
+        ++i;
+        return true;
+    });
+    return row;
+}
+
+bool Badrecp::findTyped() {
+    const std::string number = typedNumber();
+    if (number.empty()) {
+        list->clearCurrentRow();
+        return false;
+    }
+    int row = listRowOf(number);
+    if (row < 0) {
+        // Not among the documents of the day shown: the document's own day, when the void takes it.
+        const std::optional<VoidFind> found = findVoidDocument(session().db(), number, VoidModules::fromSettings());
+        if (!found || found->isVoid) {
+            ui::showOutcome(core::Outcome::info((found ? "單據單號 " + number + " 已作廢!"
+                                                       : "查無單據單號 " + number + "!") +
+                                                "\n請輸入要作廢的銷貨單號或預收單號,或在清單中點選單據。"));
+            choose(nullptr);
+            list->clearCurrentRow();
+            return false;
+        }
+        dateBox->setText(shownDate(found->day));
+        queryClick();
+        row = listRowOf(number);
+        if (row < 0) return false;
+    }
+    list->setCurrent(row);
+    return chosen == number;
 }
 
 void Badrecp::voidClick() {
+    commitPendingInput();
+    // A number typed and not yet looked up is looked up first.
+    if (typedNumber() != chosen && !findTyped()) return;
     if (cp950::trim(chosen).empty()) {
         core::msgbox("S未選擇單據!");
         return;

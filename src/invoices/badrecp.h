@@ -35,7 +35,9 @@ public:
     ~Badrecp() override;
 
     ui::STextBox* dateBox = nullptr;    // 交易日期
-    ui::STextBox* chosenBox = nullptr;  // 單據單號, read only
+    // 單據單號: the document of the row drawn as chosen (none after a query or a void); a number
+    // typed here is looked up, among the day's documents or on its own day, and its row chosen.
+    ui::STextBox* chosenBox = nullptr;
     ui::ListGrid* list = nullptr;
     std::string listAlias;
     std::string chosen;  // the chosen document and its kind
@@ -50,9 +52,18 @@ public:
     void voidClick();
     void exitClick();
     void rowClicked(int row);
+    // The number in 單據單號 looked up and its row chosen; false, having said why, when no document
+    // the void takes has it.
+    bool findTyped();
+
+private:
+    void choose(db::Cursor* row);
+    std::string typedNumber() const;
+    int listRowOf(const std::string& number);
 
 protected:
     void initFormSet() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 }  // namespace hd::invoices

@@ -7,7 +7,9 @@
 #include <map>
 #include <tuple>
 
+#include "core/globals.h"
 #include "core/named/advanced.h"
+#include "platform/files/folder_path.h"
 #include "settings/setting_place.h"
 #include "invoices/recpseq.h"
 #include "platform/text/cp950.h"
@@ -102,7 +104,9 @@ std::vector<BlankRun> blankRuns(db::Database& db, const std::string& titleno, co
 }
 
 std::string blankFilePath(const std::string& folder, const std::string& titleno, const std::string& month) {
-    return trimmed(folder) + "E0402_" + trimmed(titleno) + "_" + trimmed(month) + ".csv";
+    return files::fileInFolder(folder, "E0402_" + trimmed(titleno) + "_" + trimmed(month) + ".csv",
+                               core::globals().workDir)
+        .string();
 }
 
 core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const std::string& titleno,
@@ -115,8 +119,8 @@ core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const 
         return settings::withSettingPlace(core::Outcome::info("空白發票轉出路徑不能為空,請檢查參數"),
                                           settings::named::einvoiceBlankFolder);
     // The code and the month become part of the file's name: neither may lead out of the folder.
-    for (const std::string& part : {trimmed(titleno), trimmed(month)})
-        if (part.find_first_of("/\\") != std::string::npos) return failed;
+    const std::string file = blankFilePath(folder, titleno, month);
+    if (file.empty()) return failed;
     const std::vector<BlankRun> runs = blankRuns(db, titleno, month);
     if (runs.empty()) return core::Outcome::info("無此期間資料");
     std::string idno;
@@ -134,7 +138,7 @@ core::Outcome writeBlankFile(db::Database& db, const std::string& folder, const 
         text += csv::row({fiveDigits(++line), bridno, monthno, csvValue(r.head), csvValue(r.bno),
                           csvValue(r.eno), "07"}) +
                 "\r\n";
-    const QString path = QString::fromStdString(blankFilePath(folder, titleno, month));
+    const QString path = QString::fromStdString(file);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return failed;
     f.write(text.data(), static_cast<qint64>(text.size()));

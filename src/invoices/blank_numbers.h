@@ -23,7 +23,9 @@ struct BlankRun {
 // allocations of one track and stand in the order their first numbers have among the allocations.
 std::vector<BlankRun> blankRuns(db::Database& db, const std::string& titleno, const std::string& month);
 
-// The file's name in `folder` (appended directly, as the setting holds the separator).
+// The file in `folder` (files::fileInFolder: a relative folder under the working folder; with its
+// separator at the end or without, the same folder); empty when the code or the month would lead
+// out of it.
 std::string blankFilePath(const std::string& folder, const std::string& titleno, const std::string& month);
 
 // The conversion, its checks in order; what it ends with for the window to show ("轉檔完成!" on

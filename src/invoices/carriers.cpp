@@ -109,6 +109,10 @@ LoveImport loveimport(db::Database& db, const std::string& path,
         list.push_back(std::move(c));
     }
     if (refusal.empty() && csv.refusal()) refusal = importfile::message(*csv.refusal());
+    // A list of no charity (an empty file, or its heading alone) would empty the table and refuse
+    // every donation code: it is no list, and nothing is asked.
+    if (refusal.empty() && list.empty())
+        refusal = importfile::message({importfile::Refusal::Kind::Content, 0, "沒有任何愛心碼資料列"});
     if (!refusal.empty()) return {-1, core::Outcome::info(refusal)};
     if (ready) {
         long long onFile = 0;

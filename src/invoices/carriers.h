@@ -45,8 +45,9 @@ bool loveCodeKnown(db::Database& db, std::string_view code);
 // The tax office's list (a CSV file read by the imports' one rule, platform/text/import_file.h):
 // its first line is a heading; each further record is one charity, by position: 2 name, 3 code,
 // 4 short name, 5 business number, 6 city, each trimmed and cut to its field. The whole file is
-// read and checked first (at most 8 MB, text, a heading of at least three fields, every code one of
-// up to seven digits as the carrier windows take it); only then are the LOVECODE rows replaced, in
+// read and checked first (at most 8 MB, text, a heading of at least three fields, at least one
+// charity, every code one of up to seven digits as the carrier windows take it: a file of its
+// heading alone, or empty, is refused before anything is asked); only then are the LOVECODE rows replaced, in
 // one transaction. Answers the rows stored (-1 when nothing changed) and how it went ("匯入完成:共N筆",
 // or why not, with the line), said once the write lock is let go. `ready`, once the file has passed
 // and before a row changes, is handed the list's rows and those LOVECODE holds now: false (it said

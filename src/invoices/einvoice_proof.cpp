@@ -187,6 +187,8 @@ report::Values proofValues(const SaleHeader& h, const Seller& seller, const Proo
     v["cBarcode"] = text(payload.barcode);
     v["cRecpno"] = text(h.recpno);
     v["cChkcode"] = text(h.chkcode);
+    // A proof printed again says so, as the e-invoice rules ask of a second print.
+    v["cReprint"] = text(h.prtmark != 0 ? "補印" : "");
     v["dTradedate"] = layoutDate(h.tradedate);
     v["cTradetime"] = text(trimmed(h.tradetime) + ":00");
     v["nTamount"] = money(h.tamount);

@@ -68,7 +68,8 @@ ProofPictures drawProofPictures(const ProofPayload& payload, const std::string& 
 // A sale kept on a carrier or donated prints no proof.
 bool proofWanted(const SaleHeader& sale);
 
-// The values the proof layouts read beside the lines.
+// The values the proof layouts read beside the lines; among them cReprint, "補印" when the sale's
+// proof already went to paper (prtmark 1: this print is a second one), else blank.
 report::Values proofValues(const SaleHeader& sale, const Seller& seller, const ProofPeriod& period,
                            const ProofPayload& payload, const QString& qrFile1, const QString& qrFile2,
                            const Decimals& decimals);

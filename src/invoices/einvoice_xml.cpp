@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/named/advanced.h"
 #include "platform/db/session.h"
+#include "platform/files/folder_path.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
 
@@ -294,9 +295,8 @@ XmlWrite writeInvoiceXml(db::Database& db, InvoiceDocument kind, const std::stri
     const bool issue = type == "C0401";
     const std::string folder = issue ? folders.issue : folders.cancel;
     const std::string name = type + "_v31_" + std::string(cp950::trim(doc->h.recpno)) + ".xml";
-    out.path = folder.empty() ? (std::filesystem::path(workDir) / name).string()
-                              : std::string(cp950::trim(folder)) + name;
-    out.result = writeFile(out.path, issue ? issueXml(seller, *doc, d) : cancelXml(seller, *doc))
+    out.path = files::fileInFolder(folder, name, workDir).string();
+    out.result = !out.path.empty() && writeFile(out.path, issue ? issueXml(seller, *doc, d) : cancelXml(seller, *doc))
                      ? XmlWrite::Result::Written
                      : XmlWrite::Result::CannotWrite;
     return out;

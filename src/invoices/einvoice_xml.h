@@ -17,8 +17,9 @@ namespace hd::invoices {
 // One element of a message; an empty value still gives a start and an end tag (never <a/>).
 void writeElement(QXmlStreamWriter& w, const QString& name, const QString& value);
 
-// The folders of the two files, each put directly in front of the file name ("" is the working
-// folder): string 6 positions 149-188 ("發票開立(C0401)") and 189-228 ("發票作廢(C0501)").
+// The folders of the two files, each joined with the file name as a path (files::fileInFolder: ""
+// is the working folder, a separator at the end or none alike): string 6 positions 149-188
+// ("發票開立(C0401)") and 189-228 ("發票作廢(C0501)").
 struct XmlFolders {
     std::string issue, cancel;
     static XmlFolders fromSettings();

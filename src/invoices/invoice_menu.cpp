@@ -9,6 +9,7 @@
 #include "platform/db/session.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "settings/setting_place.h"
 
 namespace hd::invoices {
 
@@ -86,7 +87,11 @@ Purchase purchaseAllocation(db::Database& db, std::string_view machno, const Tra
     if (letters.empty() || first.empty() || last.empty())
         return {{}, core::Outcome::info("輸入資料不完整,請檢查")};
     const std::string seller = trimmed(firstSeller(db).titleno);
-    if (seller.empty()) return {{}, core::Outcome::info("未設定餐廳編號,請檢查")};
+    // The seller of the range's invoices is the store the general settings keep.
+    if (seller.empty())
+        return {{},
+                core::Outcome::info("未設定餐廳編號,請檢查\n請至 " + settings::settingPage(settings::named::invoiceAllocation) +
+                                    " 的「門市資料設定」填寫門市編號,存檔後再購買設定")};
     const InvoicePeriod period = invoicePeriodOf(today);
     const long long n = numberOf(first);
     Allocation a;
@@ -128,15 +133,28 @@ Purchase purchaseAllocation(db::Database& db, std::string_view machno, const Tra
     return {a.tradeno, {}};
 }
 
+std::string switchDoneMessage(std::string_view machno, std::string_view allocation) {
+    // The checkout reads the allocation in use afresh for every sale: the sale open goes on with it.
+    const std::string no = trimmed(allocation);
+    if (settings::on(settings::named::invoiceByStation))
+        return "系統參數更新完成:收銀機 " + trimmed(machno) + " 即起使用發票購買序號 " + no + ",不必重新進入本系統";
+    return "系統參數更新完成:本機即起使用發票購買序號 " + no +
+           ",不必重新進入本系統\n其他收銀機請關閉本系統,重新進入後使用";
+}
+
 core::Reply recpseqsetOk(db::Database& db, std::string_view machno, std::string_view newAllocation,
                          std::string_view typedCounter) {
     const std::string chosen = trimmed(newAllocation);
     if (chosen.empty()) return adjustDuplicateCounter(db, allocationInUse(db, machno), typedCounter);
     if (!readAllocation(db, chosen))
         return core::Reply::no(core::Outcome::info("發票購買序號:" + chosen + "不存在,請檢查"));
+    // By station, the allocation is the station's: without one nothing would be switched.
+    if (settings::on(settings::named::invoiceByStation) && trimmed(machno).empty())
+        return core::Reply::no(core::Outcome::info(
+            "發票取號為「依機台」,但這筆銷售沒有收銀機台,無法更換發票:請至 密碼建立 為登入的帳號選擇機台,重新登入後再更換"));
     std::string err;
     if (!setAllocationInUse(db, machno, chosen, &err)) return core::Reply::no(writeRefused(err));
-    return core::Reply::yes(core::Outcome::info("系統參數更新完成,請關閉本系統,重新進入"));
+    return core::Reply::yes(core::Outcome::info(switchDoneMessage(machno, chosen)));
 }
 
 }  // namespace hd::invoices

@@ -38,8 +38,10 @@ Purchase purchaseAllocation(db::Database& db, std::string_view machno, const Tra
                             const core::Tell& tell);
 
 // The OK of recpseqset: with a new allocation, the switch (into 2/210 and the settings file, or
-// MACH.tno of the station) and "系統參數更新完成,請關閉本系統,重新進入"; without one, the adjust of
-// the counter of the allocation in use. Yes when the dialog closes.
+// MACH.tno of the station), in force at once for the sale open and every sale after it, said by
+// switchDoneMessage; without one, the adjust of the counter of the allocation in use. Yes when the
+// dialog closes.
+std::string switchDoneMessage(std::string_view machno, std::string_view allocation);
 core::Reply recpseqsetOk(db::Database& db, std::string_view machno, std::string_view newAllocation,
                          std::string_view typedCounter);
 

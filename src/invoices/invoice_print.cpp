@@ -21,28 +21,9 @@ namespace hd::invoices {
 
 namespace {
 
-// What a printer's state reads as to the user.
-QString stateText(QPrinter::PrinterState state) {
-    switch (state) {
-        case QPrinter::Idle:
-            return "待機";
-        case QPrinter::Active:
-            return "列印中";
-        case QPrinter::Aborted:
-            return "已中止";
-        case QPrinter::Error:
-            return "錯誤";
-    }
-    return {};
-}
-
 class SystemPrinter : public LayoutOutput {
 public:
-    PrinterCheck printerFor(const std::string& printer) override {
-        std::vector<std::string> names;
-        for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
-        return checkPrinter(printer, names, QPrinterInfo::defaultPrinterName().toStdString());
-    }
+    PrinterCheck printerFor(const std::string& printer) override { return ui::stationPrinter(printer); }
     report::RenderResult print(const report::Layout& layout, report::RowSource& rows,
                                const report::RenderOptions& options, const std::string& printer) override {
         QPrinter p(QPrinter::HighResolution);
@@ -50,12 +31,8 @@ public:
         if (!name.isEmpty()) p.setPrinterName(name);
         if (name.isEmpty()) name = QPrinterInfo::defaultPrinterName();
         report::RenderResult r = report::printReport(layout, rows, p, options);
-        if (!r.ok && !r.cancelled) {
-            // The renderer's own words are for the layout's author; the user hears the printer's.
-            const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-            r.error = QString("印表機「%1」無法列印").arg(name);
-            if (!info.isNull()) r.error += QString("(印表機狀態:%1)").arg(stateText(info.state()));
-        }
+        // The renderer's own words are for the layout's author; the user hears the printer's.
+        if (!r.ok && !r.cancelled) r.error = ui::printerTrouble(name);
         return r;
     }
 };
@@ -68,11 +45,6 @@ public:
 
 LayoutOutput* g_output = nullptr;
 
-std::set<std::string>& toldReasons() {
-    static std::set<std::string> told;
-    return told;
-}
-
 core::Outcome failure(const Document& doc, const QString& why, bool printer) {
     std::string text = doc.caption + "列印失敗:" + why.toStdString();
     if (printer && doc.printerSetting)
@@ -82,35 +54,7 @@ core::Outcome failure(const Document& doc, const QString& why, bool printer) {
     return core::Outcome::warning(text);
 }
 
-// Where the document goes without its printer, said once for each reason.
-void tellPreview(const Document& doc, const PrinterCheck& check, const core::Tell& tell) {
-    if (!tell) return;
-    const std::string place =
-        doc.printerSetting ? settings::settingPlace(*doc.printerSetting) : std::string();
-    if (!toldReasons().insert(check.why + "|" + place).second) return;
-    std::string text = doc.caption + "改在預覽視窗顯示:" + check.why +
-                       "。\n可在預覽視窗列印或存成PDF;要直接印出,請在本機安裝印表機";
-    text += place.empty() ? "並設為預設印表機" : ",並至 " + place + " 指定";
-    tell(core::Outcome::info(text));
-}
-
 }  // namespace
-
-PrinterCheck checkPrinter(const std::string& name, const std::vector<std::string>& printers,
-                          const std::string& defaultPrinter) {
-    const std::string wanted = trimmed(name);
-    if (!wanted.empty()) {
-        if (std::find(printers.begin(), printers.end(), wanted) != printers.end()) return {};
-        return {false, "印表機「" + wanted + "」未安裝"};
-    }
-    if (printers.empty()) return {false, "本機沒有任何印表機"};
-    if (trimmed(defaultPrinter).empty()) return {false, "本機未設定預設印表機"};
-    return {};
-}
-
-void forgetPrinterNotices() {
-    toldReasons().clear();
-}
 
 std::string settingLine(const settings::named::Entry& e) {
     return "請至 " + settings::settingPlace(e) + " 設定";
@@ -175,8 +119,13 @@ std::string copyLines(db::DataSession& s, db::Cursor& lines) {
     return name;
 }
 
-DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
-                            const report::Values& values, const core::Tell& tell) {
+namespace {
+
+// The print of one document; without its printer it goes to the preview at once, or, in a run,
+// into the run's pages (`gather`, whose preview is titled by `title` when it is still empty).
+DocumentPrint printOrGather(db::DataSession& s, const std::string& alias, const Document& doc,
+                            const report::Values& values, const core::Tell& tell, ui::PreviewRun* gather,
+                            QString* title) {
     DocumentPrint out;
     const QString folder = QString::fromStdString((core::globals().workDir / "rpt").string());
     // The layouts that ship with the program, where the site has none of its own (a fresh site).
@@ -215,12 +164,19 @@ DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const 
             out.said = failure(doc, QString::fromStdString(check.why), true);
             return out;
         }
-        tellPreview(doc, check, tell);
         const std::string before = s.selected();
         s.select(alias);
         out.previewed = true;
-        out.printed = ui::previewDocument(s, std::move(*parsed.layout), options.values,
-                                          QString::fromStdString(doc.caption + "(" + check.why + ")"));
+        const std::string place = doc.printerSetting ? settings::settingPlace(*doc.printerSetting) : std::string();
+        const ui::NoPrinter noPrinter{doc.caption, check.why, place, true};
+        if (gather) {
+            ui::tellNoPrinter(noPrinter, tell);
+            const report::RenderResult r = gather->add(*parsed.layout, options.values);
+            if (!r.ok) out.said = failure(doc, broken + r.error, false);
+            if (title && title->isEmpty()) *title = noPrinter.title();
+        } else {
+            out.printed = ui::previewForNoPrinter(s, std::move(*parsed.layout), options.values, noPrinter, tell);
+        }
         if (!before.empty() && s.used(before)) s.select(before);
         c.goTop();
         return out;
@@ -238,6 +194,34 @@ DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const 
     c.goTop();
     out.said = dry.ok ? failure(doc, r.error, true) : failure(doc, broken + dry.error, false);
     return out;
+}
+
+}  // namespace
+
+DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
+                            const report::Values& values, const core::Tell& tell) {
+    return printOrGather(s, alias, doc, values, tell, nullptr, nullptr);
+}
+
+DocumentRun::DocumentRun(db::DataSession& s, core::Tell tell)
+    : s_(s), tell_(std::move(tell)), gathered_(std::make_unique<ui::PreviewRun>(s)) {}
+
+DocumentRun::~DocumentRun() {
+    finish();
+}
+
+DocumentPrint DocumentRun::print(const std::string& alias, const Document& doc, const report::Values& values) {
+    if (!gathered_) {  // a run goes on after its preview: a new one
+        gathered_ = std::make_unique<ui::PreviewRun>(s_);
+        title_.clear();
+    }
+    return printOrGather(s_, alias, doc, values, tell_, gathered_.get(), &title_);
+}
+
+bool DocumentRun::finish() {
+    if (!gathered_) return false;
+    const std::unique_ptr<ui::PreviewRun> run = std::move(gathered_);
+    return run->show(title_);
 }
 
 }  // namespace hd::invoices

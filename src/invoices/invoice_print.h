@@ -6,6 +6,7 @@
 // where it is printed or saved as PDF as every report is; the user is told so once. The output is a
 // seam: the program prints; tests write pictures and PDFs and look at them.
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,18 +17,18 @@
 #include "platform/db/session.h"
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
+#include "ui/reports/printer.h"
+#include "ui/reports/report_dispatch.h"
+
+namespace hd::ui {
+class PreviewRun;
+}
 
 namespace hd::invoices {
 
-// Whether a printer is there to print to, and when none is, why not.
-struct PrinterCheck {
-    bool ok = true;
-    std::string why;  // "印表機「…」未安裝", "本機沒有任何印表機", "本機未設定預設印表機"
-};
-// The rule: a named printer must be one of the station's printers; without a name, the station's
-// default printer.
-PrinterCheck checkPrinter(const std::string& name, const std::vector<std::string>& printers,
-                          const std::string& defaultPrinter);
+// Whether a printer is there to print to, and the rule (ui/reports/printer.h).
+using ui::checkPrinter;
+using ui::PrinterCheck;
 
 class LayoutOutput {
 public:
@@ -83,14 +84,39 @@ struct DocumentPrint {
 };
 
 // Prints `doc` over the rows of `alias` (from its first row) with `values`. Without its printer it
-// is shown in the report preview; the first time this program meets that reason (the printer and
-// the setting naming it), `tell` is told so before the preview opens. A layout that is missing or
-// broken, or a printer that fails, is what `said` tells.
+// is shown in the report preview as every report is (ui::previewForNoPrinter); the first time this
+// program meets that reason (the printer and the setting naming it), `tell` is told so before the
+// preview opens. A layout that is missing or broken, or a printer that fails, is what `said` tells.
 DocumentPrint printDocument(db::DataSession& s, const std::string& alias, const Document& doc,
                             const report::Values& values, const core::Tell& tell);
 
+// A run of documents printed one after another (the tickets of a sale): each goes to its printer
+// as printDocument sends it; those this station has no printer for are laid out at once and
+// gathered, and finish() (or the run's end) shows them all in one preview (ui::PreviewRun), their
+// pages in the order they were printed, under the first one's caption and reason. The reason is
+// told as printDocument tells it.
+class DocumentRun {
+public:
+    DocumentRun(db::DataSession& s, core::Tell tell);
+    ~DocumentRun();
+    DocumentRun(const DocumentRun&) = delete;
+    DocumentRun& operator=(const DocumentRun&) = delete;
+
+    // `previewed` when it was gathered for the preview; `printed` only when it went to a printer.
+    DocumentPrint print(const std::string& alias, const Document& doc, const report::Values& values);
+    // The one preview of what was gathered (nothing when nothing was); true when it was printed
+    // from there.
+    bool finish();
+
+private:
+    db::DataSession& s_;
+    core::Tell tell_;
+    std::unique_ptr<ui::PreviewRun> gathered_;
+    QString title_;
+};
+
 // The reasons told so far are forgotten (tests of the telling).
-void forgetPrinterNotices();
+using ui::forgetPrinterNotices;
 
 // The second line of a message that sends the user to a setting: "請至 <window → page → item> 設定".
 std::string settingLine(const settings::named::Entry& e);

@@ -9,6 +9,7 @@
 #include "core/named/advanced.h"
 #include "core/tables.h"
 #include "documents/balances.h"
+#include "documents/sale_moves.h"
 #include "documents/sale_standing.h"
 #include "inventory/stock.h"
 #include "platform/db/database.h"
@@ -35,8 +36,7 @@ struct TopUpRow {
 
 struct SaleRow {
     int outmark = 0, stmark = 0;
-    std::string stno, ctmno;
-    Decimal addpoint, usepoint, othpay2;
+    std::string stno;
     bool isReturn = false;  // a return document: `mtradeno` names the sale it returned
 };
 
@@ -63,19 +63,13 @@ VoidWrite voidWrite(db::Database& db, VoidKind kind, const std::string& key, con
 std::optional<SaleRow> saleOf(db::Database& db, const std::string& key) {
     std::optional<SaleRow> sale;
     db.query(
-        R"(SELECT "outmark", "stmark", "stno", "ctmno", "addpoint", "usepoint", "othpay2", "mtradeno"
+        R"(SELECT "outmark", "stmark", "stno", "mtradeno"
            FROM "OUTP"
            WHERE "_del" = 0 AND "tradeno" = ?
            ORDER BY "_recno" LIMIT 1)",
         {key}, [&](const db::RowReader& row) {
-            sale = SaleRow{static_cast<int>(row.int64(0)),
-                           static_cast<int>(row.int64(1)),
-                           row.text(2),
-                           row.text(3),
-                           numAt(row, 4, 3),
-                           numAt(row, 5, 3),
-                           numAt(row, 6, 4),
-                           !cp950::trim(row.text(7)).empty()};
+            sale = SaleRow{static_cast<int>(row.int64(0)), static_cast<int>(row.int64(1)), row.text(2),
+                           !cp950::trim(row.text(3)).empty()};
             return false;
         });
     return sale;
@@ -96,8 +90,8 @@ std::string returnsOf(db::Database& db, const std::string& key) {
     return returns;
 }
 
-// The sale's goods back in stock, its prepayment and points back to the member.
-void giveBack(const VoidWrite& w, const SaleRow& sale) {
+// The sale's goods back in stock.
+void restock(const VoidWrite& w, const SaleRow& sale) {
     std::vector<std::pair<std::string, Decimal>> lines;
     w.db.query(
         R"(SELECT "goodno", "tradeqty"
@@ -110,12 +104,7 @@ void giveBack(const VoidWrite& w, const SaleRow& sale) {
         });
     for (const auto& [goodno, qty] : lines)
         if (!cp950::trim(goodno).empty())
-            inventory::moveStock(w.db, sale.stno, goodno, qty, inventory::MissingRow::Leave);
-    if (w.m.prepay && !sale.othpay2.isZero()) members::movePrepay(w.db, sale.ctmno, sale.othpay2);
-    if (w.m.points) {
-        const Decimal back = sale.usepoint - sale.addpoint;
-        if (!back.isZero()) members::movePoints(w.db, sale.ctmno, back);
-    }
+            inventory::moveStock(w.db, sale.stno, goodno, qty);
 }
 
 // Voids a sale under the write lock: the outcome that stops it, nothing when it is voided.
@@ -134,6 +123,9 @@ std::optional<VoidOutcome> voidSale(const VoidWrite& w, const Date& today, const
         r.returns = cashier::takenOverBy(db, w.key);
         if (!r.returns.empty()) return VoidOutcome::TakenOver;
     }
+    // What it moved of the member's goes back by its record, once (read before the void's own
+    // marks: a sale an older version voided and restocked gave its balances back then).
+    if (cashier::undoMoves(db, w.key, {w.m.prepay, w.m.points, w.m.validity})) r.gaveBack = true;
     db.execute(
         R"(UPDATE "OUTP"
            SET "outmark" = 1, "stmark" = 1, "brecpdate" = ?, "btime" = ?, "badrem" = ?,
@@ -144,7 +136,7 @@ std::optional<VoidOutcome> voidSale(const VoidWrite& w, const Date& today, const
     // A sale whose stock was given back by an earlier void (its outmark set back since) gives
     // nothing back again.
     if (sale->stmark != 1) {
-        giveBack(w, *sale);
+        restock(w, *sale);
         r.gaveBack = true;
     }
     // Off the books, the sale leaves in force nothing it sold: tickets and visits inside with it. A
@@ -182,7 +174,8 @@ std::optional<VoidOutcome> voidTopUp(const VoidWrite& w, VoidResult& r) {
 }  // namespace
 
 VoidModules VoidModules::fromSettings() {
-    return {settings::prepayWizard(), settings::pointsWizard()};
+    return {settings::prepayWizard(), settings::pointsWizard(),
+            settings::on(settings::named::validityByItem)};
 }
 
 std::string createVoidList(db::DataSession& s, const core::Tell& tell) {
@@ -221,6 +214,27 @@ long long loadVoidList(db::DataSession& s, const std::string& alias, const Date&
     c.requery();
     c.goTop();
     return c.recCount();
+}
+
+std::optional<VoidFind> findVoidDocument(db::Database& db, const std::string& number, const VoidModules& m) {
+    const std::string key(cp950::trim(number));
+    if (key.empty()) return std::nullopt;
+    std::optional<VoidFind> found;
+    auto take = [&](VoidKind kind) {
+        return [&found, kind](const db::RowReader& r) {
+            found = VoidFind{kind, Date::fromIso(r.text(0)).value_or(Date()), r.int64(1) == 1};
+            return false;
+        };
+    };
+    db.query(R"(SELECT "tradedate", "outmark" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ?
+                ORDER BY "_recno" LIMIT 1)",
+             {key}, take(VoidKind::Sale));
+    if (!found && m.prepay)
+        db.query(R"(SELECT "datadate", "outmark" FROM "PREOUT"
+                    WHERE "_del" = 0 AND "cashino" = ? AND TRIM("recpno") <> ''
+                    ORDER BY "_recno" LIMIT 1)",
+                 {key}, take(VoidKind::TopUp));
+    return found;
 }
 
 bool voidRemarkComplete(const VoidRemark& r) {

@@ -1,12 +1,14 @@
 #pragma once
-// Voiding the invoice of a sale or an invoiced prepaid top-up (the window badrecp). A sale's void
-// cancels the sale: it is marked void and restocked (stmark), its prepaid write-off goes back to the
-// member's balance (prepayment module) and its points are reversed (points module). A top-up's
-// void takes its credited amount off the balance. The invoice number stays used.
+// Voiding the invoice of a sale or an invoiced prepaid top-up (the window badrecp, and the sale
+// adjustment's void box). A sale's void cancels the sale: it is marked void and restocked (stmark),
+// and what it moved goes back by its record (cashier::undoMoves): its prepaid write-off to the
+// member's balance, its points reversed, its validity days off the end date. A top-up's void takes
+// its credited amount off the balance. The invoice number stays used.
 //
 // Everything one void writes is one write transaction: the document is read again under the lock,
 // so two stations voiding the same document give its stock and balances back once; the stock and
 // balances move by keyed adds, so moves other stations make meanwhile are kept.
+#include <optional>
 #include <string>
 
 #include "core/outcome.h"
@@ -18,10 +20,13 @@ namespace hd::invoices {
 
 enum class VoidKind { Sale = 1, TopUp = 2 };
 
-// The modules the void follows: string 5 position 120 (prepayment) and 83 (points).
+// The modules a void follows for a document saved before what it moved was recorded with it
+// (cashier::LegacyRule): string 5 position 120 (prepayment), 83 (points) and string 4 position 380
+// (validity days). A document saved since gives back what its record says it moved.
 struct VoidModules {
     bool prepay = false;
     bool points = false;
+    bool validity = false;
     static VoidModules fromSettings();
 };
 
@@ -32,6 +37,16 @@ std::string createVoidList(db::DataSession& s, const core::Tell& tell);
 // without an invoice number), then, with the prepayment module, the top-ups not void that carry an
 // invoice number; each kind in stored order. Returns the rows listed.
 long long loadVoidList(db::DataSession& s, const std::string& alias, const Date& day, const VoidModules& m);
+
+// A document number typed into the window: the sale of that number, else (with the prepayment
+// module) the top-up that carries an invoice, its day and whether it is void already; nullopt when
+// no document the void takes has that number.
+struct VoidFind {
+    VoidKind kind = VoidKind::Sale;
+    Date day;
+    bool isVoid = false;
+};
+std::optional<VoidFind> findVoidDocument(db::Database& db, const std::string& number, const VoidModules& m);
 
 // What the remark window gives: empty date and blanks without e-invoicing.
 struct VoidRemark {

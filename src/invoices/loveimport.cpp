@@ -55,9 +55,13 @@ void Loveimport::browseClick() {
 void Loveimport::importClick() {
     // The whole list goes: once the file has passed, the guard, the question with No ready and the
     // copy of the data file.
-    const auto ready = ui::replacingWhole(session().db(), "清冊", "愛心碼資料",
-                                          [this] { return ui::backOfficeUserFor(this, signIn); });
-    ui::showOutcome(loveimport(session().db(), path->text().toStdString(), ready).said);
+    std::string copied;
+    const auto ready = ui::replacingWhole(
+        session().db(), "清冊", "愛心碼資料", {"import-lovecode", core::kKeptCopies},
+        [this] { return ui::backOfficeUserFor(this, signIn); }, &copied);
+    core::Outcome said = loveimport(session().db(), path->text().toStdString(), ready).said;
+    if (!copied.empty()) said.message += "\n" + copied;
+    ui::showOutcome(said);
 }
 
 }  // namespace hd::invoices

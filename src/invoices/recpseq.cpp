@@ -10,6 +10,7 @@
 #include "core/tables.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "settings/setting_place.h"
 
 namespace hd::invoices {
 
@@ -331,13 +332,25 @@ int trackFor(InvoiceDevice device, int taxmark, int rfixmark) {
     return 0;
 }
 
+std::string allocationMissing(std::string_view allocationNo) {
+    const std::string no = trimmed(allocationNo);
+    const std::string way =
+        "請按收銀畫面的「發票更換」:已購買的字軌按「更換發票」選用,新購的字軌按「購買設定」輸入,不必重新進入本系統。";
+    if (!no.empty()) return "發票購買序號 " + no + " 不存在。" + way;
+    std::string text = "本收銀機尚未指定使用中的發票購買序號。" + way;
+    if (!settings::on(settings::named::invoiceByStation))
+        text += "\n(設定位置:" + settings::settingPlace(settings::named::invoiceAllocation) + ")";
+    return text;
+}
+
 core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
                               const Date& saleDate, bool bothTracks, CheckStyle style) {
     const Allocation none;
     const Allocation& r = a ? *a : none;
     const bool checkout = style == CheckStyle::Checkout;
     if (checkout && !a)
-        return core::Outcome::info("發票購買序號設定有誤,請檢查<" + trimmed(allocationNo) + ">");
+        return core::Outcome::info("發票購買序號設定有誤,請檢查<" + trimmed(allocationNo) + ">\n" +
+                                   allocationMissing(allocationNo));
     const std::string month = rocMonth(saleDate);
     const bool inPeriod = !month.empty() && (month == trimmed(r.brecpmoth) || month == trimmed(r.erecpmoth));
     const core::Outcome outOfPeriod = core::Outcome::info("發票購買序號不屬於此銷貨月份,請檢查");
@@ -408,6 +421,42 @@ std::vector<Allocation> liveAllocations(db::Database& db) {
                  return true;
              });
     return out;
+}
+
+core::Outcome invoiceDateRefusal(db::Database& db, const std::string& recpno, const std::string& rem,
+                                 const Date& date, const Date& was) {
+    std::vector<Allocation> all;
+    bool read = false;
+    core::Outcome refusal;
+    eachSaleNumber(recpno, rem, [&](std::string_view token) {
+        const std::string_view t = cp950::trim(token);
+        if (refusal || t.size() != 10) return;
+        const std::string letters(t.substr(0, 2));
+        if (!std::all_of(t.begin() + 2, t.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
+        const long long n = numberOf(t.substr(2));
+        if (!read) all = liveAllocations(db), read = true;
+        const Allocation* named = nullptr;
+        for (const Allocation& a : all) {
+            bool holds = false;
+            for (const TrackFields* k : {&a.t3, &a.t2})
+                holds = holds || (!blank(k->head) && sameLetters(k->head, letters) && n >= numberOf(k->init) &&
+                                  n <= numberOf(k->final));
+            if (!holds) continue;
+            const Days days = periodDays(a.brecpmoth, a.erecpmoth);
+            if (days.holds(date)) return;  // a period of its own holds the date
+            if (!named || (days.holds(was) && !periodDays(named->brecpmoth, named->erecpmoth).holds(was)))
+                named = &a;
+        }
+        if (!named) return;
+        const std::string b(cp950::trim(named->brecpmoth)), e(cp950::trim(named->erecpmoth));
+        const std::string period = b.size() > 2 && e.size() > 2
+                                       ? b.substr(0, b.size() - 2) + "年" + b.substr(b.size() - 2) + "-" +
+                                             e.substr(e.size() - 2) + "月"
+                                       : b + "-" + e;
+        refusal = core::Outcome::info("發票" + std::string(t) + "屬於" + period + "的配號,銷貨日期" +
+                                      core::globals().showDate(date) + "不在此期間,請檢查");
+    });
+    return refusal;
 }
 
 bool sharesNumbers(const Allocation& a, const Allocation& b) {

@@ -100,6 +100,18 @@ std::string getnowrecp(db::Database& db, std::string_view allocation, int taxmar
 // take or a test whose next number lies below the track's first (a number never bought).
 std::string getrecp(db::Database& db, char type, int track, std::string_view allocation);
 
+// ---- the date of a numbered document
+
+// The refusal of a document dated `date` that carries invoice number `recpno` and the page list
+// `rem` ("/" after each number): a number an allocation holds (its letters, a track whose range
+// holds its digits) counts as used only by a document dated in that allocation's period (the
+// blank-number file and every count of used numbers look for it there), so the date must lie in
+// the period of an allocation that holds it. Names the number, its period (of the allocation whose
+// period holds `was`, the date the document carries now, else the first) and the date; nothing
+// when every number may stand on that date. A number no allocation holds is looked for nowhere.
+core::Outcome invoiceDateRefusal(db::Database& db, const std::string& recpno, const std::string& rem,
+                                 const Date& date, const Date& was);
+
 // ---- which track a document numbers from
 
 enum class InvoiceDevice {
@@ -115,10 +127,15 @@ int trackFor(InvoiceDevice device, int taxmark, int rfixmark);
 // How a taker checks: the print button of the triplicate printer reports the badly set allocation
 // with "02"/"03" and checks the month last; the checkout paths check the month first.
 enum class CheckStyle { PrintButton, Checkout };
+// What a station without its allocation `allocationNo` ("" none chosen) lacks and where it gets one:
+// the cashier's 發票更換 with 更換發票 or 購買設定, and the setting that holds the allocation in use.
+std::string allocationMissing(std::string_view allocationNo);
 // The first refusal of the allocation for a document dated `saleDate` (nothing when it may number).
 // `bothTracks`: both tracks are checked, else track 1 alone (a shared track). An allocation is badly set when
 // the letters, first, last or current number of a checked track is blank, its first number exceeds its last,
-// or its counter lies below its first number − 1. `allocationNo` names a missing allocation.
+// or its counter lies below its first number − 1. `allocationNo` names a missing allocation; a
+// checkout's refusal of one says below what the station lacks and the window that gives it
+// (allocationMissing).
 core::Outcome checkAllocation(const std::optional<Allocation>& a, std::string_view allocationNo,
                               const Date& saleDate, bool bothTracks, CheckStyle style);
 

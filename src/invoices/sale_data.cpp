@@ -47,6 +47,11 @@ Decimal SaleHeader::otherPayments() const {
     return discount + crdpay + billpay + othpay3 + ckpay + pcardpay + debtamt + othpay1 + othpay2;
 }
 
+bool SaleHeader::einvoice() const {
+    const std::string_view code = cp950::trim(chkcode);
+    return code.size() == 4 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 Decimal SaleHeader::notInvoiced(bool prepaymentOffInvoice) const {
     if (!prepaymentOffInvoice) return 0;
     return std::clamp(othpay2, Decimal(0), std::max(tamount, Decimal(0)));
@@ -71,6 +76,7 @@ SaleHeader readSale(db::Cursor& c) {
     h.loveid = c.str("loveid");
     h.carryid = c.str("carryid");
     h.taxmark = static_cast<int>(c.integer("taxmark"));
+    if (c.fieldIndex("prtmark") >= 0) h.prtmark = static_cast<int>(c.integer("prtmark"));
     for (auto [field, value] : std::initializer_list<std::pair<const char*, Decimal*>>{
              {"taxrate", &h.taxrate},   {"amount", &h.amount},       {"tax", &h.tax},
              {"tamount", &h.tamount},   {"taxamount", &h.taxamount}, {"muamt", &h.muamt},

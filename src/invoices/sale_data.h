@@ -16,12 +16,17 @@ struct SaleHeader {
         crdno, chkcode, loveid, carryid;
     Date tradedate;
     int taxmark = 0;
+    int prtmark = 0;  // 1 once its e-invoice proof went to paper
     Decimal taxrate, amount, tax, tamount, taxamount, muamt, cashpay, retcash, crdpay, prepay, ckpay, billpay,
         pcardpay, debtamt, othpay1, othpay2, othpay3, discount, tax3, saleamo, zeroamo, freeamo;
 
     // Payments other than cash: discount, card, vouchers, cheque, prepaid card, on account and the
     // three other kinds.
     Decimal otherPayments() const;
+    // Whether its invoice is an e-invoice: its save drew the four-digit random code that e-invoices
+    // carry (a sale saved while e-invoices were off has none: a paper invoice, whatever the station
+    // prints now).
+    bool einvoice() const;
     // The part of the total kept off the invoice: the prepayment written off when 5/121 is '1', at
     // most the total; 0 otherwise.
     Decimal notInvoiced(bool prepaymentOffInvoice) const;

@@ -169,7 +169,7 @@ Getaddr::Getaddr(db::DataSession& callerSession, QWidget* parent)
     auto* pad = new QLabel(Form1());
     pad->setObjectName("Image1");
     const QString site = ui::sitePicture("addr.jpg");
-    QPixmap pm(site.isEmpty() ? QString(":/members/addr.jpg") : site);
+    QPixmap pm = site.isEmpty() ? QPixmap(":/members/addr.jpg") : ui::picturePixmap(site);
     const QSize size(2 * kMargin + kColumns * kCell, 2 * kMargin + kRows * kCell);
     pad->setFixedSize(size);
     pad->setPixmap(pm.isNull() ? pm : pm.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

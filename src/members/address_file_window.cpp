@@ -222,11 +222,14 @@ void AddressFileWindow::okClick() {
     const std::string p = path->text().toStdString();
     // The whole tree goes: once the file has passed, the guard, the question with No ready and the
     // copy of the data file.
-    const auto ready = ui::replacingWhole(session().db(), "檔案", "地址資料",
-                                          [this] { return ui::backOfficeUserFor(this, signIn); });
-    const core::Reply r = kind == Kind::Import
-                              ? importAddressFile(session(), p, ready)
-                              : convertPostalFile(p, (core::globals().workDir / "oaddr.dbf").string());
+    std::string copied;
+    const auto ready = ui::replacingWhole(
+        session().db(), "檔案", "地址資料", {"import-address", core::kKeptCopies},
+        [this] { return ui::backOfficeUserFor(this, signIn); }, &copied);
+    core::Reply r = kind == Kind::Import
+                        ? importAddressFile(session(), p, ready)
+                        : convertPostalFile(p, (core::globals().workDir / "oaddr.dbf").string());
+    if (!copied.empty()) r.said.message += "\n" + copied;
     ui::showOutcome(r.said);
     if (r) {
         imported = kind == Kind::Import;

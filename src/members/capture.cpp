@@ -14,6 +14,7 @@
 #include "core/msgbox.h"
 #include "core/named/advanced.h"
 #include "members/member_photo.h"
+#include "platform/files/folder_path.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
 #include "ui/controls/dialog_kit.h"
@@ -83,15 +84,12 @@ void setFrameSourceFactory(std::function<std::unique_ptr<FrameSource>()> make) {
 
 PhotoPlace photoPlace(const std::string& ctmno) {
     core::Globals& g = core::globals();
-    std::string folder = settings::photoFolder();
-    for (char& c : folder)
-        if (c == '\\') c = '/';
-    PhotoPlace p;
-    p.folder = folder.empty() ? fs::path() : fs::path(folder);
-    if (!p.folder.empty() && p.folder.is_relative()) p.folder = g.workDir / p.folder;
+    const std::string folder = settings::photoFolder();
     std::string name(cp950::trim(ctmno));
     if (settings::on(settings::named::photoNameDated)) name += "_" + g._xtoday.dtos();
-    p.file = p.folder / (name + ".JPG");
+    PhotoPlace p;
+    if (!cp950::trim(folder).empty()) p.folder = files::folderOf(folder, g.workDir);
+    p.file = files::fileInFolder(folder, name + ".JPG", g.workDir);
     return p;
 }
 

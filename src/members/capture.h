@@ -32,9 +32,10 @@ std::unique_ptr<FrameSource> stationCamera();
 // back. For tests, whose machines have no camera.
 void setFrameSourceFactory(std::function<std::unique_ptr<FrameSource>()> make);
 
-// The photo file of a capture for member number `ctmno` (trimmed): in the folder of 5/240 (trimmed,
-// '\' read as '/', a relative one in the working folder), named by 5/300: '0' the number + ".JPG",
-// else the number + "_" + the business date as eight digits + ".JPG".
+// The photo file of a capture for member number `ctmno` (trimmed): in the folder of 5/240 (joined
+// by files::fileInFolder: '\' read as '/', a relative one in the working folder), named by 5/300:
+// '0' the number + ".JPG", else the number + "_" + the business date as eight digits + ".JPG". No
+// folder when 5/240 is not set; no file when the number cannot name one.
 struct PhotoPlace {
     std::filesystem::path folder, file;
 };

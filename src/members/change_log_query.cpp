@@ -11,8 +11,8 @@
 #include "core/msgbox.h"
 #include "core/tables.h"
 #include "members/ctm_pickers.h"
-#include "members/pickers.h"
 #include "platform/text/cp950.h"
+#include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/range_selectors.h"
@@ -209,7 +209,7 @@ void Msearchlog::buildLogGridAndPictures(QGridLayout* lay) {
 }
 
 void Msearchlog::bindPickers(QPushButton* calFrom, QPushButton* calTo) {
-    pickStaff = [this] { return seeksales(session(), QString(20, ' '), this); };
+    pickStaff = [this] { return staff::seeksales(session(), QString(20, ' '), this); };
     pickMember = [this] { return seekctm(session(), QString(20, ' '), this); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     auto dateClick = [this](ui::STextBox* box) { ui::pickDateInto(box, pickDate); };

@@ -20,9 +20,9 @@
 #include "members/member_photo.h"
 #include "members/member_text.h"
 #include "members/numbering.h"
-#include "members/pickers.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -393,7 +393,7 @@ void Ctm::buildSidePanel(QHBoxLayout* body, const auto& caption) {
 }
 
 void Ctm::bindButtonsAndBar() {
-    pickStaff = [this] { return seeksales(session(), QString(20, ' '), this); };
+    pickStaff = [this] { return staff::seeksales(session(), QString(20, ' '), this); };
     enterAddress = [this] { return getaddr(session(), this); };
     pickCopySource = [this] { return ctmcopy(session(), this); };
     searchMember = [this](ui::CallerVar& v) { ctmsfmt(session(), v, this); };

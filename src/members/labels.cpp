@@ -12,13 +12,11 @@
 #include "core/handover.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
-#include "settings/setting_place.h"
 #include "core/site_program.h"
 #include "core/tables.h"
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
 #include "members/ctm_pickers.h"
-#include "members/pickers.h"
 #include "platform/db/text_match.h"
 #include "platform/device/label_library.h"
 #include "platform/files/private_files.h"
@@ -26,6 +24,8 @@
 #include "platform/text/cp950.h"
 #include "platform/text/csv_cell.h"
 #include "platform/text/trimmed.h"
+#include "settings/setting_place.h"
+#include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -591,7 +591,7 @@ LabelWindow::LabelWindow(LabelKind k, db::DataSession& s, QWidget* parent)
         QPushButton *from = nullptr, *to = nullptr;
         sales =
             addRange("pchoice_w2", "業務代號 從", ui::keyLookup("seeksales", "sales", "salesno", "salesn"), 1,
-                     &from, &to, [this] { return seeksales(session(), QString(20, ' '), this); });
+                     &from, &to, [this] { return staff::seeksales(session(), QString(20, ' '), this); });
         sales->xbeginno->pdispvalue = 0;
         sales->xendno->pdispvalue = 2;
         dates = new DateRange(Form1(), "建檔日期 從", Date(), core::globals()._xtoday);

@@ -13,11 +13,11 @@
 #include "members/address.h"
 #include "members/ctm_pickers.h"
 #include "members/labels.h"
-#include "members/pickers.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
+#include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -293,7 +293,7 @@ Pctm::Pctm(db::DataSession& s, QWidget* parent) : MemberRangeWindow("pctm", "會
         category->setFocus();
     });
     connect(salesPic, &QPushButton::clicked, this, [this, follow] {
-        const QString no = seeksales(session(), QString(20, ' '), this);
+        const QString no = staff::seeksales(session(), QString(20, ' '), this);
         if (!no.trimmed().isEmpty()) salesno->typeText(no.trimmed());
         follow();
     });
@@ -340,7 +340,7 @@ Pmebcard::Pmebcard(db::DataSession& s, QWidget* parent)
     session().select("ctm");
     QPushButton *from = nullptr, *to = nullptr;
     sales = addRange("pchoice_w2", "業務代號 從", ui::keyLookup("seeksales", "sales", "salesno", "salesn"), 1,
-                     &from, &to, [this] { return seeksales(session(), QString(20, ' '), this); });
+                     &from, &to, [this] { return staff::seeksales(session(), QString(20, ' '), this); });
     sales->xbeginno->pdispvalue = 0;
     sales->xendno->pdispvalue = 2;
     dates = new DateRange(Form1(), "建檔日期 從", Date(), core::globals()._xtoday);

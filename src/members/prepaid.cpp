@@ -101,11 +101,13 @@ void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
     const Decimal days(settings::number(settings::named::prepayValidityDays));
     if (days.sign() <= 0 || from.isEmpty() || bal::trimmed(ctmno).empty()) return;
     const Date end = from.addDays(static_cast<int>(days.trunc(0).toDouble()));
+    // A validity paid for already stands: the end date moves only later.
     db.execute(
         R"(UPDATE "CTM"
-           SET "stdate" = CASE WHEN "stdate" = '' THEN ? ELSE "stdate" END, "enddate" = ?
+           SET "stdate" = CASE WHEN "stdate" = '' THEN ? ELSE "stdate" END,
+               "enddate" = CASE WHEN "enddate" > ? THEN "enddate" ELSE ? END
            WHERE "_del" = 0 AND "ctmno" = ?)",
-        {from.toIso(), end.toIso(), bal::stored(ctmno)});
+        {from.toIso(), end.toIso(), end.toIso(), bal::stored(ctmno)});
 }
 
 namespace {
@@ -129,7 +131,9 @@ void moveForPreoutSave(db::Database& db, long long recno, std::string_view membe
     if (recno > 0 && voidedReceipt(db, recno)) return;
     if (recno > 0) moveForPreoutDelete(db, recno);
     movePrepay(db, member, preamt);
-    renewValidity(db, member, docDate);
+    // Only a new receipt renews: an edit (an invoice number typed into last year's receipt) is no
+    // payment, and must not move the end date its member has since paid for.
+    if (recno == 0) renewValidity(db, member, docDate);
 }
 
 void moveForPreoutDelete(db::Database& db, long long recno) {

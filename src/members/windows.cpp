@@ -15,7 +15,6 @@
 #include "members/member_import.h"
 #include "members/member_range_window.h"
 #include "members/member_reports.h"
-#include "members/sales.h"
 #include "members/srest2.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/adjust.h"
@@ -112,7 +111,6 @@ void registerBalanceWindows() {
 }  // namespace
 
 void registerWindows() {
-    registerSalesWindows();    // the staff master and its pickers
     registerBalanceWindows();  // points, prepaid balances and member leave
     registerReportWindows();   // member list, member cards, mailing labels
     registerLabelWindows();    // member and goods barcode labels

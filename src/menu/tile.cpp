@@ -15,7 +15,7 @@ QPixmap menuPicture(const QString& file, const QString& badge, QColor colour, in
     if (!file.trimmed().isEmpty()) {
         const std::filesystem::path p = core::findSiteFile(file.trimmed().toStdString());
         if (!p.empty()) {
-            QPixmap pm(QString::fromStdString(p.string()));
+            const QPixmap pm = ui::picturePixmap(QString::fromStdString(p.string()));
             if (!pm.isNull()) return pm;
         }
     }
@@ -51,7 +51,7 @@ QPixmap noPhotoPicture(QSize size) {
     QPixmap pm = photoPicture("jpg/nophoto.png");
     if (pm.isNull()) {
         const std::filesystem::path p = core::findSiteFile("nophoto.png");
-        if (!p.empty()) pm = QPixmap(QString::fromStdString(p.string()));
+        if (!p.empty()) pm = ui::picturePixmap(QString::fromStdString(p.string()));
     }
     if (!pm.isNull()) return pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // A plain head and shoulders on grey.

@@ -1,5 +1,9 @@
 #include "sales/adjust.h"
 
+#include "documents/sale_moves.h"
+#include "invoices/invoice_void.h"
+#include "invoices/recpseq.h"
+#include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 
@@ -61,10 +65,33 @@ core::Reply confirmAdjustment(db::Database& db, const std::optional<SaleAdjustme
     const Decimal paid = b.cashpay + b.billpay + b.crdpay + b.othpay1 + b.othpay2 + b.othpay3 - b.retcash;
     if (paid != b.moneypay) return Reply::no(Outcome::info("付款金額與沖帳金額不符，請檢查"));
     if (paid != loaded->tamount) return Reply::no(Outcome::info("付款金額與銷貨總額不符，請檢查"));
+    // A sale moved out of its invoice's period would leave the number blank in that period's file.
+    if (b.tradedate != loaded->tradedate || trimmed(b.recpno) != trimmed(loaded->recpno) || b.rem != loaded->rem)
+        if (Outcome o = invoices::invoiceDateRefusal(db, trimmed(b.recpno), b.rem, b.tradedate, loaded->tradedate))
+            return Reply::no(o);
     const QDateTime at = now ? now() : systemNow();
     const Date today = *Date::fromYmd(at.date().year(), at.date().month(), at.date().day());
+    const std::string hhmm = at.toString("HH:mm").toStdString();
     const SaleAdjustment& l = *loaded;
     auto d = [](const Decimal& v) { return v.toDouble(); };
+    // The void box is the invoice void's: ticked, the document is voided as 發票作廢 voids it, in
+    // this transaction, with all it gives back and withdraws; cleared, only a document whose void
+    // gave nothing back (an older version's bare mark) comes back in force.
+    const bool voiding = l.outmark != 1 && b.outmark == 1;
+    db::WriteTransaction tx(db);
+    if (!tx.begin()) return Reply::no(Outcome::info("存檔不成功!請重存!"));
+    if (l.outmark == 1 && b.outmark != 1) {
+        bool restored = false;
+        db.query(
+            R"(SELECT "stmark" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" LIMIT 1)",
+            {l.tradeno}, [&](const db::RowReader& r) {
+                restored = r.int64(0) == 1;
+                return false;
+            });
+        if (restored)
+            return Reply::no(Outcome::info(
+                "此單據已作廢,其庫存、會員儲值、點數、效期及票券均已回復,不可在此取消作廢;請重新銷貨"));
+    }
     // The fields as they were read are part of the key, so a change another station made since
     // the search is never overwritten unseen.
     const int64_t n = db.execute(
@@ -88,12 +115,12 @@ core::Reply confirmAdjustment(db::Database& db, const std::optional<SaleAdjustme
          d(b.othpay1),
          d(b.othpay2),
          d(b.othpay3),
-         int64_t{b.outmark ? 1 : 0},
+         int64_t{voiding ? l.outmark : (b.outmark ? 1 : 0)},
          d(b.moneypay),
          d(b.retcash),
          std::string(cp950::rtrim(b.rem)),
          today.toIso(),
-         at.toString("HH:mm").toStdString(),
+         hhmm,
          l.tradeno,
          l.editdate.toIso(),
          l.edittime,
@@ -110,7 +137,17 @@ core::Reply confirmAdjustment(db::Database& db, const std::optional<SaleAdjustme
          l.tradedate.toIso(),
          l.rem});
     if (n == 0) return Reply::no(Outcome::info("此銷貨單已由其它機台修改或刪除,請重新查詢"));
-    return Reply::yes(Outcome::info("更新完成"));
+    // What each payment kind kept follows the payments as corrected.
+    cashier::reviseKept(db, l.tradeno);
+    std::string said = "更新完成";
+    if (voiding) {
+        const invoices::VoidResult v = invoices::voidDocument(
+            db, invoices::VoidKind::Sale, l.tradeno, {}, invoices::VoidModules::fromSettings(), today, hhmm);
+        if (v.outcome != invoices::VoidOutcome::Voided) return Reply::no(invoices::voidMessage(v));
+        if (!v.withdrawn.empty()) said += "\n" + v.withdrawn;
+    }
+    tx.commit();
+    return Reply::yes(Outcome::info(said));
 }
 
 }  // namespace hd::sales

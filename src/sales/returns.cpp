@@ -11,9 +11,10 @@
 #include "core/named/basic.h"
 #include "core/numbers.h"
 #include "core/tables.h"
-#include "documents/balances.h"
 #include "documents/sale_document.h"
+#include "documents/sale_moves.h"
 #include "documents/sale_standing.h"
+#include "inventory/stock.h"
 #include "platform/text/cp950.h"
 #include "platform/text/trimmed.h"
 
@@ -60,29 +61,50 @@ LoadColumns loadColumns(db::DataSession& s, const std::string& work, bool chosen
     return c;
 }
 
+// `eachLineOf`: the sale whose every line is loaded, however much is left of it (the sale load works
+// out what is left of each line itself).
 long long load(db::DataSession& s, const std::string& work, const Sql& where, db::SqlParams params,
-               bool chosen) {
+               bool chosen, const std::string& eachLineOf = {}) {
+    const bool eachLine = !eachLineOf.empty();
     const std::string before = s.selected();
     const Sql w = s.ident(work);
     s.execute(Sql("DELETE FROM ") + w);
     LoadColumns c = loadColumns(s, work, chosen);
     // What earlier returns in force took back of each sale and goods (a voided return took nothing),
     // summed once for the load.
-    Sql sql =
-        Sql("INSERT INTO ") + w + " (" + c.into + ") SELECT " + c.from +
-        R"( FROM "OPITEM" i
+    Sql sql = Sql("INSERT INTO ") + w + " (" + c.into + ") SELECT " + c.from +
+              R"( FROM "OPITEM" i
            JOIN "OUTP" o ON o."tradeno" = i."tradeno" AND o."_del" = 0
            LEFT JOIN (SELECT ro."mtradeno" AS m, r."goodno" AS g,
                    SUM(r."tradeqty") AS q FROM "OPITEM" r JOIN "OUTP" ro ON ro."tradeno" = r."tradeno"
                    AND ro."_del" = 0 AND ro."outmark" <> 1 WHERE r."_del" = 0 AND ro."mtradeno" <> ''
                    GROUP BY ro."mtradeno", r."goodno") ret ON ret.m = i."tradeno" AND ret.g = i."goodno"
            WHERE i."_del" = 0 AND )" +
-        where +
-        R"( AND ROUND(i."tradeqty" + COALESCE(ret.q, 0), 3) > 0
-           ORDER BY i."tradedate" DESC, i."tradeno", i."_recno")";
-    const long long n = s.execute(sql, params);
+              where + (eachLine ? Sql("") : Sql(R"( AND ROUND(i."tradeqty" + COALESCE(ret.q, 0), 3) > 0)")) +
+              R"( ORDER BY i."tradedate" DESC, i."tradeno", i."_recno")";
+    long long n = s.execute(sql, params);
     db::Cursor& cur = s.at(work);
     cur.requery();
+    if (eachLine && n > 0) {
+        // One sale's lines in the order stored: what its returns took back of a goods comes off
+        // that goods' lines from the last one up, so the lines add up to what is left of the sale.
+        const auto left = cashier::linesLeft(s.db(), eachLineOf);
+        std::vector<long long> gone;
+        size_t i = 0;
+        cur.scan([&](db::Cursor& c) {
+            const Decimal q = i < left.size() ? left[i].second : Decimal();
+            ++i;
+            if (q <= Decimal())
+                gone.push_back(c.recno());
+            else
+                c.replace("tradeqty2", Value(q));
+            return true;
+        });
+        for (long long rec : gone)
+            if (cur.goRecord(rec)) cur.deleteRow();
+        n -= static_cast<long long>(gone.size());
+        cur.requery();
+    }
     if (n == 0) {
         // One empty row, which the save passes over.
         cur.appendBlank();
@@ -129,41 +151,53 @@ long long loadDateLines(db::DataSession& s, const std::string& work, const Date&
 }
 
 long long loadSaleLines(db::DataSession& s, const std::string& work, const std::string& tradeno) {
-    return load(s, work, Sql(R"(i."tradeno" = ?)"), {std::string(cp950::rtrim(tradeno))}, true);
+    const std::string no(cp950::rtrim(tradeno));
+    return load(s, work, Sql(R"(i."tradeno" = ?)"), {no}, true, no);
 }
 
+namespace {
+
+cashier::Kinds kindsOf(const Refund& r) {
+    using cashier::PayBox;
+    cashier::Kinds k{};
+    cashier::kindOf(k, PayBox::Cash) = r.cash;
+    cashier::kindOf(k, PayBox::Card) = r.card;
+    cashier::kindOf(k, PayBox::Voucher) = r.bill;
+    cashier::kindOf(k, PayBox::Prepaid) = r.pcard;
+    cashier::kindOf(k, PayBox::Other1) = r.oth1;
+    cashier::kindOf(k, PayBox::Other2) = r.oth2;
+    cashier::kindOf(k, PayBox::Other3) = r.oth3;
+    return k;
+}
+
+}  // namespace
+
 SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno) {
+    using cashier::PayBox;
     SaleForReturn out;
     const std::string no(cp950::rtrim(tradeno));
-    db.query(
-        R"(SELECT "recpno", "tamount", "cashpay", "crdpay", "billpay", "pcardpay", "othpay1", "othpay2",
-               "othpay3"
-           FROM "OUTP"
-           WHERE "_del" = 0 AND "tradeno" = ?
-           ORDER BY "_recno" LIMIT 1)",
-        {no}, [&](const db::RowReader& r) {
-            out.found = true;
-            out.recpno = trimmed(r.text(0));
-            Refund& f = out.refund;
-            f = {num(r, 1), num(r, 2), num(r, 3), num(r, 4), num(r, 5), num(r, 6), num(r, 7), num(r, 8)};
-            return false;
-        });
+    db.query(R"(SELECT "recpno" FROM "OUTP" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno" LIMIT 1)",
+             {no}, [&](const db::RowReader& r) {
+                 out.found = true;
+                 out.recpno = trimmed(r.text(0));
+                 return false;
+             });
     if (!out.found || no.empty()) return out;
-    Decimal back;  // what earlier returns refunded (negative)
-    db.query(
-        R"(SELECT COUNT(*), COALESCE(SUM("tamount"), 0)
-           FROM "OUTP"
-           WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = ?)",
-        {no}, [&](const db::RowReader& r) {
-            out.returnedBefore = r.int64(0) > 0;
-            back = num(r, 1);
-            return false;
-        });
-    if (out.returnedBefore) {
-        // Only what is left is refunded, in cash unless the user splits it otherwise.
-        const Decimal left = out.refund.total + back;
-        out.refund = {left, left, 0, 0, 0, 0, 0, 0};
-    }
+    db.query(R"(SELECT COUNT(*) FROM "OUTP" WHERE "_del" = 0 AND "outmark" <> 1 AND "mtradeno" = ?)", {no},
+             [&](const db::RowReader& r) {
+                 out.returnedBefore = r.int64(0) > 0;
+                 return false;
+             });
+    // What each kind kept of the sale, less what its returns in force gave back of it.
+    const cashier::SaleLeft left = cashier::saleLeft(db, no);
+    auto k = [&](PayBox b) { return std::max(cashier::kindOf(left.kept, b), Decimal()); };
+    out.refund = {left.total,         k(PayBox::Cash),
+                  k(PayBox::Card),    k(PayBox::Voucher),
+                  k(PayBox::Prepaid), k(PayBox::Other1),
+                  k(PayBox::Other2),  left.sale.pointsKind ? Decimal() : k(PayBox::Other3)};
+    out.withoutMoney = left.withoutMoney();
+    out.pointsDiscount = left.sale.pointsKind;
+    out.writeOff = left.sale.prepayKind;
     return out;
 }
 
@@ -211,6 +245,7 @@ struct Line {
     std::string tradeno, goodno, ctmno;
     Decimal qty2, tradeqty, saleprice, taxrate, taxamt, tunitqty;
     int taxmark = 0;
+    std::string rem;
 };
 
 struct SaleHead {
@@ -297,7 +332,7 @@ std::vector<Line> chosenLines(db::DataSession& s, const std::string& work, bool&
         lines.push_back({trimmed(c.str("tradeno")), std::string(cp950::rtrim(c.str("goodno"))),
                          trimmed(c.str("ctmno")), c.num("tradeqty2"), c.num("tradeqty"), c.num("saleprice"),
                          c.num("taxrate"), c.num("taxamt"), c.num("tunitqty"),
-                         static_cast<int>(c.integer("taxmark"))});
+                         static_cast<int>(c.integer("taxmark")), c.str("rem")});
         return true;
     });
     return lines;
@@ -328,6 +363,14 @@ std::vector<std::string> takeNumbers(const Date& businessDate, size_t count, con
     return numbers;
 }
 
+// A return document's part of what its sale moved, worked out as it is built and taken under the
+// save's lock.
+struct Part {
+    std::string sale;
+    cashier::SaleMoves back;
+    bool all = false;  // it leaves nothing of the sale
+};
+
 // The return documents as they are written: their header and line cursors and what every
 // document carries.
 struct ReturnDocs {
@@ -340,6 +383,11 @@ struct ReturnDocs {
     Date today;
     std::string hhmm, monthsec;
     std::map<std::string, SaleHead> heads = {};
+    // What is left of each sale as the documents take from it, and of its goods by quantity.
+    std::map<std::string, cashier::SaleLeft> left = {};
+    std::map<std::string, std::map<std::string, Decimal>> goodsLeft = {};
+    std::map<std::string, Decimal> effdays = {};
+    std::vector<Part> parts = {};
 
     Decimal amountOf(const Line& l) const { return -cashier::lineAmount(l.qty2, l.saleprice, dec.amount); }
 
@@ -347,6 +395,38 @@ struct ReturnDocs {
         auto it = heads.find(t);
         if (it == heads.end()) it = heads.emplace(t, readHead(db, t)).first;
         return it->second;
+    }
+
+    cashier::SaleLeft& leftOf(const std::string& t) {
+        auto it = left.find(t);
+        if (it == left.end()) it = left.emplace(t, cashier::saleLeft(db, t)).first;
+        return it->second;
+    }
+
+    // The quantities left of each goods of the sale, as the documents of this save take them.
+    std::map<std::string, Decimal>& quantitiesOf(const std::string& t) {
+        auto it = goodsLeft.find(t);
+        if (it != goodsLeft.end()) return it->second;
+        std::map<std::string, Decimal>& q = goodsLeft[t];
+        std::vector<std::string> goods;
+        db.query(R"(SELECT "goodno" FROM "OPITEM" WHERE "_del" = 0 AND "tradeno" = ? ORDER BY "_recno")", {t},
+                 [&](const db::RowReader& row) {
+                     goods.push_back(trimmed(row.text(0)));
+                     return true;
+                 });
+        const auto lines = cashier::linesLeft(db, t);
+        for (size_t i = 0; i < lines.size() && i < goods.size(); ++i) q[goods[i]] += lines[i].second;
+        return q;
+    }
+
+    Decimal daysOf(const Line& l) {
+        if (cashier::overtimeLine(l.rem)) return {};
+        auto it = effdays.find(l.goodno);
+        if (it == effdays.end()) {
+            const std::string d = nameOf(db, "GOODS", "goodno", "effdays", l.goodno);
+            it = effdays.emplace(l.goodno, Decimal::parse(d).value_or(Decimal())).first;
+        }
+        return l.qty2 * it->second;
     }
 
     void header(const std::string& no, const std::string& sale, const std::string& ctmno, int lineCount) {
@@ -372,6 +452,34 @@ struct ReturnDocs {
     // The return's amount, tax and total, as every sale document's are put.
     void setTotals(const Decimal& amount, const Decimal& tax) {
         if (core::Outcome no = cashier::putTotals(head, amount, tax)) throw Refusal(std::move(no));
+    }
+
+    // The document's part of what its sale moved, on its header: what each kind gives back, the
+    // points, and what it settles (its total less what goes back on account and as the discount).
+    // `lines` are what it returns of the sale; `split` a whole ticket's refund split.
+    void takeBack(const std::string& no, const std::string& sale, const std::vector<const Line*>& lines,
+                  const cashier::Kinds* split) {
+        cashier::SaleLeft& l = leftOf(sale);
+        std::map<std::string, Decimal>& q = quantitiesOf(sale);
+        Decimal days;
+        for (const Line* x : lines) {
+            q[trimmed(x->goodno)] -= x->qty2;
+            days += daysOf(*x);
+        }
+        bool all = true;
+        for (const auto& [goodno, qty] : q) all = all && qty <= Decimal();
+        const Decimal tamount = head.num("tamount");
+        cashier::SaleMoves back = cashier::takeBackOf(l, {-tamount, all, days, all ? split : nullptr}, dec);
+        back.tradeno = no;
+        back.tamount = tamount;
+        for (cashier::PayBox b : cashier::kPayBoxes)
+            setHead(cashier::payField(b), cashier::kindOf(back.kept, b));
+        setHead("addpoint", back.addpoint);
+        setHead("usepoint", back.usepoint);
+        setHead("moneypay", tamount - cashier::kindOf(back.kept, cashier::PayBox::OnAccount) -
+                                cashier::kindOf(back.kept, cashier::PayBox::Discount));
+        l.take(back);
+        parts.push_back({sale, std::move(back), all});
     }
 
     void addLine(const std::string& no, const Line& l, int n, bool wholeForm) {
@@ -409,16 +517,13 @@ struct ReturnDocs {
             head.replace("taxmark", Value(l.taxmark));
             setHead("taxrate", cashier::defaultTaxRate());
             setTotals(a, t);
-            setHead("moneypay", a + t);
-            setHead("cashpay", a + t);
+            takeBack(numbers[i], l.tradeno, {&l}, nullptr);
             addLine(numbers[i], l, 1, false);
         }
     }
 
     // One document for the whole sale, with its refund split.
-    void wholeSale(const std::vector<Line>& lines, const std::string& number) {
-        const char* kPayments[] = {"cashpay", "crdpay",  "billpay", "pcardpay",
-                                   "othpay1", "othpay2", "othpay3"};
+    void wholeSale(const std::vector<Line>& lines, const std::string& number, const cashier::Kinds& split) {
         const Line& first = lines.front();
         const SaleHead& h = headOf(first.tradeno);
         const SaleForReturn before = saleForReturn(db, first.tradeno);
@@ -430,19 +535,16 @@ struct ReturnDocs {
             setHead("amount", -h.amount);
             setHead("tax", -h.tax);
             setHead("tamount", -h.tamount);
-            setHead("moneypay", -h.moneypay);
-            setHead("discount", -h.discount);
         } else {
             // Part of the sale went back before: the document covers the lines it returns.
             Decimal a;
             for (const Line& l : lines) a += amountOf(l);
             const Decimal t = cashier::addedTax(h.taxmark, a, h.taxrate, dec.amount);
             setTotals(a, t);
-            setHead("moneypay", a + t);
         }
-        const Decimal refunds[] = {r.refund.cash, r.refund.card, r.refund.bill, r.refund.pcard,
-                                   r.refund.oth1, r.refund.oth2, r.refund.oth3};
-        for (size_t i = 0; i < 7; ++i) setHead(kPayments[i], -refunds[i]);
+        std::vector<const Line*> all;
+        for (const Line& l : lines) all.push_back(&l);
+        takeBack(number, first.tradeno, all, &split);
         int n = 0;
         for (const Line& l : lines) addLine(number, l, ++n, true);
     }
@@ -452,57 +554,42 @@ struct ReturnDocs {
 // reached and how far the stock got, and a refusal said in the transaction.
 struct SaveRun {
     std::vector<db::CommitResult> results;
-    bool reached = false, goodsOk = true, dgoodsOk = true;
+    bool reached = false;
+    inventory::StockStep stockAt = inventory::StockStep::Done;
     core::Outcome refusal;
     std::string withdrawn;  // what the returned sales sold that stopped with the return
 };
 
-// The documents saved in one transaction with what they move: the sales checked again, the
-// prepaid refund, and the goods back in stock.
+// The documents saved in one transaction with what they move: the sales checked again, each
+// document's part of what its sale moved, and the goods back in stock.
 SaveRun saveAndPost(db::DataSession& w, ReturnDocs& docs, const std::vector<Line>& lines, bool whole,
                     const std::vector<std::string>& numbers) {
-    const ReturnRequest& r = docs.r;
     db::Database& db = docs.db;
+    const ReturnRequest& r = docs.r;
     SaveRun run;
     bool& reached = run.reached;
-    bool& goodsOk = run.goodsOk;
-    bool& dgoodsOk = run.dgoodsOk;
     core::Outcome& refusal = run.refusal;
-    // A whole-ticket refund of the prepaid write-off (other 2 under 5/120 '1') goes back to the
-    // member's balance, as the balance's own rule counts it: never more than the sale wrote off.
-    const bool refundsPrepay = whole && settings::prepayWizard() && !r.refund.oth2.isZero();
-    const std::string prepayMember = refundsPrepay ? docs.headOf(lines.front().tradeno).ctmno : std::string();
     run.results = w.saveTogether({&docs.head, &docs.item}, true, {}, [&] {
         reached = true;
         try {
             checkStillReturnable(db, lines);
-            if (refundsPrepay) {
-                Decimal left;  // the sale's write-off less its returns' refunds, this one's included
-                db.query(
-                    R"(SELECT COALESCE(SUM("othpay2"), 0)
-                       FROM "OUTP"
-                       WHERE "_del" = 0 AND "outmark" <> 1 AND ("tradeno" = ? OR "mtradeno" = ?))",
-                    {lines.front().tradeno, lines.front().tradeno}, [&](const db::RowReader& row) {
-                        left = num(row, 0);
-                        return false;
-                    });
-                if (left < Decimal())
-                    throw Refusal(core::Outcome::info("退款之沖銷預收金額不可大於原銷貨之沖銷預收金額"));
-                members::movePrepay(db, prepayMember, r.refund.oth2);
+            // Each part against what is left of its sale now, another station's returns counted.
+            const std::set<std::string> leaving(numbers.begin(), numbers.end());
+            std::map<std::string, cashier::SaleLeft> now;
+            for (Part& p : docs.parts) {
+                auto it = now.find(p.sale);
+                if (it == now.end()) it = now.emplace(p.sale, cashier::saleLeft(db, p.sale, leaving)).first;
+                if (core::Outcome no = cashier::applyTakeBack(db, p.back, it->second, p.all))
+                    throw Refusal(no);
+                it->second.take(p.back);
             }
         } catch (const Refusal& e) {
             refusal = e.said;
             throw;
         }
-        for (const Line& l : lines) {
-            goodsOk = false;
-            db.addTo("GOODS", {{"goodno", Value(l.goodno)}}, {{"quantity", l.qty2}});
-            goodsOk = true;
-            dgoodsOk = false;
-            db.addTo("DGOODS", {{"stno", Value(r.stno)}, {"goodno", Value(l.goodno)}},
-                     {{"quantity", l.qty2}});
-            dgoodsOk = true;
-        }
+        // The goods back in the warehouse of the cashier's open sale, its row appended when it has none.
+        for (const Line& l : lines)
+            inventory::moveStock(db, r.stno, l.goodno, l.qty2, &run.stockAt);
         // What the sales sold beyond what they keep now stops with the return: tickets, visits inside,
         // each kept under the return document of its goods, so that document's void gives it back.
         std::vector<std::string> sales;
@@ -542,7 +629,8 @@ ReturnOutcome outcomeOf(const SaveRun& run, const std::vector<std::string>& numb
     }
     std::string code;
     if (run.reached) {
-        code = std::string("11") + (run.goodsOk ? '1' : '0') + (run.dgoodsOk ? '1' : '0');
+        code = std::string("11") + (run.stockAt != inventory::StockStep::Goods ? '1' : '0') +
+               (run.stockAt != inventory::StockStep::Warehouse ? '1' : '0');
     } else {
         for (const auto& res : results) code += (res.ok || !res.attempted) ? '1' : '0';
         code += "11";
@@ -561,6 +649,12 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
     out.said = linesRefusal(lines, invoiced);
     if (out.said) return out;
     const bool whole = !trimmed(r.wholeSale).empty();
+    // A refund split gives back no more of a kind than the sale kept of it less its returns.
+    if (whole) {
+        out.said = cashier::splitRefusal(cashier::saleLeft(s.db(), lines.front().tradeno), kindsOf(r.refund),
+                                         dec.amount);
+        if (out.said) return out;
+    }
     // Numbers first, outside the transaction: a number taken stays used when the save fails.
     const std::vector<std::string> numbers = takeNumbers(r.businessDate, whole ? 1 : lines.size(), r.tell);
     if (numbers.empty()) {
@@ -584,7 +678,7 @@ ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const Ret
         if (!whole)
             docs.eachLineAlone(lines, numbers);
         else
-            docs.wholeSale(lines, numbers[0]);
+            docs.wholeSale(lines, numbers[0], kindsOf(r.refund));
     } catch (const Refusal& e) {  // totals the documents cannot hold: nothing is written
         head.revert(true);
         item.revert(true);

@@ -32,7 +32,8 @@ long long loadGoodsLines(db::DataSession& s, const std::string& work, const std:
 long long loadDateLines(db::DataSession& s, const std::string& work, const Date& day, int days);
 long long loadSaleLines(db::DataSession& s, const std::string& work, const std::string& tradeno);
 
-// A sale's total and payments: what the refund split of a whole-ticket return opens with.
+// The refund split of a whole-ticket return: what is left of the sale's total, and what goes back
+// of each kind the split shares out (cashier::refundKind).
 struct Refund {
     Decimal total, cash, card, bill, pcard, oth1, oth2, oth3;
 };
@@ -40,7 +41,12 @@ struct SaleForReturn {
     bool found = false;
     std::string recpno;
     bool returnedBefore = false;  // an earlier return document in force (not void) names the sale
-    Refund refund;                // the sale's own; what is left of it after earlier returns
+    // What the split opens with: what each kind kept of the sale once its change was paid (cash is
+    // what was tendered less the change), less what its returns in force gave back of it.
+    Refund refund;
+    Decimal withoutMoney;         // the allowances and what went on account: back, but paid out as nothing
+    bool pointsDiscount = false;  // other 3 was the points discount: an allowance, not in the split
+    bool writeOff = false;        // other 2 wrote off the prepaid balance: it goes back there
 };
 SaleForReturn saleForReturn(db::Database& db, const std::string& tradeno);
 
@@ -64,14 +70,17 @@ struct ReturnOutcome {
 
 // Saves the chosen rows of the work table as return documents. Refusals (nothing taken, nothing
 // written) come first: a chosen line with an invoice, nothing chosen, a quantity that is not above
-// 0 or more than the line sold. Numbers are taken before the transaction; inside it the headers,
-// lines and the stock of GOODS and DGOODS (keyed adds, so another station's stock moves stand) are
+// 0 or more than the line sold, a whole-ticket refund split that gives back more of a kind than is
+// left of it (cashier::splitRefusal). Each document gives back its part of what the sale moved
+// (cashier::takeBackOf): a line's part by the sale's own mix, in proportion to its amount; the
+// whole ticket's all that is left, its money as split. Numbers are taken before the transaction;
+// inside it the headers, lines and the stock of GOODS and DGOODS (inventory::moveStock: keyed adds,
+// so another station's stock moves stand, the warehouse's row appended when it has none) are
 // written, after checking again that no other station returned the same goods of the sale, voided
-// it or gave it an invoice meanwhile. A whole-ticket refund of the prepaid write-off (other 2 with
-// 5/120 '1') goes back to the sale's member's balance there, as the balance's rule counts it (the
-// recheck), and is refused above what the sale wrote off less its returns' refunds. What a sale sold
-// beyond what it keeps stops there too (cashier::withdrawSold: its tickets, its visits inside), and
-// the saved outcome says so. A failure writes nothing.
+// it or gave it an invoice meanwhile, and each part is checked against what is left then and moves
+// the member's prepaid balance, points and end date back (cashier::applyTakeBack). What a sale sold beyond what it keeps stops there too
+// (cashier::withdrawSold: its tickets, its visits inside), and the saved outcome says so. A failure
+// writes nothing.
 ReturnOutcome saveReturns(db::DataSession& s, const std::string& work, const ReturnRequest& r);
 
 // The `field` of the first live row of `table` whose `key` is `value` ("" when none): the names

@@ -46,7 +46,7 @@ ui::SLabel* label(QWidget* parent, const QString& name, const QString& caption) 
 
 // ---------------------------------------------------------------- backpay
 
-Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession)
+Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession, const SaleForReturn* sale)
     : StdForms("backpay", parent, callerSession), refund_(refund) {
     setWindowTitle("退貨退款方式輸入視窗");
     pcondflag = 3;
@@ -62,7 +62,13 @@ Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession
     total->setEnabled(false);
     total->setText(shown(refund.total, amo));
     lay->addWidget(total, 1, 1);
-    const char* captions[] = {"收現金額", "刷卡金額", "禮券金額", "預付卡額", "其它1", "其它2", "其它3"};
+    const char* captions[] = {"收現金額",
+                              "刷卡金額",
+                              "禮券金額",
+                              "預付卡額",
+                              "其它1",
+                              sale && sale->writeOff ? "沖銷預收" : "其它2",
+                              sale && sale->pointsDiscount ? "點數折讓" : "其它3"};
     const Decimal values[] = {refund.cash, refund.card, refund.bill, refund.pcard,
                               refund.oth1, refund.oth2, refund.oth3};
     for (int i = 0; i < 7; ++i) {
@@ -74,17 +80,26 @@ Backpay::Backpay(Refund& refund, QWidget* parent, db::DataSession* callerSession
         ui::trackKeyboardInput(*this, amounts[i], captions[i]);
         lay->addWidget(amounts[i], i + 2, 1);
     }
-    lay->addWidget(label(Form1(), "slabel8", "信用卡別"), 9, 0);
+    // The points discount was no money: it goes back as the points it spent.
+    if (sale && sale->pointsDiscount) amounts[6]->setEnabled(false);
+    if (sale && sale->withoutMoney > Decimal()) {
+        auto* note =
+            new QLabel("另沖回折讓及簽帳金額 " + shown(sale->withoutMoney, amo) + ",不退款", Form1());
+        note->setObjectName("withoutmoney");
+        ui::setPixelFont(note, 16);
+        lay->addWidget(note, 9, 0, 1, 3);
+    }
+    lay->addWidget(label(Form1(), "slabel8", "信用卡別"), 10, 0);
     cardType = new ui::OpKey(Form1(), "cardtype", 5);
     cardType->setCaptions({"VISA", "MASTER", "JCB", "大萊", "其它"});
-    lay->addWidget(cardType, 9, 1, 1, 2);
+    lay->addWidget(cardType, 10, 1, 1, 2);
     auto* cardNo = ui::touchButton(Form1(), "cardno", "卡號", 96, 48);
     auto* keyboard = ui::touchButton(Form1(), "keyboard", "鍵盤", 96, 48);
     auto* ok = ui::touchButton(Form1(), "okbtn", "確定", 96, 48);
     auto* cancel = ui::touchButton(Form1(), "cancelbtn", "取消", 96, 48);
     auto* row = new QHBoxLayout;
     for (QPushButton* b : {cardNo, keyboard, ok, cancel}) row->addWidget(b);
-    lay->addLayout(row, 10, 0, 1, 3);
+    lay->addLayout(row, 11, 0, 1, 3);
     connect(cardNo, &QPushButton::clicked, this, &Backpay::cardClick);
     connect(keyboard, &QPushButton::clicked, this, [this] { ui::keyboardButton(*this); });
     connect(ok, &QPushButton::clicked, this, &Backpay::okClick);
@@ -275,7 +290,7 @@ void Backoutp::buildActionsAndBindings(QVBoxLayout* lay, QPushButton* goodsSeek,
     pickGoods = [this] { return inventory::seekgood(session(), QString(), this); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     refundSplit = [this](Refund& r) {
-        Backpay w(r, this, &session());
+        Backpay w(r, this, &session(), &splitting_);
         w.run();
         return w.result() == 1;
     };
@@ -360,6 +375,7 @@ void Backoutp::wholeClick(bool reopen) {
         return;
     }
     Refund refund = found.refund;
+    splitting_ = found;
     if (refundSplit) refundSplit(refund);
     if (loadSaleLines(session(), work_, sale) == 0) core::msgbox("S 此單目前無銷貨明細可退貨");
     reload();

@@ -20,11 +20,15 @@ class STextBox;
 namespace hd::sales {
 
 // 退貨退款方式輸入視窗: the seven refund amounts of a whole-ticket return; 確定 writes them back
-// into `refund`, closing any other way leaves it as it was.
+// into `refund`, closing any other way leaves it as it was. With the sale given: other 2 is named
+// 沖銷預收 when it wrote off the prepaid balance (it goes back there), other 3 點數折讓 and not
+// typed into when it was the points discount, and what goes back without money (the allowances, on
+// account) is said under the boxes.
 class Backpay : public ui::StdForms {
     Q_OBJECT
 public:
-    Backpay(Refund& refund, QWidget* parent = nullptr, db::DataSession* callerSession = nullptr);
+    Backpay(Refund& refund, QWidget* parent = nullptr, db::DataSession* callerSession = nullptr,
+            const SaleForReturn* sale = nullptr);
     ui::STextBox* total = nullptr;
     ui::STextBox* amounts[7] = {};  // cash, card, voucher, prepaid card, other 1 to 3
     ui::OpKey* cardType = nullptr;
@@ -71,6 +75,7 @@ private:
                                  QPushButton* query, QPushButton* qtyFocus);
     void reload();
     void save(const std::string& wholeSale, const Refund& refund, bool reopen);
+    SaleForReturn splitting_;  // the sale whose refund split is open
     std::string work_;
     QString& lcBadtno_;
     Date businessDate_;

@@ -12,7 +12,6 @@
 #include "core/task.h"
 #include "documents/sale_document.h"
 #include "members/ctm_pickers.h"
-#include "members/pickers.h"
 #include "sales/reports.h"
 #include "sales/returns.h"
 #include "sales/window_kit.h"
@@ -182,7 +181,7 @@ Chkgoods::Chkgoods(db::DataSession& callerSession, QWidget* parent)
     body()->addLayout(pics);
 
     pickMember = [this] { return members::seekctm(session(), member->text(), this); };
-    pickStaff = [this] { return members::seeksales(session(), staff->text(), this); };
+    pickStaff = [this] { return staff::seeksales(session(), staff->text(), this); };
     connect(memberSeek, &QPushButton::clicked, this, [this] {
         const QString no = pickMember ? pickMember() : QString();
         if (!no.trimmed().isEmpty()) member->text1->typeText(no.trimmed());

@@ -41,11 +41,12 @@ const std::vector<ui::DbTables>& autondxTables() {
          {"ADDR",    "ADPOINT", "BORROW", "CGOODS", "CHKRECP", "UJITEM",     "UJMOP",  "UJPITEM", "CTM",
           "CTMSIN",  "DGOODS",  "GOODS",  "INP",    "IPITEM",  "ISEQNO",     "MACH",   "OPITEM",  "OPITEMT",
           "OSEQNO",  "OUTP",    "PHMST",  "PHRASE", "POSGSET", "POSSCH",     "PREOUT", "RECPSEQ", "RPHEAD",
-          "RPHITEM", "SALES",   "SEQNO",  "STOCK",  "SUP",     "RNCLASSLOG", "SREST"}},
+          "RPHITEM", "SALES",   "SEQNO",  "STOCK",  "SUP",     "RNCLASSLOG", "SREST",  "SALEMOVE"}},
         {"YF", {"COMPANY"}},
         {"HK",
          {"GOODSQVIEW", "MINDATA", "HKSEQNO", "HKTIME", "RSALC", "TICKET", "USERMARK", "WORDSET", "WORDSET8",
-          "LOVECODE", "HKTIME1", "RSALC1", "holiday", "holitem", "hktable", "hkitem", "msearchlog", "WITHDRAWN"}},
+          "LOVECODE", "HKTIME1", "RSALC1", "holiday", "holitem", "hktable", "hkitem", "msearchlog",
+          "WITHDRAWN"}},
         {"OI", {"CASH", "CASHI", "COSTI", "COSTI3"}},
     };
     return list;

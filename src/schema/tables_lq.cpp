@@ -1171,6 +1171,36 @@ void addTablesLQ(db::Catalogue& c) {
         {"edate", D()},        // last day of leave "請假止日"
         {"rem", C(60)},        // remark
     }, {Tag("srestn", "srno")}});
+
+    // What a document moved besides its lines and stock (documents/sale_moves.h), one row beside
+    // each sale and return saved since it was kept: what each payment kind kept after the change,
+    // the member's prepaid balance written off, the points and the validity days. A return's row is
+    // what it took back, negative. The void of a document puts its row back, once (backmk).
+    c.addTable({"SALEMOVE", Dbc::LQ, {
+        {"tradeno", C(10)},    // the document (OUTP.tradeno)
+        {"mtradeno", C(10)},   // the sale a return took back from; blank for a sale
+        {"ctmno", C(10)},      // the member whose balances it moved; blank when none did
+        {"cashpay", N(14, 4)}, // what each payment kind kept once the change was paid
+        {"crdpay", N(14, 4)},
+        {"billpay", N(14, 4)},
+        {"pcardpay", N(14, 4)},
+        {"debtamt", N(14, 4)},
+        {"discount", N(14, 4)},
+        {"othpay1", N(14, 4)},
+        {"othpay2", N(14, 4)},
+        {"othpay3", N(14, 4)},
+        {"prepaymk", I()},     // 1: other 2 wrote off the member's prepaid balance (5/120 then)
+        {"pointsmk", I()},     // 1: other 3 was the points discount (5/83 then)
+        {"prepay", N(14, 4)},  // written off CTM.prepay
+        {"addpoint", N(13, 3)},// points added to CTM.pointqty
+        {"usepoint", N(13, 3)},// points taken off it
+        {"effdays", N(10)},    // validity days added to CTM.enddate
+        {"stdate", D()},       // CTM.stdate and enddate before the move
+        {"enddate", D()},
+        {"stdate2", D()},      // and after it
+        {"enddate2", D()},
+        {"backmk", I()},       // 1 once the void of `tradeno` put it back
+    }, {Tag("salemoven", "tradeno"), Tag("salemovem", "mtradeno")}});
     // clang-format on
 }
 

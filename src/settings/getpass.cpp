@@ -70,7 +70,7 @@ Getpass::Getpass(int width, int height, LoginHooks hooks, QWidget* parent)
     lay->addWidget(firstHint_, 1, 0, 1, 3);
     // A site's own picture in place of the heading: in the working folder or along the search path.
     if (const std::filesystem::path udf = core::findSiteFile("udflogin.png"); !udf.empty())
-        title->setPixmap(QPixmap(QString::fromStdString(udf.string())));
+        title->setPixmap(ui::picturePixmap(QString::fromStdString(udf.string())));
     buildLoginFields(panel, lay);
     buildKeypad(panel, lay);
     buildServerRowAndButtons(panel, lay);

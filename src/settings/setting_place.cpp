@@ -26,7 +26,9 @@ std::string placeIn(const SettingsWindowDef& w, const char* tile, std::string_vi
                 const SettingDef& head = w.defs[j];
                 if (head.page != d.page) break;
                 if (numbered(head.caption) && !head.hidden) {
-                    item = std::string(head.caption) + "「" + d.caption + "」";
+                    // A box without a caption of its own (a printer's name beside its switch) is
+                    // named by its item alone.
+                    item = std::string(head.caption) + (*d.caption ? "「" + std::string(d.caption) + "」" : "");
                     break;
                 }
             }

@@ -83,7 +83,7 @@ ControlValue loadSetting(const SettingDef& d, const core::Flags& flags) {
             break;
         }
         case Kind::Text:
-            v.text = s;  // as stored, blanks included
+            v.text = settingChars(s);  // its characters, blanks included
             break;
         default:
             break;
@@ -91,11 +91,11 @@ ControlValue loadSetting(const SettingDef& d, const core::Flags& flags) {
     return v;
 }
 
-std::string shownText(const SettingDef& d, std::string_view stored) {
-    if (d.kind != Kind::Text) return cp950::fromStored(stored);  // a value of the file, whole
+std::string shownText(const SettingDef& d, std::string_view loaded) {
+    if (d.kind != Kind::Text) return cp950::fromStored(loaded);  // a value of the file, whole
     const named::Kind k = d.setting ? d.setting->kind : named::Kind::Text;
     const bool number = k == named::Kind::Number || k == named::Kind::Digit || k == named::Kind::Decimal;
-    return number ? settingChars(stored) : shownSettingText(stored);
+    return number || !isSettingFill(loaded) ? std::string(loaded) : std::string();
 }
 
 std::string storedForm(const SettingDef& d, const ControlValue& v) {

@@ -84,7 +84,8 @@ struct Stretch {
     int from = 0, to = 0;
 };
 
-// A control's value: the option number from 1, check 0/1, spinner number, port 0 to 12; a text.
+// A control's value: the option number from 1, check 0/1, spinner number, port 0 to 12; a text:
+// a Text control's characters (its stretch decoded, blanks included), a Value as the file holds it.
 struct ControlValue {
     int number = 0;
     std::string text;
@@ -94,11 +95,11 @@ struct ControlValue {
 // The value of a flag control from the flag strings (option numbers may lie beyond the shown
 // options when the place holds such a digit: they are stored back as they came).
 ControlValue loadSetting(const SettingDef& d, const core::Flags& flags);
-// What a text box shows of a stored text (a Text control's stretch, a Value): the text as the text
-// layer reads it (UTF-8, or the code page 950 bytes of an older site), and nothing while it holds
-// only a new site's '0' fill, unless its setting is a number, where "00" is 0. A box left as it
-// opened writes nothing (changedPart), so the stored characters stay.
-std::string shownText(const SettingDef& d, std::string_view stored);
+// What a text box shows of a loaded text (a Text control's characters, a Value as stored): the
+// characters, and nothing while they are only a new site's '0' fill, unless the setting is a
+// number, where "00" is 0. A box left as it opened writes nothing (changedPart), so the stored
+// bytes stay.
+std::string shownText(const SettingDef& d, std::string_view loaded);
 // The `len` places a flag control stores for a value.
 std::string storedForm(const SettingDef& d, const ControlValue& v);
 void storeSetting(const SettingDef& d, const ControlValue& v, core::Flags& flags);

@@ -13,9 +13,9 @@
 #include "core/named/advanced.h"
 #include "core/rights.h"
 #include "inventory/pickers.h"
-#include "members/pickers.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
@@ -182,7 +182,7 @@ void Usermark::buildToolsAndBars(QGridLayout* lay) {
 }
 
 void Usermark::bindPickersAndBar() {
-    pickStaff = [this] { return members::seeksales(session(), QString(20, ' '), this); };
+    pickStaff = [this] { return staff::seeksales(session(), QString(20, ' '), this); };
     pickStation = [this] { return inventory::seekmach(session(), QString(10, ' '), this); };
     connect(staffPick, &QPushButton::clicked, this, &Usermark::pickStaffClick);
     connect(machPick, &QPushButton::clicked, this, &Usermark::pickStationClick);

@@ -1,5 +1,7 @@
 #pragma once
-// The accounts window: login accounts of the staff with their flags and front-desk rights.
+// The accounts window `usermark`: login accounts of the staff with their flags and front-desk rights,
+// its rights window `funlistchk`, the account picker `seekusermark` and the account search
+// `usermarksfmt`. The rights and passwords themselves are core's (core/rights.h, core/accounts.h).
 #include "ui/forms/stdforms.h"
 
 class QLabel;

@@ -7,8 +7,8 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
-#include "members/pickers.h"
 #include "platform/db/text_match.h"
+#include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/range_selectors.h"
@@ -146,7 +146,7 @@ Chkpunch::Chkpunch(QWidget* parent, db::DataSession* callerSession)
                    4, 0, 1, 4);
     lay->setColumnStretch(3, 1);
 
-    pickStaff = [this] { return members::seeksales(session(), QString(20, ' '), this); };
+    pickStaff = [this] { return seeksales(session(), QString(20, ' '), this); };
     pickDate = [this](const Date& d) { return ui::Calendar::pick(d, this, &session()); };
     connect(staffSeek, &QPushButton::clicked, this, &Chkpunch::staffSeekClick);
     resize(1000, 720);

@@ -73,4 +73,11 @@ QString lookpossch(db::DataSession& callerSession, QWidget* parent) {
     return p.pshowmark ? picked : QString(10, ' ');
 }
 
+QString seeksales(db::DataSession& callerSession, const QString& start, QWidget* parent) {
+    return ui::touchSeek(
+        "seeksales", callerSession, "SALES_SV", "員工資料選擇視窗",
+        {{"員工代號", "salesno", 160}, {"員工名稱", "salesname", 200}, {"到職日期", "startdate", 160}}, start,
+        parent);
+}
+
 }  // namespace hd::staff

@@ -1,5 +1,5 @@
 #pragma once
-// The shift pickers other windows open.
+// The shift and staff pickers other windows open.
 #include <QString>
 
 #include "core/outcome.h"
@@ -28,5 +28,9 @@ QString seekpossch2(db::DataSession& callerSession, QWidget* parent = nullptr);
 // The shifts of the cursor selected in the caller's session (fields schno, schname, scbdate,
 // scedate), in its order; a tap on the name (or OK) answers that row's number, cancel 10 blanks.
 QString lookpossch(db::DataSession& callerSession, QWidget* parent = nullptr);
+
+// Staff from the start text on, in number order; answers the chosen staff number, "" when cancelled.
+QString seeksales(db::DataSession& callerSession, const QString& start = QString(),
+                  QWidget* parent = nullptr);
 
 }  // namespace hd::staff

@@ -70,6 +70,14 @@ std::optional<LogRow> latest(db::Database& d, const std::string& salesno, db::Sq
     return out;
 }
 
+// The day the overtime of a row began: its clock-out day, or the day after when it began at an
+// earlier time of day than the clock-out (it starts within a day of the clock-out).
+Date overtimeStartDate(const LogRow& row) {
+    const auto start = timeofday::toMinutes(cp950::trim(row.ovmtime));
+    const auto out = timeofday::toMinutes(cp950::trim(row.mltime));
+    return start && out && *start < *out ? row.datadate2.addDays(1) : row.datadate2;
+}
+
 void update(db::Database& d, long long recno, const std::vector<std::pair<const char*, db::Value>>& fields) {
     db::Sql sql(R"(UPDATE "RNCLASSLOG" SET )");
     db::SqlParams params;
@@ -152,8 +160,17 @@ PunchResult clockOut(db::Database& d, const std::string& salesno, const PunchTim
 
 PunchResult overtimeStart(db::Database& d, const std::string& salesno, const PunchTime& now) {
     return underLock(d, salesno, [&](const std::string& name) -> PunchResult {
-        auto row = latest(d, salesno, R"("mltime" <> '' AND "ovmltime" = '' AND "datadate2" = ?)",
-                          {bound(d, "datadate2", db::Value(now.date))});
+        // A stretch clocked out today, or yesterday less than a day ago (a clock-out just before
+        // midnight) when no later stretch began since.
+        auto row = latest(d, salesno,
+                          R"("mltime" <> '' AND "ovmltime" = '' AND ("datadate2" = ? OR ("datadate2" = ?
+                              AND "mltime" > ? AND NOT EXISTS (SELECT 1 FROM "RNCLASSLOG" "n"
+                                  WHERE "n"."_del" = 0 AND "n"."salesno" = "RNCLASSLOG"."salesno"
+                                      AND ("n"."datadate" > "RNCLASSLOG"."datadate" OR ("n"."datadate" =
+                                          "RNCLASSLOG"."datadate" AND "n"."mtime" > "RNCLASSLOG"."mtime"))))))",
+                          {bound(d, "datadate2", db::Value(now.date)),
+                           bound(d, "datadate2", db::Value(now.date.addDays(-1))),
+                           bound(d, "mltime", db::Value(now.hhmm))});
         if (!row) return {false, core::Outcome::info("目前未下班"), name};
         if (!cp950::trim(row->ovmtime).empty()) return {false, core::Outcome::info("目前加班中"), name};
         update(d, row->recno, {{"ovmtime", db::Value(now.hhmm)}});
@@ -169,7 +186,7 @@ PunchResult overtimeEnd(db::Database& d, const std::string& salesno, const Punch
         if (cp950::trim(row->ovmtime).empty()) return {false, core::Outcome::info("未開始加班"), name};
         update(d, row->recno,
                {{"ovmltime", db::Value(now.hhmm)},
-                {"ovmhour", db::Value(overtimeHours(row->datadate2, row->ovmtime, now))},
+                {"ovmhour", db::Value(overtimeHours(overtimeStartDate(*row), row->ovmtime, now))},
                 {"datadate3", db::Value(now.date)}});
         return {true, greeting(name, "加班結束OK!", now), name};
     });

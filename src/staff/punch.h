@@ -45,6 +45,9 @@ Decimal overtimeHours(const Date& from, std::string_view fromTime, const PunchTi
 
 PunchResult clockIn(db::Database& data, const std::string& salesno, const PunchTime& now);
 PunchResult clockOut(db::Database& data, const std::string& salesno, const PunchTime& now);
+// Overtime starts on the latest stretch clocked out today, or on one clocked out yesterday less than
+// a day before (a clock-out just before midnight) when no later stretch began since; its end counts
+// from the day it began, the day after the clock-out's when it began at an earlier time of day.
 PunchResult overtimeStart(db::Database& data, const std::string& salesno, const PunchTime& now);
 PunchResult overtimeEnd(db::Database& data, const std::string& salesno, const PunchTime& now);
 PunchResult punch(db::Database& data, PunchAction a, const std::string& salesno, const PunchTime& now);

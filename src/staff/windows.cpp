@@ -11,6 +11,7 @@
 #include "staff/pickers.h"
 #include "staff/possch.h"
 #include "staff/punch.h"
+#include "staff/sales.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
@@ -52,6 +53,14 @@ void registerWindows() {
     });
     ui::registerPickWindow("seekpossch2", [](const ui::PickCall& c) {
         return c.caller ? seekpossch2(c.caller->session(), c.caller) : QString();
+    });
+    ui::registerWindow("sales", "員工建立", [](QWidget* parent, const QVariantList&) {
+        Sales w(parent);
+        w.run();
+        return QVariant();
+    });
+    ui::registerPickWindow("seeksales", [](const ui::PickCall& c) {
+        return c.caller ? seeksales(c.caller->session(), c.value, c.caller) : QString();
     });
 }
 

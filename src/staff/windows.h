@@ -11,8 +11,8 @@ class QWidget;
 namespace hd::staff {
 
 // possch "班別建立", chkpunch "出勤查詢", punch "員工打卡", class2 "換班作業" (answers a map with
-// cUserno and cSchno), and the keypads chklogin2 and chklogin3 (answer the account or 10 blanks);
-// the pick windows seekpossch and seekpossch2.
+// cUserno and cSchno), the staff master sales "員工建立", and the keypads chklogin2 and chklogin3
+// (answer the account or 10 blanks); the pick windows seekpossch, seekpossch2 and seeksales.
 void registerWindows();
 
 // The punch button "員工打卡": right 10, the attendance module switch 5/2, then the punch clock.

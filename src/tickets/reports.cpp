@@ -176,7 +176,7 @@ std::vector<std::string> ticketRange(db::Database& db, const std::string& from, 
 PTicktot::PTicktot(db::DataSession& s, QWidget* parent)
     : RangeReport("pticktot", "整批票券列印", "票券號碼 從",
                   ui::keyLookup("seektick", "ticket", "ticketno", "ticketn"), "整批票券列印", s, parent) {
-    for (ui::BGetKey* b : {range->xbeginno, range->xendno}) b->setMaxLength(20);
+    range->holdWholeKeys(s.db().catalogue());
     pickKey = [this] { return seektick(session(), QString(), this); };
     resize(900, 360);
 }
@@ -191,6 +191,20 @@ void PTicktot::runReport(int lnPrint, int, int, const QString&) {
     s.db().createWorkTable(alias, s.db().tableDef("TICKET")->fields);
     s.use(alias).appendBlank();
     s.at(alias).commit(true, true);
+    // Printed, each label is a run of its own to the printer; previewed, the range is one preview.
+    std::optional<report::Layout> layout;
+    std::unique_ptr<ui::PreviewRun> preview;
+    if (lnPrint == 2) {
+        QString why;
+        layout = ui::loadReportLayout("rpticktot", &why);
+        if (!layout) {
+            core::msgbox(why.toStdString());
+            core::erasetemp(s, alias);
+            if (!before.empty() && s.used(before)) s.select(before);
+            return;
+        }
+        preview = std::make_unique<ui::PreviewRun>(s);
+    }
     for (const std::string& no :
          ticketRange(s.db(), range->xbeginno->text().toStdString(), range->xendno->text().toStdString())) {
         std::string goodno;
@@ -206,9 +220,19 @@ void PTicktot::runReport(int lnPrint, int, int, const QString&) {
                 return false;
             });
         s.select(alias);
+        if (preview) {
+            const report::RenderResult r =
+                preview->add(*layout, ui::reportValues(ticketLabelValues(s.db(), no, goodno, atv), 0));
+            if (!r.ok) {
+                core::msgbox(("W報表格式檔有誤:" + r.error).toStdString());
+                break;
+            }
+            continue;
+        }
         int nTotpage = 0;
         ui::xReport2(s, lnPrint, "rpticktot", 0, 0, {}, nTotpage, ticketLabelValues(s.db(), no, goodno, atv));
     }
+    if (preview) preview->show(QString::fromUtf8("整批票券列印"));
     core::erasetemp(s, alias);
     if (!before.empty() && s.used(before)) s.select(before);
 }
@@ -228,7 +252,8 @@ PDticket::PDticket(db::DataSession& s, QWidget* parent)
     tickets =
         addRange("pchoice_w2", "票券號碼 從", ui::keyLookup("seekticket", "ticket", "ticketno", "ticketn"), 1,
                  &ticketFromPic, &ticketToPic, [this] { return pickTicket ? pickTicket() : QString(); });
-    for (ui::BGetKey* b : {tickets->xbeginno, tickets->xendno}) b->setMaxLength(10);
+    // The ticket numbers are compared whole: the boxes hold them whole, preset or picked.
+    tickets->holdWholeKeys(s.db().catalogue());
     tickets->xbeginno->pdispvalue = 0;
     pickTicket = [this] { return seekticket(session(), QString(), this); };
     period = new members::DateRange(Form1(), "發行期間 從", Date(), core::globals()._xtoday);

@@ -1,6 +1,6 @@
 #pragma once
 // The ticket and rental reports: the ticket labels `pticktot` (one label of rpticktot per ticket
-// of a number range), the ticket detail list `pdticket` (rpdticket) and the rental detail list
+// of a number range, each its own run to the printer, the range one preview), the ticket detail list `pdticket` (rpdticket) and the rental detail list
 // `pdaybor` (rpdaybor). Each works in its opener's data session; the selections run without a
 // window and answer a work cursor of that session.
 #include <string>

@@ -1,5 +1,6 @@
 // Exit pricing: what a batch's rows owe when the batch leaves. A pure function of the rows, the
-// goods, member and holiday facts and the settings.
+// goods, member and holiday facts, what a sale taken off its books had sold an unpaid stay, and the
+// settings.
 #include <algorithm>
 
 #include "core/handover.h"
@@ -111,9 +112,18 @@ struct RowPricer {
     void price() {
         const Decimal stayed = r.useqty;
         const bool unpaid = cp950::trim(r.tradeno).empty() && cp950::trim(r.mticket).empty();
+        // The units an unpaid stay took: what the sale taken off its books had sold it, else the
+        // row's own quantity.
+        const auto sold = unpaid ? facts.sold.find(r.recno) : facts.sold.end();
+        const Decimal units = sold != facts.sold.end() ? sold->second.units : r.tradeqty;
         if (unitMinutes.isZero()) {
-            // Goods without unit minutes are priced by the minute alone (4/399 '1'), or not at all:
-            // no unit at the list price for a stay under a minute, so staying longer never costs less.
+            // Goods without unit minutes: an unpaid stay owes its units at the list price once, as a
+            // sale of them would, whatever its length; the minutes are priced on top only by the
+            // minute (4/399 '1'), for a paid stay too. Staying longer never costs less.
+            if (unpaid && !(units * listPrice).isZero()) {
+                line(units, listPrice, unitMinutes, "");
+                bill.unpaid = true;
+            }
             const Decimal paid = unpaid ? Decimal() : r.muqty;
             if (stayed > paid) overtimeByMethod(stayed - paid);
             return;
@@ -121,9 +131,9 @@ struct RowPricer {
         if (unpaid && !timed) {
             // Entered without paying: the units taken at entry are owed whatever the stay, and the
             // time beyond them as overtime, so staying longer never costs less than the units.
-            const Decimal paid = r.tradeqty * unitMinutes;
-            if (!r.tradeqty.isZero()) {
-                line(r.tradeqty, listPrice, unitMinutes, "");
+            const Decimal paid = sold != facts.sold.end() ? sold->second.minutes : units * unitMinutes;
+            if (!units.isZero()) {
+                line(units, listPrice, unitMinutes, "");
                 bill.unpaid = true;
             }
             if (stayed > paid) overtimeByMethod(stayed - paid);

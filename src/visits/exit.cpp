@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/named/basic.h"
 #include "documents/sale_document.h"
+#include "documents/sale_standing.h"
 #include "platform/db/claims.h"
 #include "platform/text/cp950.h"
 #include "visits/desks.h"
@@ -45,6 +46,9 @@ BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows) {
             f.memberEnd[ctmno] = latest;
         }
         if (isHoliday(db, r.indate)) f.holidays.insert(r.indate);
+        if (r.recno != 0 && cp950::trim(r.tradeno).empty() && cp950::trim(r.mticket).empty())
+            if (const auto s = cashier::soldStay(db, r.midkey, r.recno); s && s->units)
+                f.sold[r.recno] = {*s->units, s->minutes};
     }
     return f;
 }
@@ -221,6 +225,18 @@ CloseResult closebatch(db::Database& db, std::string_view midkey, const Clock& c
 }
 
 // ---------------------------------------------------------------- billing into the open sale
+
+Bill priceLeaving(db::Database& db, std::string_view midkey, const Instant& at, const BillingSettings& s) {
+    std::vector<VisitRow> rows = batchRows(db, midkey);
+    for (VisitRow& r : rows) {
+        if (!cp950::trim(r.mltime).empty()) continue;
+        const auto entry = entryInstant(r);
+        r.outdate = at.date;
+        r.mltime = at.time();
+        r.useqty = Decimal(entry ? minutesUsed(*entry, at) : 0);
+    }
+    return priceBatch(rows, billingFacts(db, rows), s);
+}
 
 Bill billbatch(db::DataSession& s, std::string_view midkey, BilledLines& billed,
                const BillingSettings& settings, const std::string& outpAlias, const std::string& itemAlias) {

@@ -1,12 +1,23 @@
-// The card kiosk's scan: leave when inside today, else enter.
+// The card kiosk's scan: leave when inside today and owing nothing, else enter.
+#include "documents/sale_standing.h"
 #include "platform/text/cp950.h"
+#include "visits/exit_form.h"
 #include "visits/store.h"
 #include "visits/visits.h"
 
 namespace hd::visits {
 
+core::Outcome kioskExitRefusal(db::Database& db, std::string_view midkey, const Instant& at,
+                               const BillingSettings& billing) {
+    if (!cashier::reopenedHolding(db, std::string(midkey)).empty()) return kKioskSettle;
+    if (seatedBatch(db, midkey)) return kKioskSettle;
+    if (memberVisit(db, midkey)) return {};
+    if (!priceLeaving(db, midkey, at, billing).lines.empty()) return kKioskSettle;
+    return {};
+}
+
 KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
-                    std::string_view goodno) {
+                    std::string_view goodno, const BillingSettings& billing) {
     KioskScan r;
     const std::string typed(cp950::trim(text));
     if (typed.empty()) return r;
@@ -20,9 +31,25 @@ KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, 
         {today.toIso(), store::key(typed), store::key(typed)});
     if (open) {
         r.midkey = std::string(cp950::rtrim((*open)[0].text()));
-        if (const CloseResult closed = closebatch(db, r.midkey, clock); !closed.ok) {
+        const Instant now = clock();
+        core::Outcome owes;
+        CloseResult closed;
+        // What the stay owes is judged under the write lock, on the rows as they stand when they
+        // close: a void at another station meanwhile cannot let an unpaid stay out.
+        const store::Write w = store::inWrite(db, [&] {
+            owes = kioskExitRefusal(db, r.midkey, now, billing);
+            if (owes) return false;
+            closed = closebatch(db, r.midkey, fixedClock(now));
+            return closed.ok;
+        });
+        if (owes) {
+            r.outcome = KioskScan::Outcome::Refused;
+            r.said = owes;
+            return r;
+        }
+        if (w != store::Write::Committed) {
             r.outcome = KioskScan::Outcome::Failed;
-            r.said = closed.said;
+            r.said = closed.said ? closed.said : core::Outcome::info("出場失敗");
             return r;
         }
         r.outcome = KioskScan::Outcome::Left;
@@ -39,10 +66,13 @@ KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, 
     if (core::Outcome no = validityRefusal(*r.member, today)) return refuse(no);
     const Instant now = clock();
     // The kiosk's business date is the visit's, whatever the clock says after midnight; one open
-    // visit a day, also against a second kiosk scanning the same card at once.
+    // visit a day, also against a second kiosk scanning the same card at once. A visit left open on
+    // an earlier day is not the kiosk's to close: the member enters anew and it stays as it is.
     const CheckinStart start{batchStamp(now), today};
-    Prepared p = prepareMemberCheckin(db, start, now, {}, r.member->ctmno, goodno, today, true);
+    Prepared p = prepareMemberCheckin(db, start, now, {}, r.member->ctmno, goodno, today, false);
     if (p.refusal) return refuse(p.refusal);
+    p.save.openVisitMember = r.member->ctmno;
+    p.save.openVisitOfToday = true;
     const SaveResult saved = saveCheckin(db, p.save);
     r.said = saved.said;
     r.midkey = saved.midkey;

@@ -132,7 +132,8 @@ void Counter::scan() {
     }
     const core::Globals& g = core::globals();
     const KioskScan r =
-        kioskScan(session().db(), typed.toStdString(), g._xtoday, clock_, defaultEntryGoods(g.flags));
+        kioskScan(session().db(), typed.toStdString(), g._xtoday, clock_, defaultEntryGoods(g.flags),
+                  BillingSettings::fromFlags(g.flags));
     if (r.outcome != KioskScan::Outcome::Entered) ui::showOutcome(r.said);
     switch (r.outcome) {
         case KioskScan::Outcome::Cleared:

@@ -28,7 +28,8 @@ long long floorDiv(long long a, long long b) {
 
 const std::vector<const char*> kVisitFields = {"midkey", "ctmno",   "indate",   "mtime",   "outdate",
                                                "mltime", "tradeno", "goodno",   "mticket", "muqty",
-                                               "useqty", "schno",   "tradeqty", "ctminmk", "indate2"};
+                                               "useqty", "schno",   "tradeqty", "ctminmk", "indate2",
+                                               "_recno"};
 
 VisitRow visitRow(const store::Row& r) {
     VisitRow v;
@@ -47,6 +48,7 @@ VisitRow visitRow(const store::Row& r) {
     v.tradeqty = r[12].number();
     v.ctminmk = static_cast<int>(r[13].integer());
     v.indate2 = r[14].date();
+    v.recno = r[15].integer();
     return v;
 }
 
@@ -156,6 +158,14 @@ bool memberVisit(db::Database& db, std::string_view midkey) {
     return r && (*r)[0].integer() != 0;
 }
 
+std::optional<GoodsInUse> visitHoldingGoods(db::Database& db, std::string_view goodno) {
+    const auto r = store::first(db, "MINDATA", {"midkey", "mltime"},
+                                R"(AND "goodno" = ? AND ("mltime" = '' OR "billkey" <> '') ORDER BY "_recno" LIMIT 1)",
+                                {store::key(goodno)});
+    if (!r) return std::nullopt;
+    return GoodsInUse{trimmed((*r)[0].text()), !trimmed((*r)[1].text()).empty()};
+}
+
 // ---------------------------------------------------------------- members
 
 std::optional<Member> findMember(db::Database& db, std::string_view text) {
@@ -177,7 +187,13 @@ core::Outcome validityRefusal(const Member& m, const Date& today) {
     return {};
 }
 
-core::Outcome openVisitRefusal(db::Database& db, std::string_view ctmno, const Date& today) {
+core::Outcome openVisitRefusal(db::Database& db, std::string_view ctmno, const Date& today,
+                               bool ofTodayOnly) {
+    if (ofTodayOnly)
+        return store::exists(db, "MINDATA", R"(AND "ctmno" = ? AND "outdate" = '' AND "indate" = ? LIMIT 1)",
+                             {store::key(ctmno), today.toIso()})
+                   ? kOpenVisitRefusal
+                   : core::Outcome{};
     // The member's latest open visit, whatever its date: a visit entered before midnight, or on a
     // window opened the day before, is still inside.
     const auto open = store::first(db, "MINDATA", {"midkey", "indate"},
@@ -345,7 +361,7 @@ core::Outcome writeCheckin(db::Database& db, const CheckinSave& c, std::string* 
     if (!written) written = &progress;
     *written = {};
     if (!c.openVisitMember.empty())
-        if (core::Outcome no = openVisitRefusal(db, c.openVisitMember, c.today)) return no;
+        if (core::Outcome no = openVisitRefusal(db, c.openVisitMember, c.today, c.openVisitOfToday)) return no;
     if (!trimmed(c.paidSale).empty()) {
         // A sale whose visits a void or a return took entered then, whoever pays for them now.
         if (store::exists(db, "MINDATA", R"(AND "tradeno" = ? LIMIT 1)", {store::key(c.paidSale)}) ||

@@ -88,6 +88,7 @@ struct VisitRow {
     Decimal tradeqty;
     int ctminmk = 0;
     Date indate2;  // the calendar date of the entry time `mtime` (empty on rows stored before it was kept)
+    long long recno = 0;  // the stored row's record number (0 for a row not read from the table)
 };
 
 // The instant a visit row's stay counts from: its entry time `mtime` on the calendar date it was
@@ -106,6 +107,16 @@ OpenSale openSale(db::DataSession& s, const std::string& alias = "outp_v");
 // The rows of a batch in the order they were written.
 std::vector<VisitRow> batchRows(db::Database& db, std::string_view midkey);
 
+// A visit that holds goods `goodno` in use: a row still inside, or one whose exit waits, billed, for
+// a cashier's open sale to be stored (`billkey`; a holder that ended leaves it to be billed again).
+// Its batch key, and whether it is the billed one; none when no such visit names the goods. The
+// exit prices a stay from its goods, so goods in use are not to be deleted.
+struct GoodsInUse {
+    std::string midkey;
+    bool billed = false;
+};
+std::optional<GoodsInUse> visitHoldingGoods(db::Database& db, std::string_view goodno);
+
 // ---------------------------------------------------------------- members
 
 struct Member {
@@ -121,8 +132,10 @@ std::optional<Member> findMember(db::Database& db, std::string_view text);
 core::Outcome validityRefusal(const Member& m, const Date& today);
 // The refusal while `ctmno` has a row that has not left (empty `outdate`), whatever date it was
 // entered under; one entered under another date than `today` is named by its batch and entry date.
-// Nothing when the member has none.
-core::Outcome openVisitRefusal(db::Database& db, std::string_view ctmno, const Date& today);
+// With `ofTodayOnly` (the card kiosk) only a row entered under `today` counts: one left open on an
+// earlier day stays as it is. Nothing when the member has none.
+core::Outcome openVisitRefusal(db::Database& db, std::string_view ctmno, const Date& today,
+                               bool ofTodayOnly = false);
 inline const core::Outcome kOpenVisitRefusal = core::Outcome::info("此會員有未出場資料，請先進行出場!");
 inline const core::Outcome kUnstorableMember = core::Outcome::info("會員代號含有無法存放的字元,請重新輸入");
 
@@ -206,6 +219,7 @@ struct CheckinSave {
     std::string stamp;                 // the key taken when the check-in began (14 characters)
     std::vector<VisitRow> rows;        // `midkey` is filled at the save
     std::string openVisitMember;       // not blank: refused while this member has an open visit
+    bool openVisitOfToday = false;     // with it: only a visit entered under `today` counts
     std::string paidSale;              // not blank: refused when a visit row holds this sale number
     std::vector<std::string> tickets;  // spent: the reading rules again, then one use off each, dated
                                        // with the rows' entry date
@@ -327,22 +341,6 @@ struct SaleEntryLine {
 Prepared prepareSaleEntry(db::Database& db, const Instant& at, const Date& saleDate, const OpenSale& sale,
                           const std::vector<SaleEntryLine>& lines);
 
-// ---------------------------------------------------------------- the card kiosk
-
-// A scan at the card kiosk: a member inside today leaves (closebatch, nothing charged); any other
-// member found by number or card enters with the default entry goods on `today` (the kiosk's
-// business date), refused while not valid. A text no member has is refused.
-struct KioskScan {
-    enum class Outcome { Cleared, Entered, Left, Refused, Failed };
-    Outcome outcome = Outcome::Cleared;
-    std::optional<Member> member;  // the member entered (or refused as expired)
-    std::string midkey;
-    core::Outcome said;  // what the kiosk shows, unless the member entered
-};
-KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
-                    std::string_view goodno);
-inline const core::Outcome kKioskLeft = core::Outcome::info("出場完成,歡迎再次光臨!");
-
 // ---------------------------------------------------------------- exit billing
 
 // The settings billing reads.
@@ -367,6 +365,12 @@ struct BillingFacts {
     std::map<std::string, GoodsFacts> goods;  // by goods number; missing goods price as 0
     std::map<std::string, Date> memberEnd;    // by member number: the latest end date
     std::set<Date> holidays;                  // the entry dates that are holidays
+    // By visit row (`recno`): what the sale whose void or return left the row unpaid had sold it
+    // (cashier::soldStay). Its exit bills those units and minutes, not the row's whole quantity.
+    struct Sold {
+        Decimal units, minutes;
+    };
+    std::map<long long, Sold> sold;
 };
 BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows);
 
@@ -445,6 +449,10 @@ bool releaseBillings(db::Database& db, const std::vector<std::string>& midkeys, 
 // The open sale's lines that billing wrote, by batch key: the cashier window keeps them for its open
 // sale and starts afresh with each new sale.
 using BilledLines = std::map<std::string, std::vector<long long>>;
+// The bill of the batch as if its open rows left at `at` (the minutes closebatch would write, on a
+// copy), priced as billbatch prices them. Nothing is written.
+Bill priceLeaving(db::Database& db, std::string_view midkey, const Instant& at, const BillingSettings& s);
+
 // Prices the batch into the session's buffered `OPITEM_V` after the sale's own lines, each keyed by
 // the sale document's rule (cashier::appendLine: next `line_no`, `pkno` past `OUTP_V.imaxno`,
 // `imaxno` raised; a sale out of line keys takes no more, and `said` says so). Lines an earlier billing of
@@ -465,6 +473,32 @@ core::Outcome exitnotice(const Bill& b, bool& lOvermark);
 
 // Whether the batch is a member visit: `ctminmk` of its first row.
 bool memberVisit(db::Database& db, std::string_view midkey);
+
+// ---------------------------------------------------------------- the card kiosk
+
+// A scan at the card kiosk: a member inside today leaves (closebatch, nothing charged) when the stay
+// owes nothing (kioskExitRefusal); one that owes stays inside and the kiosk says to settle at the
+// counter. Any other member found by number or card enters with the default entry goods on `today`
+// (the kiosk's business date), refused while not valid, and while a visit entered under `today` is
+// open (a second kiosk scanning the card at once); a visit left open on an earlier day stays as it
+// is. A text no member has is refused.
+struct KioskScan {
+    enum class Outcome { Cleared, Entered, Left, Refused, Failed };
+    Outcome outcome = Outcome::Cleared;
+    std::optional<Member> member;  // the member entered (or refused as expired)
+    std::string midkey;
+    core::Outcome said;  // what the kiosk shows, unless the member entered
+};
+KioskScan kioskScan(db::Database& db, std::string_view text, const Date& today, const Clock& clock,
+                    std::string_view goodno, const BillingSettings& billing);
+inline const core::Outcome kKioskLeft = core::Outcome::info("出場完成,歡迎再次光臨!");
+inline const core::Outcome kKioskSettle = core::Outcome::info("本次入場尚有費用未結清,請至櫃檯結帳出場!");
+// Why the batch may not leave at the kiosk at `at`, which charges nothing: kKioskSettle when the
+// counter's exit would have something to settle: a stay a 退貨重開's open sale takes over, a seat
+// of the desk counter (which bills and frees it), or, other than a member visit (which the check-out
+// form lets out free), any line its billing would write (priceLeaving). Nothing when it may leave.
+core::Outcome kioskExitRefusal(db::Database& db, std::string_view midkey, const Instant& at,
+                               const BillingSettings& billing);
 
 // ---------------------------------------------------------------- the overtime rule
 

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
                      hd::db::ServerLogin login;  // no server listens there
                      login.server = "127.0.0.1:1";
                      login.database = login.user = login.password = "none";
+                     login.sslmode = "disable";  // as a folder's setting may say: the library is asked
                      hd::db::testServerConnection(login, 1);
                  }},
                 {"libcurl",

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "schema/schema.h"
+#include "support/station_retry.h"
 #include "ui/forms/show_outcome.h"
 
 using namespace hd;
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     core::setDataCatalogue(&schema::catalogue());
     if (!core::Init1(argv[1], core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     core::Globals& g = core::globals();
+    hdtest::retryWhenLocked(*g.data);
     g.flags.setNmark("5", 24, 1, "0");
     g.flags.setNmark("5", 25, 1, "C");
     const std::string mode = argv[2];

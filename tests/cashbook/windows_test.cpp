@@ -368,14 +368,30 @@ TEST(CashWindow, TheQuickEntryAddsLinesFromTheAccountButtons) {
         q.okPic->click();
         EXPECT_EQ(shownLines(q.lines()), (std::vector<std::string>{"1:1:B:250:0", "2:2:A:12:0"}));
         EXPECT_EQ(q.tpricea->text(), "262.34");
-        // A line with both amounts loads as expense, and is written back as expense only.
+        // A line with both amounts loads as expense; its income, which the entry does not show,
+        // stays through a changed remark and a changed expense, and the totals count both sides.
         q.lines().goTop();
         q.lines().replace("tpriceb", db::Value(Decimal(5)));
         q.loadLine(0);
         EXPECT_EQ(q.kind->value(), 2);
         EXPECT_EQ(q.amount->text(), "5.00");
+        q.remark->setText("押金");
         q.okPic->click();
-        EXPECT_EQ(shownLines(q.lines()).front(), "1:1:B:0:5");
+        EXPECT_EQ(shownLines(q.lines()).front(), "1:1:B:250:5");
+        EXPECT_EQ(q.tpricea->text(), "262.34");
+        EXPECT_EQ(q.tpriceb->text(), "5.00");
+        q.loadLine(0);
+        EXPECT_EQ(q.remark->text(), "押金");
+        q.amount->setText("7");
+        q.okPic->click();
+        EXPECT_EQ(shownLines(q.lines()).front(), "1:1:B:250:7");
+        // Chosen as income, the shown side moves: the line becomes income only once it has one side.
+        q.lines().goTop();
+        q.lines().replace("tpricea", db::Value(Decimal(0)));
+        q.loadLine(0);
+        q.kind->setValue(1);
+        q.okPic->click();
+        EXPECT_EQ(shownLines(q.lines()).front(), "1:1:B:7:0");
         hdtest::screenshot(q, "cashbook-cashquick.png");
         // Delete the first line: the rest numbered again, the member blanked.
         q.list->grid()->setFocus();
@@ -392,6 +408,52 @@ TEST(CashWindow, TheQuickEntryAddsLinesFromTheAccountButtons) {
     w.touch("isavebtn");
     EXPECT_EQ(site.rows("SELECT tradeno, itemno, ctmno, tpricea FROM CASHI WHERE _del = 0"),
               (std::vector<std::string>{"C00001|A|M1|12.34"}));
+}
+
+TEST(CashWindow, AVoucherHoldsNoLinePastItsLastLineNumber) {
+    WindowSite site;
+    site.quickKeys();
+    site.exec(
+        "INSERT INTO CASH (tradeno, datadate, tpricea, imaxno) VALUES ('C00001', '2024-05-06', 999, 999)");
+    site.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+        "INSERT INTO CASHI (tradeno, datadate, line_no, itemno, tpricea, pkno) "
+        "SELECT 'C00001', '2024-05-06', i, 'A', 1, i FROM n");
+    Cash w;
+    w.show();
+    w.touch("ieditbtn");
+    ASSERT_EQ(w.lines().recCount(), 999);
+    const std::string full = "S 本單明細已達 999 筆上限,無法再新增明細";
+    // The line panel's OK, its copy and its insert: refused, and nothing counted in the totals.
+    w.touch("ilinebtn");
+    fill(w, "A", "5", "0");
+    EXPECT_EQ(site.lastMessage(), full);
+    site.drawer.asked.clear();
+    w.findChild<QPushButton*>("copylinebtn")->click();
+    EXPECT_EQ(site.lastMessage(), full);
+    site.drawer.asked.clear();
+    w.findChild<QPushButton*>("insertlinebtn")->click();
+    EXPECT_EQ(site.lastMessage(), full);
+    EXPECT_EQ(w.lines().recCount(), 999);
+    EXPECT_EQ(w.tpricea->text(), "999.00");
+    w.findChild<QPushButton*>("closepanelbtn")->click();
+    // The quick entry's OK.
+    w.quickWindow = [&] {
+        CashQuick q(w.session(), &w);
+        q.show();
+        q.priceKeypad = [] { return Decimal(5); };
+        site.drawer.asked.clear();
+        q.accountButton(0, 1);
+        q.okPic->click();
+        EXPECT_EQ(site.lastMessage(), full);
+        EXPECT_EQ(q.lines().recCount(), 999);
+        q.closePic->click();
+    };
+    w.touch("iquickbtn");
+    w.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 2) << site.lastMessage();
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CASHI WHERE tradeno = 'C00001' AND _del = 0"), 999);
+    EXPECT_EQ(site.text("SELECT tpricea FROM CASH WHERE tradeno = 'C00001'"), "999.0");
 }
 
 TEST(CashWindow, WithoutQuickKeysTheBlankRowOpensTheKeypadAndOkRefuses) {

@@ -15,7 +15,9 @@
 #include "cashier/points.h"
 #include "cashier/receipt.h"
 #include "core/handover.h"
+#include "core/named/basic.h"
 #include "invoices/einvoice_proof.h"
+#include "invoices/invoice_menu.h"
 #include "invoices/invoice_print.h"
 #include "platform/db/engine.h"
 #include "platform/device/drawer.h"
@@ -233,7 +235,10 @@ TEST(Checkout, RefusalsAndWhatEachLeaves) {
              c.flag("2", 210, "R9", 10);
              c.line("G1");
          },
-         "發票購買序號設定有誤,請檢查<R9>", true},
+         "發票購買序號設定有誤,請檢查<R9>\n發票購買序號 R9 "
+         "不存在。請按收銀畫面的「發票更換」:已購買的字軌按「更換發票」選用,新購的字軌按「購買設定」輸入,"
+         "不必重新進入本系統。",
+         true},
         {"a custom number already stored",
          [](Counter& c) {
              c.flag("2", 201, "1");
@@ -806,13 +811,18 @@ struct SavedPreviews {
 
 const char* kQrKey = "3A1F9C07B24D6E8815C0A9D3E7F26B41";
 
-TEST(Checkout, WithoutAPrinterAnEinvoiceSalesProofShowsInThePreviewAndSoDoesItsReprint) {
-    Counter c;
+// A station printing e-invoice proofs, with its allocation and its store.
+void einvoiceStation(Counter& c) {
     c.flag("6", 1, "1");
     c.flag("6", 2, "1");
     c.flag("6", 3, kQrKey, 50);
     c.allocation();
     c.exec("INSERT INTO COMPANY (titleno, titlename, idno) VALUES ('T1', '示範館', '87654321')");
+}
+
+TEST(Checkout, WithoutAPrinterAnEinvoiceSalesProofShowsInThePreviewAndSoDoesItsReprint) {
+    Counter c;
+    einvoiceStation(c);
     NoPrinters none;
     invoices::setInvoiceOutput(&none);
     SavedPreviews previews(c.dir.path());
@@ -850,6 +860,146 @@ TEST(Checkout, WithoutAPrinterAnEinvoiceSalesProofShowsInThePreviewAndSoDoesItsR
     invoices::setInvoiceOutput(nullptr);
 }
 
+// A station's sales either side of its switch to e-invoices and back: 重印 prints what each sale
+// carries, a paper invoice never and an e-invoice's proof whatever the station prints now, and a
+// proof printed again says 補印 on the proof and its detail slip, as it did not the first time.
+TEST(Checkout, AReprintFollowsTheInvoiceTheSaleCarriesAndMarksASecondPrint) {
+    struct Proofs : invoices::LayoutOutput {
+        std::vector<std::string> printed;  // layout|mark
+        report::RenderResult print(const report::Layout& l, report::RowSource&, const report::RenderOptions& o,
+                                   const std::string&) override {
+            printed.push_back(QFileInfo(l.fileName).completeBaseName().toStdString() + "|" +
+                              o.values["cReprint"].toString().toStdString());
+            report::RenderResult r;
+            r.ok = true;
+            return r;
+        }
+    } proofs;
+    invoices::setInvoiceOutput(&proofs);
+    Counter c;
+    c.flag("6", 3, kQrKey, 50);
+    c.flag("6", 93, "1");  // the detail slip too
+    c.exec("INSERT INTO COMPANY (titleno, titlename, idno) VALUES ('T1', '示範館', '87654321')");
+    // P1 invoiced on paper before the switch (no random code), E1 as an e-invoice after it.
+    c.exec(
+        "INSERT INTO OUTP (tradeno, tradedate, tradetime, recpno, chkcode, tamount) VALUES "
+        "('P1', '2025-03-06', '10:00', 'AB00000101', '', 100), ('E1', '2025-03-07', '11:00', 'AB00000102', "
+        "'0417', 100)");
+    c.exec(
+        "INSERT INTO OPITEM (tradeno, line_no, goodno, goodname2, tradeqty, saleprice, tax2price) VALUES "
+        "('P1', 1, 'G1', '紅茶', 1, 100, 100), ('E1', 1, 'G1', '紅茶', 1, 100, 100)");
+    c.open();
+    const auto reprint = [&](const char* tradeno) {
+        c.drawer.asked.clear();
+        reprintSale(*c.session, tradeno, c.desk->zdmscom, &ui::showOutcome);
+    };
+    using Printed = std::vector<std::string>;
+    for (const char* format : {"1", "0"}) {  // the station on e-invoices, then back on paper
+        SCOPED_TRACE(std::string("6/1 and 6/2 ") + format);
+        c.flag("6", 1, format);
+        c.flag("6", 2, format);
+        c.flag("4", 16, format[0] == '1' ? "0" : "1");
+        proofs.printed.clear();
+        reprint("P1");
+        EXPECT_EQ(proofs.printed, Printed{});
+        EXPECT_TRUE(c.last().starts_with("發票AB00000101是紙本統一發票")) << c.last();
+        EXPECT_EQ(c.value("SELECT prtmark FROM OUTP WHERE tradeno = 'P1'"), "0");
+        c.exec("UPDATE OUTP SET prtmark = 0 WHERE tradeno = 'E1'");
+        reprint("E1");
+        reprint("E1");
+        EXPECT_EQ(proofs.printed, (Printed{"rprecpe21|", "rprecpe22|", "rprecpe21|補印", "rprecpe22|補印"}));
+        EXPECT_EQ(c.value("SELECT prtmark FROM OUTP WHERE tradeno = 'E1'"), "1");
+    }
+    invoices::setInvoiceOutput(nullptr);
+}
+
+// The mark as every shipped layout prints it: the proof of a buyer with a business number, that of
+// one without, and its detail slip, each read back from the PDF the preview saves.
+TEST(Checkout, EveryShippedProofLayoutPrintsTheReprintMark) {
+    Counter c;
+    c.flag("6", 1, "1");
+    c.flag("6", 2, "1");
+    c.flag("6", 3, kQrKey, 50);
+    c.flag("6", 93, "1");
+    c.exec("INSERT INTO COMPANY (titleno, titlename, idno) VALUES ('T1', '示範館', '87654321')");
+    c.exec(
+        "INSERT INTO OUTP (tradeno, tradedate, tradetime, recpno, chkcode, tamount, prtmark) VALUES "
+        "('E1', '2025-03-07', '11:00', 'AB00000102', '0417', 100, 1)");
+    c.exec("INSERT INTO OPITEM (tradeno, line_no, goodno, goodname2, tradeqty, tax2price) VALUES "
+           "('E1', 1, 'G1', '紅茶', 1, 100)");
+    NoPrinters none;
+    invoices::setInvoiceOutput(&none);
+    SavedPreviews previews(c.dir.path());
+    c.open();
+    reprintSale(*c.session, "E1", c.desk->zdmscom, &ui::showOutcome);
+    c.exec("UPDATE OUTP SET idno = '12345678'");
+    reprintSale(*c.session, "E1", c.desk->zdmscom, &ui::showOutcome);
+    ASSERT_EQ(previews.pdfs.size(), 3u);  // rprecpe21 and rprecpe22, then rprecpe1
+    for (const auto& [pdf, title] : {std::pair{previews.pdfs[0], "電子發票證明聯補印"},
+                                      std::pair{previews.pdfs[1], "交易明細補印"},
+                                      std::pair{previews.pdfs[2], "電子發票證明聯補印"}})
+        EXPECT_TRUE(hdtest::pdfLayoutText(pdf).contains(QString::fromUtf8(title))) << pdf.toStdString();
+    invoices::setInvoiceOutput(nullptr);
+}
+
+// Ten tickets of a sale on a station without their printer: told once, and one preview of the ten,
+// each on its page, in number order.
+TEST(Checkout, TicketsWithoutTheirPrinterShowInOnePreview) {
+    Counter c;
+    c.flag("5", 28, "TICKETS", 40);
+    c.exec("INSERT INTO GOODS (goodno, goodname) VALUES ('TG', '十次票')");
+    for (int i = 9; i >= 0; --i)
+        c.exec("INSERT INTO TICKET (ticketno, goodno, tradeno) VALUES (?, 'TG', 'A1')", {"T0" + std::to_string(i)});
+    NoPrinters none;
+    invoices::setInvoiceOutput(&none);
+    invoices::forgetPrinterNotices();
+    std::vector<std::string> pages;
+    ui::reportUi().showPreview = [&](ui::ZdPreview& w) {
+        w.finishRendering();
+        for (int n = 1; n <= w.pageCount(); ++n) {
+            const std::optional<report::Page> page = w.document().page(n);
+            for (const auto& it : page->items)
+                if (it.text.startsWith("T0")) pages.push_back(std::to_string(n) + ":" + it.text.toStdString());
+        }
+    };
+    c.open();
+    EXPECT_FALSE(printSaleTickets(*c.session, "A1", &ui::showOutcome));
+    EXPECT_EQ(pages, (std::vector<std::string>{"1:T00", "2:T01", "3:T02", "4:T03", "5:T04", "6:T05", "7:T06",
+                                               "8:T07", "9:T08", "10:T09"}));
+    EXPECT_EQ(std::count_if(c.drawer.asked.begin(), c.drawer.asked.end(),
+                            [](const auto& a) { return a.text.rfind("票券改在預覽視窗顯示", 0) == 0; }),
+              1);
+    ui::reportUi() = {};
+    invoices::setInvoiceOutput(nullptr);
+}
+
+// The first e-invoice sale of a new site, whose bought range is not yet the one in use: the refusal
+// says what the station lacks and where it gets it; the switch made there is in force for the same
+// open sale at once, without closing the program.
+TEST(Checkout, TheFirstEinvoiceSaleSaysWhereItsAllocationComesFromAndTakesItAtOnce) {
+    Counter c;
+    einvoiceStation(c);
+    c.flag("2", 210, "", 10);  // bought, none chosen yet
+    NoPrinters none;
+    invoices::setInvoiceOutput(&none);
+    SavedPreviews previews(c.dir.path());
+    c.open();
+    c.line("G1");
+    EXPECT_EQ(c.checkout().end, CheckoutResult::End::Refused);
+    EXPECT_EQ(c.last(),
+              "發票購買序號設定有誤,請檢查<>\n本收銀機尚未指定使用中的發票購買序號。請按收銀畫面的「發票更換」:"
+              "已購買的字軌按「更換發票」選用,新購的字軌按「購買設定」輸入,不必重新進入本系統。\n(設定位置:" +
+                  settings::settingPlace(settings::named::invoiceAllocation) + ")");
+    const core::Reply switched = invoices::recpseqsetOk(c.data(), c.desk->outp().str("machno"), "R1", "");
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(switched.said.message,
+              "系統參數更新完成:本機即起使用發票購買序號 R1,不必重新進入本系統\n其他收銀機請關閉本系統,重新進入後使用");
+    const CheckoutResult r = c.checkout();
+    ASSERT_EQ(r.end, CheckoutResult::End::Saved) << r.said.message;
+    EXPECT_EQ(c.value("SELECT recpno FROM OUTP"), "AB00000101");
+    invoices::setInvoiceOutput(nullptr);
+}
+
 TEST(Checkout, AReprintThatPrintsNothingSaysWhy) {
     struct Case {
         const char* what;
@@ -867,11 +1017,8 @@ TEST(Checkout, AReprintThatPrintsNothingSaysWhy) {
          "銷貨單A1沒有開立發票" + receipts},
         {"a void invoice", [](Counter& c) { c.exec("UPDATE OUTP SET outmark = 1"); },
          "發票AB00000101已作廢,不能重印" + receipts},
-        {"a paper invoice",
-         [](Counter& c) {
-             c.flag("6", 2, "0");
-             c.flag("4", 16, "1");
-         },
+        {"a paper invoice (saved without e-invoices: no random code)",
+         [](Counter& c) { c.exec("UPDATE OUTP SET chkcode = ''"); },
          "發票AB00000101是紙本統一發票,印在預印號碼的發票上,重印會用掉另一張發票,不能重印" + receipts},
         {"on a carrier", [](Counter& c) { c.exec("UPDATE OUTP SET carryid = '/ABC+123'"); },
          "發票AB00000101已存入載具,沒有證明聯" + receipts},

@@ -90,6 +90,7 @@ TEST(CheckoutWindow, AWholeSaleFromTheTilesToTheNextSale) {
     Counter s;
     setChangeDisplayMs(10000);
     bool paid = false, changed = false;
+    QString numberShown;
     s.run([&](Output4& w) {
         w.tile(1)->touchArea()->click();
         w.tile(2)->touchArea()->click();
@@ -100,6 +101,15 @@ TEST(CheckoutWindow, AWholeSaleFromTheTilesToTheNextSale) {
         EXPECT_EQ(Counter::text(w, "amount"), "230");
         EXPECT_EQ(Counter::text(w, "linename"), "折扣");
         EXPECT_EQ(w.lineGrid()->model()->rowCount(), 4);
+        // No number before the checkout takes one: a return takes A00001 meanwhile, and the header
+        // shows A00002, the number the sale is stored under, once the checkout has taken it.
+        EXPECT_EQ(Counter::text(w, "tradeno"), "");
+        EXPECT_EQ(w.box("tradeno")->placeholderText(), "結帳時給號");
+        s.exec("DELETE FROM SEQNO");
+        s.exec("INSERT INTO SEQNO (outseqno) VALUES ('A00001')");
+        setCheckoutProbe([&](std::string_view at) {
+            if (at == "numbered") numberShown = Counter::text(w, "tradeno");
+        });
         hdtest::screenshot(w, "cashier_sale_before_checkout.png");
         // 結帳: the payment window, paid exactly in cash; then the change of the saved sale.
         hdtest::onModal<PayForm>([&](PayForm& p) {
@@ -114,7 +124,7 @@ TEST(CheckoutWindow, AWholeSaleFromTheTilesToTheNextSale) {
             hdtest::onModal<ChangeDisplay>([&](ChangeDisplay& c) {
                 EXPECT_EQ(c.box()->text(), "70");
                 // Behind the change the next sale is open, with no line of the saved one shown.
-                EXPECT_EQ(Counter::text(w, "tradeno"), "A00002");
+                EXPECT_EQ(Counter::text(w, "tradeno"), "");
                 for (const auto& [box, shown] :
                      std::vector<std::pair<const char*, QString>>{{"linename", ""},
                                                                   {"lineno", "0"},
@@ -130,8 +140,9 @@ TEST(CheckoutWindow, AWholeSaleFromTheTilesToTheNextSale) {
             paid = true;
         });
         w.area("checkout")->click();
-        // The next sale is open, empty, with the next number shown.
-        EXPECT_EQ(Counter::text(w, "tradeno"), "A00002");
+        setCheckoutProbe({});
+        // The next sale is open, empty, without a number yet.
+        EXPECT_EQ(Counter::text(w, "tradeno"), "");
         EXPECT_EQ(w.lineGrid()->model()->rowCount(), 0);
         EXPECT_EQ(Counter::text(w, "linecount"), "0");
         EXPECT_EQ(w.pcondflag, 1);
@@ -139,8 +150,9 @@ TEST(CheckoutWindow, AWholeSaleFromTheTilesToTheNextSale) {
     });
     EXPECT_TRUE(paid);
     EXPECT_TRUE(changed);
+    EXPECT_EQ(numberShown.toStdString(), "A00002");
     EXPECT_EQ(s.rows("SELECT tradeno, amount, cashpay, retcash FROM OUTP"),
-              (std::vector<std::string>{"A00001 230 300 70"}));
+              (std::vector<std::string>{"A00002 230 300 70"}));
     EXPECT_EQ(s.rows("SELECT goodno, tradeqty, saleprice, disprice FROM OPITEM ORDER BY line_no"),
               (std::vector<std::string>{"G1 1 100 8", "G2 1 50 4", "G1 1 100 8", "DIS 1 -20 0"}));
     EXPECT_EQ(s.pulses(), kPulse);
@@ -166,7 +178,7 @@ TEST(CheckoutWindow, ASaleWhoseSaveFailedWaitsForSave) {
         hdtest::onModal<ChangeDisplay>([](ChangeDisplay& c) { c.okImage()->click(); });
         QTest::keyClick(&w, Qt::Key_F3);  // 存檔
         EXPECT_FALSE(d.savePending);
-        EXPECT_EQ(Counter::text(w, "tradeno"), "A00001");  // the next sale's preview
+        EXPECT_EQ(Counter::text(w, "tradeno"), "");  // the next sale, numbered at its checkout
     });
     EXPECT_EQ(s.value("SELECT tradeno FROM OUTP"), "A00009");
     EXPECT_EQ(s.pulses(), kPulse);
@@ -367,8 +379,9 @@ TEST(CheckoutWindow, TheReceiptButtonAndTheSavedSalesReceiptAskTheirRight) {
     };
     s.run([&](Output4& w) {
         w.tile(1)->touchArea()->click();
-        w.area("receiptbtn")->click();  // the open sale, stamped with the time of printing
-        EXPECT_EQ(out.printed, (std::vector<std::string>{"RP1 rpoutfmtg A00001 10:00"}));
+        // The open sale, stamped with the time of printing; no number until its checkout takes one.
+        w.area("receiptbtn")->click();
+        EXPECT_EQ(out.printed, (std::vector<std::string>{"RP1 rpoutfmtg  10:00"}));
         // Paid and saved: the receipt of the stored sale.
         payInCash(w);
         EXPECT_EQ(out.printed.size(), 2u);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../members/member_site.h"  // taps as the window system delivers them
 #include "../ui/window_env.h"
 #include "cashier/dateopt.h"
 #include "cashier/delivery.h"
@@ -250,7 +251,9 @@ TEST(DeskWindows, TicketListTakesNumbersAsTheBoxIsLeftAndDeletes) {
     EXPECT_EQ(d.session->at("opitemt_v").recCount(), 1);
 }
 
-TEST(DeskWindows, SalesLookupPicksBySaleNumberAndReprints) {
+// The sale reprinted is the one of the row drawn as chosen: the first row as the window opens, then
+// the row of any cell tapped, the date and the goods as well as the number.
+TEST(DeskWindows, SalesLookupReprintsTheSaleOfTheRowDrawnAsChosen) {
     Desk d;
     struct Out : invoices::LayoutOutput {
         std::vector<std::string> printed;
@@ -265,10 +268,13 @@ TEST(DeskWindows, SalesLookupPicksBySaleNumberAndReprints) {
     d.flag("4", 101, "1");
     d.flag("4", 102, "P1", 40);
     d.flag("4", 144, " 1", 2);
-    d.exec("INSERT INTO OUTP (tradeno, tradedate, ctmno) VALUES ('A1', '2025-03-01', 'M001')");
+    d.exec(
+        "INSERT INTO OUTP (tradeno, tradedate, ctmno) VALUES ('A1', '2025-03-01', 'M001'), ('A2', '2025-03-02', "
+        "'M001')");
     d.exec(
         "INSERT INTO OPITEM (tradeno, line_no, pkno, goodno, tradeqty, saleprice, ctmno, tradedate) VALUES "
-        "('A1', 1, 1, 'G1', 2, 100, 'M001', '2025-03-01'), ('A1', 2, 2, 'G2', 1, 50, 'M001', '2025-03-01')");
+        "('A1', 1, 1, 'G1', 2, 100, 'M001', '2025-03-01'), ('A1', 2, 2, 'G2', 1, 50, 'M001', '2025-03-01'), "
+        "('A2', 1, 1, 'G2', 1, 50, 'M001', '2025-03-02')");
     for (bool all : {false, true}) {
         const std::string list = historyList(*d.session, "M001", all);
         hdtest::onModal<ui::StdForms>([&](ui::StdForms& m) {
@@ -277,15 +283,15 @@ TEST(DeskWindows, SalesLookupPicksBySaleNumberAndReprints) {
             EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
                       all ? "會員名稱" : "品項名稱");
             QPushButton* reprint = m.findChild<QPushButton*>("reprintbtn");
-            reprint->click();  // nothing picked yet
-            EXPECT_TRUE(out.printed.empty());
-            emit grid->clicked(grid->model()->index(0, 1));  // a date picks nothing
-            reprint->click();
-            EXPECT_TRUE(out.printed.empty());
-            emit grid->clicked(grid->model()->index(1, 0));
+            EXPECT_EQ(grid->cursorModel()->currentRow(), 0);
+            reprint->click();  // the first row, drawn as chosen from the opening
+            hdtest::tapAt(grid, 2, 1);  // a date
             reprint->click();
             reprint->click();  // again at once
-            EXPECT_EQ(out.printed, (std::vector<std::string>{"rpoutfmtg A1", "rpoutfmtg A1"}));
+            hdtest::tapAt(grid, 1, 3);  // the goods of A1's second line
+            reprint->click();
+            EXPECT_EQ(out.printed, (std::vector<std::string>{"rpoutfmtg A1", "rpoutfmtg A2", "rpoutfmtg A2",
+                                                             "rpoutfmtg A1"}));
             hdtest::screenshot(m, all ? "cashier_lookoutph2.png" : "cashier_lookoutph.png");
             m.done(0);
         });

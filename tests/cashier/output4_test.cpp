@@ -94,7 +94,7 @@ TEST(Output4, OpensOnTheFirstPagesWithANewSale) {
         EXPECT_TRUE(w.commandBar()->button("savebtn")->isEnabled());
         EXPECT_FALSE(w.commandBar()->button("newbtn")->isEnabled());
         EXPECT_FALSE(w.navigator()->button("nextbtn")->isEnabled());
-        EXPECT_EQ(Screen::text(w, "tradeno"), "A00008");
+        EXPECT_EQ(Screen::text(w, "tradeno"), "");  // numbered by its checkout
         EXPECT_EQ(Screen::text(w, "searchmode"), "新增項目");
         EXPECT_EQ(Screen::text(w, "salesno"), "U01");
         EXPECT_FALSE(Screen::text(w, "clock").isEmpty());
@@ -256,10 +256,9 @@ TEST(Output4, WholeSaleCancelAndTheExitUnderTheOvertimeRule) {
     s.exec("INSERT INTO SEQNO (outseqno) VALUES ('A00100')");
     s.run([&](Output4& w) {
         Screen::type(w, "G1");
-        const QString number = Screen::text(w, "tradeno");
         w.area("cancelsale")->click();
         EXPECT_EQ(w.lineGrid()->model()->rowCount(), 0);
-        EXPECT_EQ(Screen::text(w, "tradeno"), number);  // one preview for both sales
+        EXPECT_EQ(Screen::text(w, "tradeno"), "");  // no number until a checkout takes one
         EXPECT_EQ(Screen::text(w, "linecount"), "0");
         EXPECT_EQ(w.pcondflag, 1);
         // The overtime rule keeps the window and the sale.

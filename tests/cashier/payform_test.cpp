@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "../ui/window_env.h"
 #include "cashier/getusepoint.h"
@@ -54,11 +55,11 @@ struct Pay : hdtest::Shop {
         memberOnSale("M001");
         line("G1", "5");
     }
-    // The window shown and active, the focus in its home box (the cash discount), which it returns.
+    // The window shown and active, the focus in its home box (the cash tendered), which it returns.
     static QLineEdit* showHome(PayForm& w) {
         w.show();
         QApplication::setActiveWindow(&w);
-        QLineEdit* home = w.box(PayBox::Discount);
+        QLineEdit* home = w.box(PayBox::Cash);
         home->setFocus();
         return home;
     }
@@ -95,8 +96,8 @@ TEST(PayForm, CaptionsFromTheSettings) {
 // shows them; a character its field cut in two leaves a blank.
 TEST(PayForm, CaptionsStoredInCodePage950ShowTheirCharacters) {
     Pay s;
-    s.flag("2", 220, "\xB2{\xAA\xF7", 8);
-    s.flag("2", 228, "\xC2\xA7\xAB~\xA5\x64 \xB1", 8);
+    s.g().flags.setStoredNmark("2", 220, 8, "\xB2{\xAA\xF7");  // code page 950 bytes as stored
+    s.g().flags.setStoredNmark("2", 228, 8, "\xC2\xA7\xAB~\xA5\x64 \xB1");
     s.sale();
     PayForm w(s.args(), nullptr, &s.desk->session());
     w.show();
@@ -116,7 +117,7 @@ TEST(PayForm, PaymentsFunctionKeysAndTheAnswer) {
     Pay::key(home, Qt::Key_F4);
     EXPECT_EQ(s.num("cashpay"), dec("150"));
     EXPECT_EQ(w.shown("retcash")->text(), "-350");
-    // Confirm with too little: refused, the window stays, the focus on the cash discount.
+    // Confirm with too little: refused, the window stays, the focus back in the cash.
     Pay::key(w.box(PayBox::Cash), Qt::Key_F3);
     EXPECT_EQ(s.last(), "結帳金額小於應收總計");
     EXPECT_EQ(s.drawer.asked.back().kind, 'S');
@@ -134,7 +135,7 @@ TEST(PayForm, PaymentsFunctionKeysAndTheAnswer) {
     cash->setFocus();
     cash->selectAll();
     QTest::keyClicks(cash, "250");
-    home->setFocus();
+    w.box(PayBox::Voucher)->setFocus();
     EXPECT_EQ(s.num("cashpay"), dec("250"));
     EXPECT_EQ(s.num("retcash"), dec("50"));
     {
@@ -161,6 +162,41 @@ TEST(PayForm, PaymentsFunctionKeysAndTheAnswer) {
     EXPECT_TRUE(a.lCustinmark);
     EXPECT_FALSE(a.lReceiptmark);
     EXPECT_EQ(s.num("cardtype"), Decimal(2));
+}
+
+// What the cashier types as the window opens is the cash tendered: the exact 500 of a sale of 500
+// with F3 is stored as cash, nothing as a discount. A refusal, the drawer and Clear hand the focus
+// back to the cash.
+TEST(PayForm, WhatIsTypedAsTheWindowOpensIsTheCashTendered) {
+    Pay s;
+    s.sale();
+    {
+        PayForm w(s.args(), nullptr, &s.desk->session());
+        QTimer::singleShot(0, &w, [&w] {
+            QWidget* typed = w.focusWidget();
+            if (!typed) {
+                ADD_FAILURE() << "the window opened with no box to type into";
+                w.done(0);
+                return;
+            }
+            QTest::keyClicks(typed, "500");
+            QTest::keyClick(typed, Qt::Key_F3);
+        });
+        w.run();
+        EXPECT_TRUE(w.answer().lPaymark);
+        EXPECT_FALSE(w.answer().lSermark);
+        EXPECT_EQ(s.num("cashpay"), dec("500"));
+        EXPECT_EQ(s.num("discount"), Decimal());
+        EXPECT_EQ(s.num("retcash"), Decimal());
+    }
+    PayForm w(s.args(), nullptr, &s.desk->session());
+    QLineEdit* cash = Pay::showHome(w);
+    for (const char* command : {"drawertile", "cleartile"}) {
+        SCOPED_TRACE(command);
+        w.box(PayBox::Voucher)->setFocus();
+        w.tile(command)->click();
+        EXPECT_EQ(QApplication::focusWidget(), cash);
+    }
 }
 
 // A cash discount is no money: beyond the total it is refused by name, and with cash the change is

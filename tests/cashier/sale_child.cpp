@@ -38,6 +38,7 @@
 #include "core/init.h"
 #include "sale_fixture.h"
 #include "schema/schema.h"
+#include "support/station_retry.h"
 #include "ui/forms/show_outcome.h"
 #include "visits/exit_form.h"
 
@@ -81,9 +82,7 @@ int main(int argc, char** argv) {
     if (through) what = "checkout";
     if (what == "checkout") {
         if (argc < 6) return 2;
-        // The cashier answers 重試 while the other station saves: on a loaded machine one wait for
-        // the lock may outlast a single attempt, and a station's sale is never given up for it.
-        g.data->setLockWait([tries = 0](const std::string&) mutable { return ++tries < 1000; });
+        hdtest::retryWhenLocked(*g.data);
         g.flags.setNmark("6", 1, 1, "1");  // e-invoices, printed
         g.flags.setNmark("6", 2, 1, "1");
         g.flags.setNmark("3", 111, 1, "0");

@@ -55,38 +55,17 @@ struct Desk : hdtest::CashierSite {
 
 // ---------------------------------------------------------------- the new sale
 
-TEST(NewSale, PreviewByNumberingModeAndYearForm) {
+// A new sale holds no number in any numbering mode, and reads or advances no counter: the checkout
+// takes its number, so a number taken meanwhile (a return, another station) is never shown for it.
+TEST(NewSale, HoldsNoNumberUntilTheCheckoutTakesOne) {
     Desk s;
     s.exec("INSERT INTO SEQNO (outseqno) VALUES ('A00041')");
-    s.exec("INSERT INTO OSEQNO (seqno) VALUES ('0114030705')");
-    s.exec("INSERT INTO OUTP (tradeno) VALUES ('HK0000042')");
-    struct Case {
-        const char* mode;
-        const char* yearForm;  // 1/31
-        const char* head;      // 2/202, and 6/331 for mode 4
-        const char* preview;
-    } cases[] = {
-        {"0", "1", "A", "A00042"},     {"1", "1", "A", ""},
-        {"2", "0", "A", "0114030706"},  // ROC year: the period has a number already
-        {"2", "1", "A", "2025030701"},  // common-era year: a period without one
-        {"3", "0", "A", "A14030001"},  {"4", "1", "HK", "HK0000043"},  // HK0000042 is on a stored sale
-    };
     s.open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode + std::string(" ") + c.yearForm);
-        s.flag("2", 201, c.mode);
-        s.flag("", 31, c.yearForm);
-        s.flag("2", 202, c.head, 1);
-        s.flag("6", 331, c.head, 2);
+    for (const char* mode : {"0", "1", "2", "3", "4"}) {
+        s.flag("2", 201, mode);
         s.cancelAndStartAgain();
-        EXPECT_EQ(s.head("tradeno"), c.preview);
+        EXPECT_EQ(s.head("tradeno"), "") << mode;
     }
-    // Previews advance nothing: two new sales in a row show one number.
-    s.flag("2", 201, "0");
-    s.cancelAndStartAgain();
-    const std::string first = s.head("tradeno");
-    s.cancelAndStartAgain();
-    EXPECT_EQ(s.head("tradeno"), first);
     EXPECT_EQ(hdtest::scalar(s.data(), "SELECT COUNT(*) FROM SEQNO WHERE outseqno = 'A00041'"), 1);
 }
 

@@ -3,7 +3,9 @@
 // read back as PDF, and a screenshot of each window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,6 +20,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/forms/window_table.h"
 #include "ui/grids/detail_bar.h"
+#include "ui/grids/xbrowse.h"
 #include "ui/reports/prtseter.h"
 
 using namespace hd;
@@ -151,6 +154,39 @@ TEST(ConsignWindows, QuantitiesTheLineOrTheBalanceCannotHoldAreRefused) {
     EXPECT_EQ(
         site.count("SELECT COUNT(*) FROM CTMSIN WHERE _del = 0") + site.count("SELECT COUNT(*) FROM UJITEM"),
         0);
+}
+
+TEST(ConsignWindows, ADocumentHoldsNoLinePastItsLastLineNumber) {
+    ConsignSite site;
+    site.exec("INSERT INTO CTMSIN (tradeno, ctmno, imaxno) VALUES ('I1', 'M1', 999)");
+    site.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+        "INSERT INTO UJITEM (tradeno, ctmno, line_no, goodno, tradeqty, pkno) "
+        "SELECT 'I1', 'M1', i, 'A', 1, i FROM n");
+    DocWindow w(consignmentIn());
+    w.show();
+    w.touch("ieditbtn");
+    ASSERT_EQ(w.lines().recCount(), 999);
+    const std::string full = "S 本單明細已達 999 筆上限,無法再新增明細";
+    // The grid's own row below the last one.
+    w.grid->grid()->setFocus();
+    w.grid->grid()->setCurrentListRow(998, 1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w.grid->grid(), &down);
+    EXPECT_EQ(site.lastMessage(), full);
+    EXPECT_EQ(w.lines().recCount(), 999);
+    // The entry panel's OK.
+    site.drawer.asked.clear();
+    w.fun->touch("linebtn");
+    w.panelGoods->setText("A");
+    w.panelQty->setText("1");
+    w.panelConfirm();
+    EXPECT_EQ(site.lastMessage(), full);
+    EXPECT_EQ(w.lines().recCount(), 999);
+    w.lineBar->findChild<QPushButton*>("closepanelbtn")->click();
+    w.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 2) << site.lastMessage();
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM UJITEM WHERE tradeno = 'I1' AND _del = 0"), 999);
 }
 
 TEST(ConsignWindows, AConsumptionDrawsAndItsDeletionGivesBack) {

@@ -1,5 +1,6 @@
 // Document-number counters on a real data file, and several stations taking at once.
 #include "core/counters.h"
+#include "platform/text/cp950.h"
 
 #include <gtest/gtest.h>
 
@@ -297,7 +298,7 @@ TEST(FlagReport, PositionsCountCodePage950Places) {
     EXPECT_EQ(chksysMark("COMP", said), "<參 >  31: /乙, 104: /1,<參5>  10:甲/丙,  12:0/a,  13:0/b,");
     // Lengths in places too.
     chksysMark("INIT", said);
-    g.flags.setText("", g.flags.text("") + "字");
+    g.flags.setText("", g.flags.text("") + cp950::toCp950("字"));
     EXPECT_EQ(chksysMark("COMP", said), "<參 >原長:500新長:502, 501:^/字,");
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/backup.h"
+#include "core/data_errors.h"
 #include "core/datacheck.h"
 #include "core/fatal.h"
 #include "core/globals.h"
@@ -384,10 +385,19 @@ TEST(DataFile, AFileThatWillNotOpenIsSaidInTheProgramsWordsWithItsPath) {
         {"a folder of its name",
          [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
          "同名的資料夾佔用了檔名"},
-        // Every write to /dev/full fails as on a full disk.
-        {"a full disk",
+        // A device is never taken for the file (/dev/full would fail every write as a full disk does),
+        // nor is a pipe waited on.
+        {"a device of its name",
          [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/full", file); },
-         "磁碟空間已滿"},
+         "hourdesk.db 不是一般檔案(裝置、管線或資料夾)"},
+        {"a pipe of its name", [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); },
+         "hourdesk.db 不是一般檔案(裝置、管線或資料夾)"},
+        {"a pipe named as its log",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file, std::ios::binary) << "";
+             ::mkfifo((file.string() + "-wal").c_str(), 0600);
+         },
+         "hourdesk.db-wal 不是一般檔案(裝置、管線或資料夾)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,6 +418,24 @@ TEST(DataFile, AFileThatWillNotOpenIsSaidInTheProgramsWordsWithItsPath) {
         EXPECT_EQ(f.drawer.asked.back().text, r.said.message);
         EXPECT_NE(readText(errorLogPath()).find("[data file]"), std::string::npos);  // the engine's words
     }
+}
+
+// A write the data refuses as read-only reaches the user as such: why the data takes no writes,
+// not only the save's own "save again", which no second try would make good.
+TEST(DataFile, AWriteRefusedAsReadOnlySaysWhyTheDataTakesNoWrites) {
+    Folder f;
+    ASSERT_TRUE(f.start().ok);
+    hdtest::engine(Folder::data()).setQueryOnly();  // every write refused as on a read-only file
+    Outcome said;
+    try {
+        Folder::data().execute("INSERT INTO \"CTM\" (\"ctmno\") VALUES ('M1')");
+        ADD_FAILURE() << "written";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind, db::DbError::Kind::ReadOnly);
+        said = withReason(Outcome::info("存檔不成功!請重存!"));
+    }
+    EXPECT_EQ(said.message.rfind("存檔不成功!請重存!\n資料檔 " + Folder::data().path() + " 無法寫入:", 0), 0u)
+        << said.message;
 }
 
 // An error nothing else caught, in a slot or in main: said, logged in the working folder, and the

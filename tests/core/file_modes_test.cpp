@@ -2,6 +2,7 @@
 // working folder and its subfolders 0700, the data files and every copy of them 0600; a folder
 // used before that is tightened at the start, which says so once.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <QProcess>
@@ -246,4 +247,30 @@ TEST(FileModes, TheProgramsMakeTheirFilesPrivate) {
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(modeOf(dir / "made.txt"), 0600u);
+}
+
+// Only what this user owns is tightened, and a folder keeps its set-group bit: another user's
+// file among the data keeps its mode and is named in the start's warning instead.
+TEST(FileModes, AnotherUsersEntryKeepsItsModeAndASetGroupBitStays) {
+    const passwd* other = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !other) GTEST_SKIP() << "no other user to own a file here";
+    OpenUmask open;
+    hdtest::TempDir dir;
+    const fs::path w = dir / "site";
+    startOn(w);
+    const fs::path theirs = w / "data" / "their-export.csv";
+    std::ofstream(theirs) << "someone else's";
+    ASSERT_EQ(::chown(theirs.c_str(), other->pw_uid, other->pw_gid), 0);
+    ::chmod(theirs.c_str(), 0644);
+    ::chmod((w / "bak").c_str(), 02775);
+    hdtest::ScriptedDrawer drawer;
+    ASSERT_TRUE(Init1(w, Program::Hourdesk, &hd::ui::showOutcome).ok);
+    Init0();
+    EXPECT_EQ(modeOf(theirs), 0644u);
+    EXPECT_EQ(modeOf(w / "bak"), 02700u);
+    const auto named = std::find_if(drawer.asked.begin(), drawer.asked.end(), [&](const auto& a) {
+        return a.text.find("屬於電腦的其他使用者") != std::string::npos;
+    });
+    ASSERT_NE(named, drawer.asked.end());
+    EXPECT_NE(named->text.find("\n" + theirs.string() + "(nobody)"), std::string::npos) << named->text;
 }

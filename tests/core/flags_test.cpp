@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/cp950.h"
+#include "platform/text/setting_text.h"
 
 namespace hd::core {
 namespace {
@@ -55,7 +56,8 @@ TEST(Flags, RestoredStringsArePaddedAndDefaultedByTheirGroup) {
         {"string 1 keeps what it holds", "", x104, 500, 104, "1"},
         {"string 1 of blanks stays blank", "", "   ", 500, 1, " "},
         {"string 1 longer than 500 is cut", "", std::string(600, 'x'), 500, 501, ""},
-        {"Chinese that would overflow 500 leaves a blank", "", std::string(499, 'x') + "中", 500, 500, " "},
+        // a code page 950 character that would overflow 500 leaves its lead byte, which reads as a blank
+        {"Chinese that would overflow 500 is cut", "", std::string(499, 'x') + "\xA4\xA4", 500, 500, "\xA4"},
         {"empty string 2: 400 '0' then blanks", "2", "", 500, 401, " "},
         {"blank string 2 counts as empty", "2", "     ", 500, 400, "0"},
         {"non-empty string 5 is padded with blanks, not zeros", "5", "12", 500, 3, " "},
@@ -67,7 +69,7 @@ TEST(Flags, RestoredStringsArePaddedAndDefaultedByTheirGroup) {
     };
     for (const Case& c : cases) {
         const Flags f = restored({{c.suffix, c.stored}});
-        EXPECT_EQ(cp950::width(f.text(c.suffix)), c.width) << c.what;
+        EXPECT_EQ(int(f.text(c.suffix).size()), c.width) << c.what;  // a byte a place
         EXPECT_EQ(f.getNmark(c.suffix, c.position, 1), c.expected) << c.what;
     }
 }
@@ -96,19 +98,23 @@ TEST(Flags, SuffixesNameTheirOwnStringInEitherCase) {
     EXPECT_EQ(f, before);
 }
 
+// The readers give the bytes of the places, code page 950: a Chinese character takes two; the text
+// readers decode them (settingChars), half a character cut off at the end as a blank.
 TEST(Flags, ReadersCountPlacesAndStopAtTheEnd) {
     Flags f;
     f.setNmark("", 31, 8, "AB中文CD");  // 中 at 33-34, 文 at 35-36
+    EXPECT_EQ(f.getmark(31, 8), "AB\xA4\xA4\xA4\xE5" "CD");
     struct Case {
         int position, length;
         std::string expected;
     } cases[] = {
-        {31, 1, "A"},    {33, 2, "中"},       {33, 4, "中文"}, {33, 3, "中"},  // half a character is left out
+        {31, 1, "A"},    {33, 2, "中"},       {33, 4, "中文"}, {33, 3, "中 "},  // half a character: a blank
         {35, 4, "文CD"}, {31, 8, "AB中文CD"}, {499, 5, "  "},  {500, 1, " "},
         {501, 1, ""},    {600, 3, ""},        {31, 0, ""},     {0, 2, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(f.getmark(c.position, c.length), c.expected) << "@" << c.position << "," << c.length;
+        EXPECT_EQ(settingChars(f.getmark(c.position, c.length)), c.expected)
+            << "@" << c.position << "," << c.length;
     }
     EXPECT_EQ(f.getNmark("", 31, 1), f.getmark(31, 1));
 }
@@ -139,16 +145,21 @@ TEST(Flags, WriterPutsTheValueAtFullWidthAndKeepsTheLength) {
         {"last positions", "0000000000", 9, 2, "ab", "00000000ab"},
         {"first position", "0000000000", 1, 1, "!", "!000000000"},
         {"over a Chinese character", "AB中文CD", 3, 2, "XY", "ABXY文CD"},
-        {"splitting two Chinese characters leaves blanks", "AB中文CD", 4, 2, "XY", "AB XY CD"},
         {"Chinese value that does not fit its width", "0000000000", 2, 3, "中文", "0中 000000"},
         {"past the end grows the string with blanks", "00000", 8, 2, "ab", "00000  ab"},
+        {"a character code page 950 cannot hold", "0000", 1, 2, "😀", "? 00"},
     };
     for (const Case& c : cases) {
         Flags f;
-        f.setText("c", c.initial);
+        f.setText("c", cp950::toCp950(c.initial));
         f.setNmark("c", c.position, c.length, c.value);
-        EXPECT_EQ(f.text("c"), c.expected) << c.what;
+        EXPECT_EQ(f.text("c"), cp950::toCp950(c.expected)) << c.what;
     }
+    // Places are bytes: a value written over half of a character leaves the other half as stored.
+    Flags f;
+    f.setText("c", cp950::toCp950("AB中文CD"));
+    f.setNmark("c", 4, 2, "XY");
+    EXPECT_EQ(f.text("c"), "AB\xA4XY\xE5" "CD");
 }
 
 TEST(Flags, WriterChangesOnlyItsOwnPositionsOfItsOwnString) {
@@ -157,7 +168,7 @@ TEST(Flags, WriterChangesOnlyItsOwnPositionsOfItsOwnString) {
     f.setNmark("5", 178, 1, "1");
     f.setNmark("A", 3, 50, "金鑰");
     EXPECT_EQ(f.getNmark("5", 178, 1), "1");
-    EXPECT_EQ(f.getNmark("a", 3, 4), "金鑰");
+    EXPECT_EQ(f.getNmark("a", 3, 4), cp950::toCp950("金鑰"));
     EXPECT_EQ(f.getNmark("a", 7, 46), std::string(46, ' '));
     EXPECT_EQ(f.getNmark("a", 53, 1), "0");
 
@@ -166,7 +177,7 @@ TEST(Flags, WriterChangesOnlyItsOwnPositionsOfItsOwnString) {
     expected.setText("a", f.text("a"));
     EXPECT_EQ(f, expected);  // no other string moved
     for (const char* s : {"5", "a"}) {
-        EXPECT_EQ(cp950::width(f.text(s)), 500);
+        EXPECT_EQ(f.text(s).size(), 500u);
     }
     const std::string& s5 = f.text("5");
     const std::string& b5 = before.text("5");

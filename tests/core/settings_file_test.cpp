@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/text/cp950.h"
+#include "platform/text/setting_text.h"
 #include "support/settings_access.h"
 #include "support/tempdir.h"
 
@@ -86,14 +87,17 @@ TEST(SettingsFile, SaveAndLoadGiveBackEveryValue) {
     EXPECT_TRUE(result.ok()) << result.problem;
     EXPECT_EQ(loaded, saved);
     EXPECT_EQ(loaded.flags.getNmark("c", 350, 1), "");
-    EXPECT_EQ(loaded.flags.getmark(200, 8), "中文設定");
+    EXPECT_EQ(loaded.flags.getmark(200, 8), cp950::toCp950("中文設定"));  // the strings' one code page
 
-    // The file reads as text: our first line, Chinese as it is, one line per value.
+    // The file reads as text: our first line, Chinese as it is, a flag string's code page 950 bytes
+    // escaped, one line per value, and the word of the strings' code page.
     const std::string text = readText(file);
     EXPECT_EQ(text.substr(0, text.find('\n')), "hourdesk-settings 1");
     EXPECT_NE(text.find("\n_xtitle text \"示範遊樂館 \\\"總店\\\"\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\xA4\\xA4\\xA4\\xE5\\xB3]\\xA9w"), std::string::npos) << text;  // 中文設定
     EXPECT_NE(text.find("\n_xtop1 number -12.25\n"), std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 20 + 45);
+    EXPECT_NE(text.find("\n_xcodepage number 950\n"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 20 + 45 + 1);
 }
 
 TEST(SettingsFile, EncodeAndDecodeKeepEveryType) {
@@ -413,6 +417,8 @@ TEST(SettingsFile, AnUpdateWritesOnlyItsOwnLines) {
         "_xbroken text \"unterminated\r\n"
         "_xsysmark5 text \"\"\r\n";
     const std::string lfNoEnd = "hourdesk-settings 1\n_xfuture logical true\n_xtel text \"02\"";
+    // A file that did not say its code page says it after its first save that changes it.
+    const std::string kMarked = "_xcodepage number 950\r\n";
     const struct {
         const char* what;
         std::string file;
@@ -422,17 +428,18 @@ TEST(SettingsFile, AnUpdateWritesOnlyItsOwnLines) {
         std::string appended;           // what comes after the kept lines
     } cases[] = {
         {"a stretch of an empty string", crlf, {{{"5", 1, 6}}, {}, {}},
-         [](SettingsValues& v) { v.flags.setNmark("5", 1, 6, "FROM-A"); }, {8}, ""},
+         [](SettingsValues& v) { v.flags.setNmark("5", 1, 6, "FROM-A"); }, {8}, kMarked},
         {"a stretch beside code page 950 bytes", crlf, {{{"2", 300, 301}}, {}, {}},
-         [](SettingsValues& v) { v.flags.setNmark("2", 300, 2, "XY"); }, {1}, ""},
+         [](SettingsValues& v) { v.flags.setNmark("2", 300, 2, "XY"); }, {1}, kMarked},
         {"the last of a repeated name", crlf, {{}, {}, {"_XMAIL"}},
-         [](SettingsValues& v) { v._xmail = "three"; }, {6}, ""},
+         [](SettingsValues& v) { v._xmail = "three"; }, {6}, kMarked},
         {"a value the file lacks", crlf, {{}, {&SettingsValues::_xtel}, {}},
-         [](SettingsValues& v) { v._xtel = "02-1234"; }, {}, "_xtel text \"02-1234\"\r\n"},
+         [](SettingsValues& v) { v._xtel = "02-1234"; }, {}, "_xtel text \"02-1234\"\r\n" + kMarked},
         {"a value set to what it holds", crlf, {{}, {}, {"_xfuture", "_xmail"}},
          [](SettingsValues& v) { v._xmail = "two"; }, {}, ""},
         {"a value after a last line without its end", lfNoEnd, {{}, {&SettingsValues::_xmail}, {}},
-         [](SettingsValues& v) { v._xmail = "a@b.tw"; }, {}, "\n_xmail text \"a@b.tw\"\n"},
+         [](SettingsValues& v) { v._xmail = "a@b.tw"; }, {},
+         "\n_xmail text \"a@b.tw\"\n_xcodepage number 950\n"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -474,6 +481,69 @@ TEST(SettingsFile, AnUpdateWritesOnlyItsOwnLines) {
             EXPECT_EQ(back.flags.getNmark("2", 220, 4), "\xB2{\xAA\xF7");
         }
     }
+}
+
+// A file an earlier build wrote, which stored typed text into a flag string in UTF-8 (each
+// character in as many places as its code page 950 bytes take) and did not say its code page: its
+// strings read in their places, and the first save that changes the file writes them back as code
+// page 950, escaped, with the file's word of its code page; a save that changes nothing writes
+// nothing. An older site's code page 950 bytes, and a string holding both, read the same.
+TEST(SettingsFile, AFileAnEarlierBuildWroteInUtf8ReadsInItsPlacesAndIsWrittenBackInCodePage950) {
+    // String 2 as such a build held it: 2/220 and 2/228 names, 2/266-268 "001".
+    const auto string2 = [](const std::string& first, const std::string& second) {
+        return std::string(219, '0') + first + second + std::string(30, '0') + "001" + std::string(132, '0') +
+               std::string(100, ' ');
+    };
+    const std::string utf8 = "悠遊卡  ", utf8b = "禮券    ";  // 8 places each
+    const struct {
+        const char* what;
+        std::string stored;  // string 2 as the file holds it, escapes and all
+    } cases[] = {
+        {"typed in UTF-8", string2(utf8, utf8b)},
+        {"code page 950 and UTF-8 in one string", string2("\\xB2{\\xAA\\xF7    ", utf8b)},
+        {"an older site's code page 950", string2("\\xB2{\\xAA\\xF7    ", "\\xC2\\xA7\\xA8\\xE9    ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hdtest::TempDir dir;
+        const fs::path file = dir / SettingsFile::kFileName;
+        const std::string text = "hourdesk-settings 1\n_xsysmark2 text \"" + c.stored + "\"\n_xfuture logical true\n";
+        writeText(file, text);
+        SettingsValues memory;
+        ASSERT_TRUE(SettingsFile::load(file, memory).ok());
+        const Flags& f = memory.flags;
+        EXPECT_EQ(f.text("2").size(), 500u);
+        EXPECT_EQ(settingText(f.get2mark(228, 8)), "禮券");
+        EXPECT_EQ(f.get2mark(228, 8), cp950::toCp950(utf8b));
+        EXPECT_EQ(f.get2mark(266, 3), "001");
+        EXPECT_EQ(f.get2mark(265, 1), "0");
+
+        SettingsValues same = memory;
+        ASSERT_TRUE(SettingsFile::update(file, memory, same, {{{"2", 210, 219}}, {}, {}}));
+        EXPECT_EQ(readText(file), text);  // nothing changed: nothing written
+
+        SettingsValues edited = memory;
+        edited.flags.setNmark("2", 210, 10, "R00001");
+        ASSERT_TRUE(SettingsFile::update(file, memory, edited, {{{"2", 210, 219}}, {}, {}}));
+        const std::string after = readText(file);
+        EXPECT_TRUE(after.ends_with("_xfuture logical true\n_xcodepage number 950\n")) << after;
+        const std::string line = linesOf(after)[1];
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char ch) { return (unsigned char)ch < 0x80; }));
+        SettingsValues back;
+        ASSERT_TRUE(SettingsFile::load(file, back).ok());
+        EXPECT_EQ(back.flags, memory.flags);
+        EXPECT_EQ(back.flags.get2mark(210, 10), "R00001    ");
+        EXPECT_EQ(settingText(back.flags.get2mark(228, 8)), "禮券");
+    }
+    // Once the file says its code page, its bytes are taken as they stand, also where some would
+    // read as UTF-8 (E4 B8 AD is UTF-8's 中) and the string is no whole code page 950 text (a lead
+    // byte cut off at a field's end).
+    hdtest::TempDir dir;
+    const fs::path file = dir / SettingsFile::kFileName;
+    writeText(file, "hourdesk-settings 1\n_xsysmarka text \"\\xE4\\xB8\\xAD\\xC5\\xA2 \"\n_xcodepage number 950\n");
+    SettingsValues v;
+    ASSERT_TRUE(SettingsFile::load(file, v).ok());
+    EXPECT_EQ(v.flags.text("a"), "\xE4\xB8\xAD\xC5\xA2 ");
 }
 
 TEST(SettingsFile, OnlyTheFirstFileOfAFolderIsWrittenWhole) {

@@ -255,6 +255,7 @@ TEST(Display, KeepsShowingWhileTheCashierHoldsTheFileAndPurgesLater) {
     EXPECT_TRUE(s.drawer.asked.empty());
 }
 
+// The main window is the form's own size, so a display of 1024 x 768 fits a monitor of that size.
 TEST(Display, MainWindowAndFormSizesFromTheSettings) {
     struct Case {
         const char *w, *h, *top, *left;
@@ -262,9 +263,10 @@ TEST(Display, MainWindowAndFormSizesFromTheSettings) {
         QSize form;
     };
     for (const Case& c : std::vector<Case>{
-             {"00800", "00600", "00000", "01366", QRect(1366, 0, 810, 606), QSize(800, 600)},
+             {"00800", "00600", "00000", "01366", QRect(1366, 0, 800, 600), QSize(800, 600)},
+             {"01024", "00768", "00000", "01024", QRect(1024, 0, 1024, 768), QSize(1024, 768)},
              {"     ", "     ", "     ", "     ", QRect(0, 0, 1024, 768), QSize(1024, 768)},
-             {"1280x", "00000", "00010", "abc  ", QRect(0, 10, 1290, 768), QSize(1280, 768)},
+             {"1280x", "00000", "00010", "abc  ", QRect(0, 10, 1280, 768), QSize(1280, 768)},
          }) {
         Site s;
         Site::set5(180, c.w);

@@ -26,66 +26,25 @@
 #include "support/settings_access.h"
 #include "support/tempdir.h"
 #include "ui/forms/show_outcome.h"
+#include "used_site.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPage = 4096;
-
-// A site in use: the account S01 (back office, password abc123), a few thousand members and goods,
-// and a backup of it on its medium. Returns the backup folder the program names.
-std::string prepare(const fs::path& folder, const fs::path& medium) {
-    hd::core::setDataCatalogue(&hd::schema::catalogue());
-    hdtest::ScriptedDrawer drawer;
-    EXPECT_TRUE(hd::core::Init1(folder, hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok);
-    hd::core::Globals& g = hd::core::globals();
-    hd::db::Database& db = *g.data;
-    db.execute("INSERT INTO \"SALES\" (\"salesno\", \"salesname\") VALUES ('S01', '店長')");
-    db.execute("INSERT INTO \"USERMARK\" (\"logno\", \"logid\", \"smark\") VALUES ('S01', ?, 1)",
-               {hd::core::hashPassword("abc123")});
-    for (int i = 0; i < 3000; ++i) {
-        const std::string n = std::to_string(100000 + i);
-        db.execute("INSERT INTO \"CTM\" (\"ctmno\", \"ctmname\", \"addressc\") VALUES (?, ?, ?)",
-                   {"M" + n, "會員" + n, "台北市中山區" + n + "號"});
-        if (i < 2000)
-            db.execute("INSERT INTO \"GOODS\" (\"goodno\", \"goodname\", \"listprice\") VALUES (?, ?, 100)",
-                       {"G" + n, "商品" + n});
-    }
-    g._xbkdisk = medium.string();
-    std::string error;
-    EXPECT_TRUE(hdtest::saveSettings(folder / hd::core::SettingsFile::kFileName, g, &error)) << error;
-    drawer.answers = {hd::core::kYes};  // the rotation's folders are made
-    EXPECT_TRUE(hd::core::backup7(&hd::ui::showOutcome));
-    const std::string backup = hd::core::latestBackup();
-    db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    hd::core::Init0();
-    return backup;
-}
+using hdtest::kPage;
+using hdtest::rootPage;
 
 std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return hdtest::readFile(p);
 }
 
-long long rootPage(const fs::path& file, const std::string& table) {
-    auto c = hd::db::openSqlite(file.string());
-    long long page = 0;
-    c->query("SELECT rootpage FROM sqlite_master WHERE name = ?", {table}, [&](const hd::db::RowReader& r) {
-        page = r.int64(0);
-        return false;
-    });
-    return page;
+std::string prepare(const fs::path& folder, const fs::path& medium) {
+    return hdtest::usedSite(folder, medium);
 }
 
 void overwrite(const fs::path& file, long long page, std::mt19937& noise) {
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp((page - 1) * kPage);
-    std::string bytes(kPage, '\0');
-    for (char& b : bytes) b = static_cast<char>(noise() & 0xFF);
-    f.write(bytes.data(), kPage);
+    hdtest::overwrite(file, (page - 1) * kPage, kPage, noise);
 }
 
 struct Damage {

@@ -309,7 +309,7 @@ TEST_P(Walk, FromTheFirstAccountToAVisitBilledAtTheCounter) {
         w.shoot(r, "04j-recpseqset.png");
         Robot::press(r, "okbtn");
     });
-    w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
+    w.answer("系統參數更新完成:本機即起使用發票購買序號", "確定");
     w.inWindow("recpall", "leaving the invoice management",
                [&](QWidget& r) { Robot::press(r, "cancelbtn"); });
 
@@ -679,7 +679,7 @@ TEST(Walk, ASiteMissingItsInvoiceSettingSaysWhichAndIssuesOnceItIsSet) {
         for (QChar c : allocation) Robot::press(r, QString("key") + c);
         Robot::press(r, "okbtn");
     });
-    w.answer("系統參數更新完成,請關閉本系統,重新進入", "確定");
+    w.answer("系統參數更新完成:本機即起使用發票購買序號", "確定");
     w.inWindow("recpall", "leaving the invoice management", [](QWidget& r) { Robot::press(r, "cancelbtn"); });
 
     // A sale, where the cashier shows a number no device will take.

@@ -139,6 +139,25 @@ public:
         };
         return value("X") + "," + value("Y") + " " + value("WIDTH") + "x" + value("HEIGHT");
     }
+    // The window's rectangle on the screen with the frame the window manager draws round it (its
+    // _NET_FRAME_EXTENTS: left, right, top, bottom); the window's own where it has none. Read with
+    // xwininfo, whose corner is the window's own on the root (xdotool counts a frame's offset twice).
+    static QRect frame(unsigned long id) {
+        const QString info = QString::fromUtf8(run("xwininfo", {"-id", QString::number(id)}));
+        auto value = [&](const char* key) {
+            for (const QString& l : info.split('\n'))
+                if (l.trimmed().startsWith(QString::fromLatin1(key))) return l.section(':', 1).trimmed().toInt();
+            return 0;
+        };
+        QRect r(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+        const QString out =
+            QString::fromUtf8(run("xprop", {"-id", QString::number(id), "_NET_FRAME_EXTENTS"}));
+        const QStringList e = out.section('=', 1).split(',');
+        if (out.contains('=') && e.size() == 4)
+            r.adjust(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(),
+                     e[3].trimmed().toInt());
+        return r;
+    }
     // The process that owns a window, as it names itself to the window manager (0 when unknown).
     static long long pidOf(unsigned long id) {
         return run("xdotool", {"getwindowpid", QString::number(id)}).trimmed().toLongLong();

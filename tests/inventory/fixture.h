@@ -23,7 +23,8 @@
 namespace hdtest {
 
 struct InventorySite : StartedSite {
-    InventorySite() {
+    // `server`: the folder's data on that database server; none: the data file.
+    explicit InventorySite(const std::string& server = {}) : StartedSite(server) {
         hd::core::Globals& g = hd::core::globals();
         g.flags.setNmark("", 113, 1, "1");  // no question after a save
         g.flags.setNmark("", 61, 1, "1");   // range boxes preset by a query

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "core/globals.h"
 #include "fixture.h"
@@ -14,6 +17,7 @@
 #include "inventory/pgoods.h"
 #include "inventory/pickers.h"
 #include "inventory/search_dialogs.h"
+#include "platform/report/desktop.h"
 #include "platform/text/cp950.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
@@ -81,6 +85,20 @@ TEST(Goods, SettingsShowAndGateTheControlsAndKeepTheStoredValues) {
         EXPECT_EQ(w.ticktimes->text1->accepts(), *c.tickets == '1');
         EXPECT_EQ(w.rentmk->accepts(), *c.rental == '1');
         EXPECT_EQ(w.placemk->accepts(), *c.venue == '1');
+        // What a switch shuts is drawn so, and a tap on it names the switch.
+        EXPECT_EQ(w.tickmark->isEnabled(), *c.tickets == '1');
+        EXPECT_EQ(w.ticktimes->isEnabled(), *c.tickets == '1');
+        EXPECT_EQ(w.rentmk->isEnabled(), *c.rental == '1');
+        EXPECT_EQ(w.placemk->isEnabled(), *c.venue == '1');
+        if (*c.tickets == '0') {
+            site.drawer.texts.clear();
+            QTest::mouseClick(w.tickmark, Qt::LeftButton);
+            QTest::mouseClick(w.ticktimes->text1, Qt::LeftButton);
+            EXPECT_TRUE(w.tickmark->isChecked());
+            ASSERT_EQ(site.drawer.texts.size(), 2u);
+            EXPECT_NE(site.drawer.texts[0].find("進階參數 → 票券精靈 → [01]票券精靈"), std::string::npos)
+                << site.drawer.texts[0];
+        }
         EXPECT_TRUE(w.tmark->accepts());
         EXPECT_EQ(w.pointsPanel->isVisibleTo(&w), *c.points == '1');
         EXPECT_EQ(w.timedPriceBtn->isVisibleTo(&w), *c.timed == '1');
@@ -234,7 +252,10 @@ TEST(Goods, CopyCarriesTheTwentyFiveFieldsIntoHiddenControlsTooAndKeepsTheRest) 
     EXPECT_TRUE(w.tickmark->isChecked());
     EXPECT_EQ(w.pointtype->value(), 3);
     EXPECT_EQ(w.desc12->toPlainText(), "詳細A");
+    // The copied barcode is A's: the save asks first, No ready; Yes keeps it.
+    site.drawer.answers = {core::kYes};
     w.touch("isavebtn");
+    EXPECT_TRUE(site.said("條碼編號 4710 已是品項 A 來源品 的條碼"));
     EXPECT_EQ(
         site.text(
             "SELECT kindno || '|' || tunitqty || '|' || photopath || '|' || supno FROM GOODS WHERE goodno "
@@ -329,23 +350,82 @@ TEST(Goods, AVisitsItemWithoutUnitMinutesNeedsAnOvertimeStepWhenCheckOutPricesBy
     }
 }
 
-TEST(Goods, AnItemOutOnLoanIsNotDeletedTheRestAre) {
+// An item out on loan, or that a guest inside is on (the exit prices the stay from it), stays.
+TEST(Goods, AnItemOutOnLoanOrInUseIsNotDeletedTheRestAre) {
     InventorySite site;
+    site.goods("A1", "入場券", {{"tmark", int64_t{1}}});
+    site.exec("INSERT INTO MINDATA (midkey, ctmno, indate, mtime, goodno) "
+              "VALUES ('20250307100000', 'M1', '2025-03-07', '10:00:00', 'A1')");
     site.goods("L1", "腳踏車", {{"rentmk", int64_t{1}}, {"btradeno", "R00007"}, {"ctmno", "M1"}});
     site.goods("L2", "球拍", {{"rentmk", int64_t{1}}});
     Goods w;
     w.show();
-    site.drawer.answers = {core::kYes};
-    w.touch("idelbtn");
-    EXPECT_EQ(site.lastMessage(), "S 此品項借出中(借用單號:R00007),歸還後才能刪除");
-    EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS WHERE _del = 0 AND goodno = 'L1'"), 1);
-    EXPECT_EQ(w.pcondflag, 2);
-    w.touch("inextbtn");
+    for (const char* refused : {"S 此品項有入場中之來客(批次序號:20250307100000),出場後才能刪除",
+                                "S 此品項借出中(借用單號:R00007),歸還後才能刪除"}) {
+        const std::string no = w.goods().str("goodno");
+        site.drawer.answers = {core::kYes};
+        w.touch("idelbtn");
+        EXPECT_EQ(site.lastMessage(), refused);
+        EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS WHERE _del = 0 AND goodno = '" + no + "'"), 1);
+        EXPECT_EQ(w.pcondflag, 2);
+        w.touch("inextbtn");
+    }
     ASSERT_EQ(w.goods().str("goodno"), "L2");
     site.drawer.answers = {core::kYes};
     w.touch("idelbtn");
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS WHERE _del = 0 AND goodno = 'L2'"), 0);
     EXPECT_EQ(w.goods().str("goodno"), "L1");
+}
+
+TEST(Goods, ABarcodeAnotherItemHoldsIsKeptOnlyWhenTheSaveIsConfirmed) {
+    InventorySite site;
+    site.goods("G2", "綠茶", {{"gbarcode", "4710001"}});
+    site.goods("G1", "紅茶", {{"gbarcode", "4710001"}});
+    site.goods("G9", "舊品", {{"gbarcode", "4719999"}});
+    site.exec("UPDATE GOODS SET _del = 1 WHERE goodno = 'G9'");
+    struct Case {
+        const char* goodno;
+        const char* barcode;
+        const char* question;  // "": none asked
+    };
+    const Case cases[] = {
+        {"N1", "", ""},
+        {"N1", "4719999", ""},  // only a deleted item had it
+        {"N1", "4710002", ""},
+        {"N1", "4710001", "條碼編號 4710001 已是品項 G1 紅茶 的條碼,掃描時將帶出該品項。確定仍要存檔?"},
+        {"G1", "4710001", "條碼編號 4710001 已是品項 G2 綠茶 的條碼,掃描時將帶出該品項。確定仍要存檔?"},
+    };
+    db::DataSession s(site.db());
+    db::Cursor& g = s.use("GOODS", "goods");
+    g.setBuffering(db::Buffering::Row);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.goodno) + " " + c.barcode);
+        g.appendBlank();
+        g.replace("goodno", db::Value(c.goodno));
+        g.replace("gbarcode", db::Value(c.barcode));
+        const core::Outcome q = sharedBarcodeQuestion(site.db(), g);
+        EXPECT_EQ(q.message, c.question);
+        if (*c.question) {
+            EXPECT_EQ(q.kind, core::Outcome::Kind::YesNo);
+            EXPECT_TRUE(q.lastReady);  // No stands ready
+        }
+        g.revert(false);
+    }
+
+    // In the window: No (the ready answer) keeps the item unsaved with the barcode box to type again.
+    Goods w;
+    w.show();
+    w.touch("inewbtn");
+    w.goodno->text1->typeText("N1");
+    w.gbarcode->text1->typeText("4710001");
+    w.touch("isavebtn");
+    EXPECT_TRUE(site.said("已是品項 G1 紅茶 的條碼"));
+    EXPECT_EQ(w.pcondflag, 1);
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS WHERE goodno = 'N1'"), 0);
+    site.drawer.answers = {core::kYes};
+    w.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 2);
+    EXPECT_EQ(site.text("SELECT gbarcode FROM GOODS WHERE goodno = 'N1'"), "4710001");
 }
 
 TEST(Goods, AnotherStationSavingTheSameNewNumberFirstIsRefusedAndTheEntriesStay) {
@@ -579,6 +659,66 @@ TEST(PGoods, TheCostLayoutsNeedTheCostRightAndTheKindListFillsTheBox) {
     w.pickKind = [] { return QString(); };
     w.kindPic->click();
     EXPECT_EQ(w.kind->text(), "飲料");
+}
+
+TEST(PGoods, ItsExportsLeaveOutTheCostsOfAnAccountWithoutTheCostRight) {
+    struct Case {
+        const char* what;
+        int costmk;         // the account's cost right, as its login read it
+        bool program;       // the site's export program ex_pgoods, else the raw data
+        std::string first;  // what the file's first two lines begin with
+        bool costShown;
+    };
+    const Case cases[] = {
+        {"raw data, no cost right", 0, false, "goodno,goodname", false},
+        {"raw data, the cost right", 1, false, "goodno,goodname", true},
+        {"export program, no cost right", 0, true, "cost,scost,listprice", false},
+        {"export program, the cost right", 1, true, "cost,scost,listprice", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportSite site;
+        site.account("S01", c.costmk);
+        core::globals()._xcost = c.costmk;
+        site.goods("G01", "紅茶", {{"cost", 12.0}, {"scost", 13.0}, {"listprice", 30.0}});
+        if (c.program) {
+            const auto prg = core::globals().workDir / "prg";
+            std::filesystem::create_directories(prg);
+            std::ofstream(prg / "ex_pgoods.js") << R"(var t = [["cost", "scost", "listprice"]];
+rows.each(function (r) { t.push([String(r.cost), String(r.scost), String(r.listprice)]); });
+sheet(t);)";
+        }
+        QStringList files;
+        report::setFileOpener([&](const QString& path, const report::OpenRequest&) {
+            files << path;
+            return true;
+        });
+        db::DataSession s(site.db());
+        PGoods w(s);
+        w.show();
+        site.drawer.answers = {core::kYes};  // no program: the raw data
+        w.printBar->button("exportbtn")->click();
+        report::setFileOpener({});
+        ASSERT_EQ(files.size(), 1);
+        QFile f(files[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n");
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith(QString::fromStdString(c.first))) << lines[0].toStdString();
+        const QStringList header = lines[0].split(',');
+        if (c.program) {
+            EXPECT_EQ(lines[1].startsWith("12,13,30"), c.costShown) << lines[1].toStdString();
+            if (!c.costShown) {
+                EXPECT_TRUE(lines[1].startsWith("undefined,undefined,30")) << lines[1].toStdString();
+            }
+        } else {
+            EXPECT_EQ(header.contains("cost"), c.costShown);
+            EXPECT_EQ(header.contains("scost"), c.costShown);
+            EXPECT_EQ(header.contains("lastcost"), c.costShown);  // every cost field of the goods
+            EXPECT_TRUE(header.contains("listprice"));
+        }
+    }
+    core::globals()._xcost = 1;
 }
 
 // ---------------------------------------------------------------- the picker other windows reuse

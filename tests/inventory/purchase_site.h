@@ -25,11 +25,14 @@ struct PurchaseDoc {
     double taxrate = 5;
     std::string date = "2024-05-06";
     std::vector<PurchaseLine> lines = {};
-    std::optional<double> amount = {};  // the window's subtotal; by default the lines' unrounded sum
+    // The subtotal the window holds (the save makes its own from the lines it keeps); by default
+    // the lines' unrounded sum.
+    std::optional<double> amount = {};
+    int lineRounding = -1;  // how the window's subtotal was last worked out (savePurchase)
 };
 
 struct PurchaseSite : InventorySite {
-    PurchaseSite() {
+    explicit PurchaseSite(const std::string& server = {}) : InventorySite(server) {
         flag("", 250, "0");
         flag("", 251, "2");
         flag("", 252, "0");
@@ -51,6 +54,11 @@ struct PurchaseSite : InventorySite {
     }
     double qty(const std::string& goodno) {
         return num("SELECT quantity FROM GOODS WHERE goodno = ?", {goodno});
+    }
+    // Takes goods out of stock as a sale does: in total and in the warehouse.
+    void sell(const std::string& stno, const std::string& goodno, double qty) {
+        exec("UPDATE GOODS SET quantity = quantity - ? WHERE goodno = ?", {qty, goodno});
+        exec("UPDATE DGOODS SET quantity = quantity - ? WHERE stno = ? AND goodno = ?", {qty, stno, goodno});
     }
     double cost(const std::string& goodno) {
         return num("SELECT cost FROM GOODS WHERE goodno = ?", {goodno});
@@ -97,7 +105,8 @@ struct PurchaseSite : InventorySite {
             sum += hd::Decimal::fromDouble(x.qty, 3) * hd::Decimal::fromDouble(x.price, 4);
         }
         h.replace("amount", Value(d.amount ? hd::Decimal::fromDouble(*d.amount, 4) : sum));
-        auto r = hd::inventory::savePurchase(s, h, l, isNew, hd::inventory::PurchaseRules::inForce());
+        auto r = hd::inventory::savePurchase(s, h, l, isNew, hd::inventory::PurchaseRules::inForce(),
+                                             d.lineRounding);
         if (r.outcome != hd::inventory::PurchaseResult::Saved) {
             h.revert(false);
             l.revert(true);

@@ -106,7 +106,7 @@ TEST(PurchasePosting, EditsMoveQuantitiesAndTheCostOnlyByTheRestoreSetting) {
     }
 }
 
-TEST(PurchasePosting, DgoodsRowsAreAddedByPostingOnlyAndUnknownGoodsMoveThemAlone) {
+TEST(PurchasePosting, DgoodsRowsAreAddedByEveryMoveAndUnknownGoodsMoveThemAlone) {
     PurchaseSite site;
     site.stock("G1", 0, 0);
     ASSERT_EQ(site.save({.tradeno = "P1", .lines = {{"G1", 3, 1}, {"NOTONFILE", 2, 1}}}).outcome,
@@ -114,10 +114,12 @@ TEST(PurchasePosting, DgoodsRowsAreAddedByPostingOnlyAndUnknownGoodsMoveThemAlon
     EXPECT_DOUBLE_EQ(site.wh("W1", "G1"), 3);
     EXPECT_DOUBLE_EQ(site.wh("W1", "NOTONFILE"), 2);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM GOODS"), 1);  // no goods row is made
-    // The rows go away by hand; backing the document out adds none.
+    // The rows go away by hand; backing the document out takes its goods out of the warehouse all
+    // the same, so the warehouses add up to the total.
     site.exec("DELETE FROM DGOODS");
     ASSERT_EQ(site.remove("P1").outcome, PurchaseResult::Saved);
-    EXPECT_EQ(site.dgoodsRows(), 0);
+    EXPECT_EQ(site.dgoodsRows(), 2);
+    EXPECT_DOUBLE_EQ(site.wh("W1", "G1"), -3);
     EXPECT_DOUBLE_EQ(site.qty("G1"), 0);
 }
 
@@ -265,7 +267,7 @@ TEST(PurchaseNumbers, NumbersOnFileArePassedOverAndAFailedSaveGivesItsNumberBack
     EXPECT_EQ(site.text("SELECT inpseqno FROM SEQNO"), "P00003");
 
     // A total the header cannot hold fails the save inside its transaction: the number is not used.
-    auto bad = site.save({.lines = {{"G", 1, 1}}, .amount = 999999999});
+    auto bad = site.save({.lines = {{"G", 99999, 9999.99}}});
     EXPECT_EQ(bad.outcome, PurchaseResult::Failed);
     EXPECT_EQ(bad.said.kind, core::Outcome::Kind::Info);
     EXPECT_EQ(bad.said.message.rfind("存檔不成功,請重存!\n", 0), 0u) << bad.said.message;  // and why: the total named
@@ -364,18 +366,21 @@ TEST(StockMove, KeyedAddsInsideTheCallersTransactionOnly) {
     ASSERT_TRUE(site.db().begin());
     moveStock(site.db(), "W1", "G1", Decimal(-2));             // a sale out of a warehouse with no row
     moveStock(site.db(), "W1", "G1", *Decimal::parse("0.5"));  // a return
-    moveStock(site.db(), "W9", "G1", Decimal(-1), MissingRow::Leave);
+    moveStock(site.db(), "W9", "G1", Decimal(-1));             // a stored document backed out
     site.db().rollback();
     EXPECT_DOUBLE_EQ(site.qty("G1"), 5);
     EXPECT_EQ(site.dgoodsRows(), 0);
     ASSERT_TRUE(site.db().begin());
     moveStock(site.db(), "W1", "G1", Decimal(-2));
     moveStock(site.db(), "W1", "G1", *Decimal::parse("0.5"));
-    moveStock(site.db(), "W9", "G1", Decimal(-1), MissingRow::Leave);
+    moveStock(site.db(), "W9", "G1", Decimal(-1));
     site.db().commit();
     EXPECT_DOUBLE_EQ(site.qty("G1"), 2.5);
     EXPECT_DOUBLE_EQ(site.wh("W1", "G1"), -1.5);
-    EXPECT_EQ(site.dgoodsRows(), 1);
+    // Whichever way the goods went, a warehouse without a row got one: the warehouses' moves add
+    // up to the item's (5 on hand before any warehouse row, then -2.5).
+    EXPECT_DOUBLE_EQ(site.wh("W9", "G1"), -1);
+    EXPECT_EQ(site.dgoodsRows(), 2);
     EXPECT_EQ(warehouseStock(site.db(), "W1", "G1"), *Decimal::parse("-1.5"));
 }
 

@@ -139,6 +139,24 @@ TEST(StockReports, TheGoodsListDropsOnlyZeroStockAndSumsBeforeIt) {
     EXPECT_EQ(site.lastMessage(), "W 無此資料");
 }
 
+TEST(StockReports, TheGoodsListShowsNoCostToAnAccountWithoutTheCostRight) {
+    PrintSite site;
+    site.flag("", 251, "2");
+    site.goods("G1", "紅茶", {{"quantity", 3.0}, {"cost", 7.77}, {"listprice", 30.0}});
+    db::DataSession s(site.db());
+    PGqty w(s);
+    w.show();
+    for (int costmk : {1, 0}) {
+        SCOPED_TRACE(costmk);
+        core::globals()._xcost = costmk;
+        const QString pdf = site.printOnce(w.printBar);
+        EXPECT_TRUE(pdf.contains("紅茶")) << pdf.toStdString();
+        // The cost column and the sum of the costs alike.
+        EXPECT_EQ(pdf.count("7.77"), costmk ? 2 : 0) << pdf.toStdString();
+    }
+    core::globals()._xcost = 1;
+}
+
 TEST(StockReports, TheWarehouseListStoredOrCountedUpToADay) {
     PrintSite site;
     site.exec("INSERT INTO STOCK (stno, stname) VALUES ('W1', '總倉'), ('W2', '二倉')");

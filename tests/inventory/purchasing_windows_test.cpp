@@ -2,7 +2,10 @@
 // delete, the warehouse master, the stock rebuild, and the window table's purchasing page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "core/globals.h"
@@ -326,6 +329,89 @@ TEST(InputWindow, NumbersThePurchaseCannotHoldAreRefusedAndTheDocumentStaysAsItW
     EXPECT_DOUBLE_EQ(site.qty("G2"), 600000000);
     EXPECT_DOUBLE_EQ(site.wh("W1", "G2"), 600000000);
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM INP WHERE tradeno = 'S2'"), 0);
+}
+
+TEST(InputWindow, ALineTheSaveDropsCountsInNoneOfTheStoredTotals) {
+    EntrySite site;
+    Input w;
+    w.show();
+    w.touch("inewbtn");
+    w.header().replace("tradeno", db::Value("X1"));
+    w.fun->touch("linebtn");
+    for (const char* g : {"G1", "G2"}) {
+        w.panelGoods->setText(g);
+        w.panelQty->setText("1");
+        w.panelPrice->setText("70");
+        w.panelConfirm();
+    }
+    ASSERT_EQ(w.header().num("amount"), Decimal(140));
+    w.lineBar->findChild<QPushButton*>("closepanelbtn")->click();
+    // G2's goods cell typed over with a number not on file: refused and emptied; the subtotal the
+    // window shows still counts it.
+    const QModelIndex cell = w.grid->model()->index(1, 1);
+    w.grid->grid()->setCurrentIndex(cell);
+    w.grid->grid()->edit(cell);
+    auto* e = qobject_cast<QLineEdit*>(w.grid->grid()->cellEditor());
+    ASSERT_TRUE(e);
+    e->setText("NOPE");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);  // as the user leaves the cell
+    QApplication::sendEvent(e, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(site.lastMessage(), "W 此資料不在檔內");
+    EXPECT_EQ(w.header().num("amount"), Decimal(140));
+    w.touch("isavebtn");
+    ASSERT_EQ(w.pcondflag, 2) << site.lastMessage();
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM IPITEM WHERE tradeno = 'X1' AND _del = 0"), 1);
+    EXPECT_DOUBLE_EQ(site.num("SELECT amount FROM INP WHERE tradeno = 'X1'"), 70);
+    EXPECT_DOUBLE_EQ(site.num("SELECT tax FROM INP WHERE tradeno = 'X1'"), 4);  // 3.5 in whole units
+    EXPECT_DOUBLE_EQ(site.num("SELECT tamount FROM INP WHERE tradeno = 'X1'"), 74);
+    // The window shows what was stored.
+    EXPECT_EQ(w.header().num("amount"), Decimal(70));
+    EXPECT_EQ(w.tamount->text(), "74");
+}
+
+TEST(InputWindow, APurchaseHoldsNoLinePastItsLastLineNumber) {
+    EntrySite site;
+    site.exec("INSERT INTO INP (tradeno, stno, imaxno) VALUES ('X1', 'W1', 999)");
+    site.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+        "INSERT INTO IPITEM (tradeno, line_no, goodno, tradeqty, saleprice, pkno) "
+        "SELECT 'X1', i, 'G1', 1, 1, i FROM n");
+    Input w;
+    w.show();
+    w.touch("ieditbtn");
+    ASSERT_EQ(w.pcondflag, 3);
+    ASSERT_EQ(w.lines().recCount(), 999);
+    w.fun->touch("linebtn");
+    const std::string full = "S 本單明細已達 999 筆上限,無法再新增明細";
+    // The panel's OK, the copy and the insert: each refused before the line is added.
+    w.panelGoods->setText("G2");
+    w.panelQty->setText("1");
+    w.panelPrice->setText("5");
+    w.panelConfirm();
+    EXPECT_EQ(site.lastMessage(), full);
+    EXPECT_EQ(w.panelGoods->text(), "G2");  // the panel keeps what was typed
+    site.drawer.asked.clear();
+    w.copyLine();
+    EXPECT_EQ(site.lastMessage(), full);
+    site.drawer.asked.clear();
+    w.insertLine();
+    EXPECT_EQ(site.lastMessage(), full);
+    EXPECT_EQ(w.lines().recCount(), 999);
+    EXPECT_EQ(w.header().integer("imaxno"), 999);  // no key handed out
+    // A line taken away makes room again.
+    w.deleteLine();
+    w.panelGoods->setText("G2");
+    w.panelQty->setText("1");
+    w.panelPrice->setText("5");
+    w.panelConfirm();
+    EXPECT_EQ(w.lines().recCount(), 999);
+    w.lineBar->findChild<QPushButton*>("closepanelbtn")->click();
+    w.touch("isavebtn");
+    EXPECT_EQ(w.pcondflag, 2) << site.lastMessage();
+    EXPECT_EQ(site.count("SELECT COUNT(*) FROM IPITEM WHERE tradeno = 'X1' AND _del = 0 AND goodno = 'G2'"),
+              1);
+    EXPECT_EQ(site.count("SELECT MAX(line_no) FROM IPITEM WHERE tradeno = 'X1' AND _del = 0"), 999);
 }
 
 TEST(InputWindow, SearchMovesToTheAnsweredPurchaseOrStaysWhenCancelled) {

@@ -103,11 +103,16 @@ TEST(Badrecp, ListsTheDayAndVoidsTheChosenDocument) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(s.said(), "S作廢成功!");
     EXPECT_EQ(rows(w.list), (std::vector<std::string>{"T2||80.00", "P1|AB00000002|200.00"}));
-    EXPECT_EQ(w.chosenBox->text(), "T1");  // the choice stays, and a second void is refused
+    // The list read again: nothing chosen, so a second press voids nothing; T1 typed is refused.
+    EXPECT_EQ(w.chosenBox->text(), "");
+    EXPECT_EQ(w.list->currentRow(), -1);
     EXPECT_EQ(s.text("SELECT badrem FROM OUTP WHERE tradeno = 'T1'"), "客戶取消");
     EXPECT_EQ(s.text("SELECT printf('%g', quantity) FROM GOODS"), "12");
     w.picture("voidbtn")->click();
-    EXPECT_EQ(s.said(), "S此單據已作廢!");
+    EXPECT_EQ(s.said(), "S未選擇單據!");
+    w.chosenBox->setText("T1");
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S單據單號 T1 已作廢!\n請輸入要作廢的銷貨單號或預收單號,或在清單中點選單據。");
     EXPECT_EQ(s.text("SELECT printf('%g', quantity) FROM GOODS"), "12");
     hdtest::tapAt(w.list, 1, 0);
     w.picture("voidbtn")->click();
@@ -116,6 +121,37 @@ TEST(Badrecp, ListsTheDayAndVoidsTheChosenDocument) {
     w.picture("exitbtn")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w.listAlias.empty());
+}
+
+// The row drawn as chosen is the one voided, and a number typed into 單據單號 is found: among the
+// day's documents, or on its own day, whose list is then shown. A paging picture only scrolls.
+TEST(Badrecp, ATypedNumberIsFoundAndTheRowDrawnAsChosenIsTheOneVoided) {
+    Site s;
+    s.exec("INSERT INTO OUTP (tradeno, tradedate, taxamount) VALUES ('T9', '2024-05-18', 50)");
+    Badrecp w;
+    w.show();
+    w.picture("querybtn")->click();
+    for (const char* page : {"itop", "ipgdn", "iend"}) w.picture(page)->click();
+    EXPECT_EQ(w.list->currentRow(), -1);
+    EXPECT_EQ(w.chosenBox->text(), "");
+    // Typed and left (Enter): the day's own row is chosen and drawn so.
+    w.chosenBox->setFocus();
+    w.chosenBox->setText("P1");
+    QTest::keyClick(w.chosenBox, Qt::Key_Return);
+    EXPECT_EQ(w.list->currentRow(), 2);
+    EXPECT_EQ(w.chosenKind, VoidKind::TopUp);
+    // A number of another day: that day's list, its row chosen; the void takes it.
+    w.chosenBox->setText("T9");
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(w.dateBox->text(), "2024/05/18");
+    EXPECT_EQ(s.said(), "S作廢成功!");
+    EXPECT_EQ(s.text("SELECT group_concat(tradeno) FROM OUTP WHERE outmark = 1"), "T9");
+    EXPECT_EQ(s.text("SELECT COUNT(*) FROM PREOUT WHERE outmark = 1"), "0");
+    // No such document: said, nothing chosen.
+    w.chosenBox->setText("X1");
+    w.picture("voidbtn")->click();
+    EXPECT_EQ(s.said(), "S查無單據單號 X1!\n請輸入要作廢的銷貨單號或預收單號,或在清單中點選單據。");
+    EXPECT_EQ(w.chosenBox->text(), "");
 }
 
 // A void says what stopped with the sale: the ticket it sold no longer admits, and the guest it

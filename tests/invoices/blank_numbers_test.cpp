@@ -137,6 +137,16 @@ TEST(BlankNumbers, TheFileIsWrittenReplacedAndRefused) {
     s.sale("S2", "AB00000000");
     EXPECT_EQ(writeBlankFile(s.db(), folder, "T1", "11306"), core::Outcome::info("轉檔完成!"));
     EXPECT_NE(read().find("00001,12345678,11306,AB,00000001,00000029,07\r\n"), std::string::npos);
+    // The folder typed without its separator, or with a Windows site's: the same file, never one
+    // beside the folder.
+    const std::string bare = (s.dir.path() / "out").string();
+    for (const std::string& f : {bare, bare + "\\", " " + bare + "/ "}) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(QFile::remove(path));
+        EXPECT_EQ(writeBlankFile(s.db(), f, "T1", "11306"), core::Outcome::info("轉檔完成!"));
+        EXPECT_NE(read().find("00001,12345678,11306,AB,00000001,00000029,07\r\n"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(bare + "E0402_T1_11306.csv"));
+    }
     struct Refusal {
         std::string folder, company, month, said;
     };

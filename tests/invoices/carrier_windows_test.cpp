@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QVariantMap>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/globals.h"
@@ -62,10 +63,12 @@ TEST(Mocodeadd, BothWindowsRefuseAlike) {
         w.show();
         EXPECT_EQ(confirm(s, w, c.carrier, c.code, c.donate), WindowSite::shown(c.message));
     }
-    // With the list empty every code is refused.
+    // With the list empty every code is refused (an import never empties it: a list of its heading
+    // alone is refused).
     ASSERT_EQ(
         loveimport(s.db(), hdtest::writeFile(s.dir / "head.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n")).stored,
-        0);
+        -1);
+    s.db().execute(hdtest::sql("UPDATE LOVECODE SET _del = 1"));
     Mocodeadd w(screen.session(), CarrierWindow::TopUp, &screen);
     w.show();
     EXPECT_EQ(confirm(s, w, "", "168", false), "S愛心碼錯誤、請確認是否輸入正確!");
@@ -181,16 +184,23 @@ TEST(Mocodeadd, TheTopUpWindowStartsBlankAndGoesToTheCodeAfterAnEmptySearch) {
     EXPECT_EQ(screen.sale().str("carryid"), "");  // the open sale is not the top-up's
 }
 
+// The copies before the imports are kept to the last three, said in the import's message; other
+// copies in bak (a structure update's) stay.
 TEST(Loveimport, TheListIsReplacedOnlyForABackOfficeUserWhoSaysYesAndTheDataFileIsCopiedFirst) {
     CarrierSite s;
     s.importList();
     const std::string two = hdtest::writeFile(s.dir / "two.csv", "\xEF\xBB\xBF序號,名稱,愛心碼\r\n1,甲,123\r\n2,乙,456\r\n");
-    auto copies = [] {
-        int n = 0;
+    const std::filesystem::path bak = core::globals().workDir / "bak";
+    hdtest::writeFile(bak / "20240101_120000" / "hourdesk.db", "a structure update's copy");
+    auto copies = [&] {
+        std::vector<std::string> out;
         std::error_code ec;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(core::globals().workDir / "bak", ec))
-            n += e.path().filename() == "hourdesk.db";
-        return n;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(bak, ec))
+            if (e.path().filename() == "hourdesk.db" &&
+                e.path().parent_path().filename().string().rfind("import-lovecode_", 0) == 0)
+                out.push_back(e.path().parent_path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
     };
     Loveimport w;
     w.path->setText(QString::fromStdString(two));
@@ -206,13 +216,21 @@ TEST(Loveimport, TheListIsReplacedOnlyForABackOfficeUserWhoSaysYesAndTheDataFile
     ASSERT_EQ(s.drawer.asked.size(), 1u);
     EXPECT_EQ(s.said(), "Y匯入將以清冊的 2 筆取代愛心碼資料現有的 4 筆(取代前先備份於 bak),確定匯入?");
     EXPECT_EQ(s.codes().size(), 4u);
-    EXPECT_EQ(copies(), 0);
-    // Yes: the data file is copied, then the list replaced.
-    s.drawer.answers = {core::kYes};
-    w.importBtn->click();
-    EXPECT_EQ(s.said(), "S匯入完成:共2筆");
+    EXPECT_TRUE(copies().empty());
+    // Yes: the data file is copied, then the list replaced; again and again, the last three copies stay.
+    std::vector<std::string> made;
+    for (int i = 0; i < 5; ++i) {
+        s.drawer.answers = {core::kYes};
+        w.importBtn->click();
+        ASSERT_EQ(copies().size(), std::min(i + 1, 3));
+        made.push_back(copies().back());
+        EXPECT_EQ(s.said(), "S匯入完成:共2筆\n匯入前的資料檔已備份於 " +
+                                (bak / made.back() / "hourdesk.db").string() +
+                                "(此類匯入只保留最近 3 份備份)");
+    }
     EXPECT_EQ(s.codes(), (std::vector<std::string>{"123 甲", "456 乙"}));
-    EXPECT_EQ(copies(), 1);
+    EXPECT_EQ(copies(), std::vector<std::string>(made.begin() + 2, made.end()));
+    EXPECT_TRUE(std::filesystem::exists(bak / "20240101_120000" / "hourdesk.db"));
 }
 
 TEST(Loveimport, TheWindowImportsEitherEncodingFromAPathOfAnyLength) {
@@ -238,7 +256,7 @@ TEST(Loveimport, TheWindowImportsEitherEncodingFromAPathOfAnyLength) {
         EXPECT_EQ(w.path->text().toStdString(), chosen);
         s.drawer.answers = {core::kYes};
         w.importBtn->click();
-        EXPECT_EQ(s.said(), "S匯入完成:共4筆");
+        EXPECT_EQ(s.said().rfind("S匯入完成:共4筆\n匯入前的資料檔已備份於 ", 0), 0u) << s.said();
         EXPECT_EQ(s.codes(),
                   (std::vector<std::string>{"7505 財團法人伊甸社會福利基金會", "168 社團法人台灣,陽光協會",
                                             "51919 財團法人創世社會福利基金會", "1688 百分之百%協會"}));

@@ -49,10 +49,31 @@ TEST(Carriers, BothWindowsTestCarrierAndCodeAlike) {
     EXPECT_EQ(r.cCarryid, "/AB+-.09");
     EXPECT_EQ(r.cLoveid, "168       ");
     EXPECT_EQ(r.nDonamark, 1);
-    // A list of its heading alone empties the table: every code is refused then.
-    EXPECT_EQ(loveimport(s.db(), s.file("empty.csv", "\xEF\xBB\xBF序號,社福團體名稱,愛心碼\n")).stored, 0);
-    EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "168", true}, CarrierWindow::Checkout),
+    // A code the list does not hold is refused.
+    EXPECT_EQ(carrierConfirmCheck(s.db(), {"", "999", true}, CarrierWindow::Checkout),
               core::Outcome::info("愛心碼錯誤、請確認是否輸入正確!", "loveid"));
+}
+
+// A file without a single charity, empty or its heading alone (with blank lines after it), would
+// empty LOVECODE and refuse every donation code: it is refused before the question is asked, and
+// the codes stay.
+TEST(LoveImport, AFileOfNoCharityIsRefusedBeforeAnythingIsAsked) {
+    LoveSite s;
+    ASSERT_EQ(loveimport(s.db(), s.file("love.csv", kList)).stored, 3);
+    for (const std::string& text : {std::string(), std::string("\xEF\xBB\xBF"),
+                                    std::string("\xEF\xBB\xBF序號,社福團體名稱,愛心碼\n"),
+                                    cp950::toCp950("序號,社福團體名稱,愛心碼,簡稱,統一編號,縣市\r\n\r\n")}) {
+        bool asked = false;
+        const LoveImport r = loveimport(s.db(), s.file("none.csv", text), [&](long long, long long) {
+            asked = true;
+            return true;
+        });
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(r.stored, -1);
+        EXPECT_EQ(r.said.boxText(), "S匯入檔案沒有任何愛心碼資料列,未匯入任何資料");
+        EXPECT_EQ(s.rows().size(), 3u);
+    }
+    EXPECT_FALSE(carrierConfirmCheck(s.db(), {"", "168", true}, CarrierWindow::Checkout));
 }
 
 TEST(LoveImport, ReplacesTheTableFromEitherEncoding) {

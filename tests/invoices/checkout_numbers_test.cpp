@@ -268,7 +268,7 @@ TEST(EinvoiceCheckout, OneNumberFromTrack2WhenPrinted) {
     EXPECT_TRUE(einvoiceCheckoutNumber(s.db(), *s.outp, false));
     const core::Reply r = einvoiceCheckoutNumber(s.db(), *s.outp, true);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.said.boxText(), "S發票購買序號設定有誤,請檢查<R404>");
+    EXPECT_EQ(r.said.boxText(), "S發票購買序號設定有誤,請檢查<R404>\n" + allocationMissing("R404"));
 }
 
 }  // namespace

@@ -184,6 +184,40 @@ TEST(EinvoiceXml, TheCancelMessageAndTheRefusals) {
     EXPECT_EQ(s.write("C0501"), "0");
 }
 
+// A folder is joined with the file's name as a path: typed with its separator at the end, without
+// it, with a Windows site's '\\', with blanks around it, relative to the working folder or whole,
+// the file goes into that folder and nowhere beside it; the export run marks only what it wrote
+// there. A number that would lead out of the folder writes nothing.
+TEST(EinvoiceXml, TheFileGoesIntoItsFolderHoweverTheFolderEnds) {
+    XmlSite s;
+    const std::string whole = (s.dir.path() / "xml").string();
+    std::filesystem::create_directories(whole);
+    for (const std::string& folder : {std::string("xml"), std::string("xml/"), std::string("xml\\"),
+                                      std::string("  xml  "), whole, whole + "/"}) {
+        SCOPED_TRACE(folder);
+        for (const char* type : {"C0401", "C0501"}) {
+            const std::string name = std::string(type) + "_v31_AB00000001.xml";
+            std::filesystem::remove(s.dir.path() / "xml" / name);
+            EXPECT_EQ(recptranxml(s.db(), "S1", type, {0, 2, 2, 0}, {folder, folder}, s.dir.path().string()), "1");
+            EXPECT_EQ(s.read(name)["@bom"], "1");  // read back from the folder
+            EXPECT_FALSE(std::filesystem::exists(s.dir.path() / ("xml" + name)));
+        }
+    }
+    // The export run with the folder typed without its separator: the file and the mark.
+    db::DataSession ses(s.db());
+    const std::string alias = createExportList(ses, &hd::ui::showOutcome);
+    loadExportList(ses, alias, {std::nullopt, *Date::fromYmd(2024, 6, 30), "", false, false});
+    s.exec("UPDATE " + ses.ident(alias).text() + " SET selmk = 1");
+    std::filesystem::remove(s.dir.path() / "xml" / "C0401_v31_AB00000001.xml");
+    s.exec("UPDATE OUTP SET transmk = 0");
+    EXPECT_EQ(transferInvoices(ses, alias, false, {0, 2, 2, 0}, {whole, whole}, "").written, 1);
+    EXPECT_TRUE(std::filesystem::exists(s.dir.path() / "xml" / "C0401_v31_AB00000001.xml"));
+    EXPECT_EQ(s.text("SELECT CAST(transmk AS INTEGER) FROM OUTP WHERE tradeno = 'S1'"), "1");
+    s.exec("UPDATE OUTP SET recpno = '../AB0001'");
+    EXPECT_EQ(recptranxml(s.db(), "S1", "C0401", {}, {whole, whole}, ""), "0");
+    EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "AB0001.xml"));
+}
+
 TEST(EinvoiceXml, ATopUpIsAnInvoiceOfOneLine) {
     XmlSite s;
     s.flags().setNmark("5", 123, 24, "儲值金");

@@ -119,7 +119,7 @@ TEST(InvoiceMenu, PurchaseRefusals) {
         ds.use("COMPANY").replace("titleno", db::Value(""));
     }
     EXPECT_EQ(s.buy("M1", {"EF", "00000101", "00000150"}, may), "");
-    EXPECT_EQ(s.said(), "S未設定餐廳編號,請檢查");
+    EXPECT_EQ(s.said(), "S未設定餐廳編號,請檢查\n請至 一般參數 → 前檯設定 的「門市資料設定」填寫門市編號,存檔後再購買設定");
     EXPECT_TRUE(s.register_().empty());
     EXPECT_EQ(s.told.size(), 3u);  // one refusal each, nothing told on the way
     EXPECT_EQ(core::getbotno("SEQNO", "recpseqno", "R", '0').number, "R00001");  // no number was taken
@@ -144,7 +144,13 @@ TEST(InvoiceMenu, PerStationPurchaseAndSwitch) {
     // The switch, the adjust and their refusals.
     const core::Reply switched = recpseqsetOk(s.db(), "M1", blank, "");
     EXPECT_TRUE(switched);
-    EXPECT_EQ(switched.said.boxText(), "S系統參數更新完成,請關閉本系統,重新進入");
+    EXPECT_EQ(switched.said.boxText(), "S系統參數更新完成:收銀機 M1 即起使用發票購買序號 " + blank +
+                                           ",不必重新進入本系統");
+    EXPECT_EQ(allocationInUse(s.db(), "M1"), blank);
+    // By station, a sale without a station has nothing to switch: refused, never said done.
+    const core::Reply noStation = recpseqsetOk(s.db(), "", mine, "");
+    EXPECT_FALSE(noStation);
+    EXPECT_NE(noStation.said.message.find("這筆銷售沒有收銀機台"), std::string::npos) << noStation.said.message;
     EXPECT_EQ(allocationInUse(s.db(), "M1"), blank);
     const core::Reply unknown = recpseqsetOk(s.db(), "M1", "R404", "");
     EXPECT_FALSE(unknown);

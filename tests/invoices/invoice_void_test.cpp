@@ -74,8 +74,8 @@ TEST(InvoiceVoid, ASaleIsMarkedRestockedAndItsBalancesGivenBack) {
                      "|| '/' || badrem || '/' || "
                      "editdate || '/' || edittime || '/' || recpno FROM OUTP WHERE tradeno = 'T1'"),
               "1/1/2024-06-04/10:15/開錯/2024-06-05/09:41/AB00000001");
-    // Goods back into stock; G2 has no row in the warehouse and gets none.
-    EXPECT_EQ(s.stock(), "12/8/9/1");
+    // Goods back into stock; G2 had no row in the warehouse and gets one, so the warehouses add up.
+    EXPECT_EQ(s.stock(), "12/8/9/2");
     // The write-off back to the balance, the points moved reversed (10 earned, 4 redeemed).
     EXPECT_EQ(s.member(), "130/44");
 }
@@ -116,7 +116,7 @@ TEST(InvoiceVoid, ModulesOffAndNoEInvoicingGiveOnlyTheStockBack) {
     s.sale("T1", "");
     EXPECT_EQ(s.voidSale("T1", {false, false}).outcome, VoidOutcome::Voided);
     EXPECT_EQ(s.text("SELECT brecpdate || '/' || btime || '/' || badrem || '/' || recpno FROM OUTP"), "///");
-    EXPECT_EQ(s.stock(), "12/8/9/1");
+    EXPECT_EQ(s.stock(), "12/8/9/2");
     EXPECT_EQ(s.member(), "100/50");
 }
 
@@ -124,7 +124,7 @@ TEST(InvoiceVoid, AReturnDocumentTakesTheReturnedGoodsOffAgain) {
     VoidSite s;
     s.sale("R1", "", -1);
     EXPECT_EQ(s.voidSale("R1", {false, false}).outcome, VoidOutcome::Voided);
-    EXPECT_EQ(s.stock(), "8/2/5/1");
+    EXPECT_EQ(s.stock(), "8/2/5/2");
 }
 
 TEST(InvoiceVoid, APartlyReturnedSaleIsVoidedOnlyOnceItsReturnsAre) {
@@ -147,7 +147,7 @@ TEST(InvoiceVoid, APartlyReturnedSaleIsVoidedOnlyOnceItsReturnsAre) {
     // sold, each unit once.
     ASSERT_EQ(s.voidSale("R1").outcome, VoidOutcome::Voided);
     ASSERT_EQ(s.voidSale("T1").outcome, VoidOutcome::Voided);
-    EXPECT_EQ(s.stock(), "11/7/8/1");
+    EXPECT_EQ(s.stock(), "11/7/8/2");
 }
 
 TEST(InvoiceVoid, NothingIsGivenBackTwice) {
@@ -157,7 +157,7 @@ TEST(InvoiceVoid, NothingIsGivenBackTwice) {
     const VoidResult again = s.voidSale("T1");
     EXPECT_EQ(again.outcome, VoidOutcome::AlreadyVoid);
     EXPECT_EQ(voidMessage(again), core::Outcome::info("此單據已作廢!"));
-    EXPECT_EQ(s.stock(), "12/8/9/1");
+    EXPECT_EQ(s.stock(), "12/8/9/2");
     EXPECT_EQ(s.member(), "130/44");
     // Its void mark set back by hand: voided again, its stock and balances already given back.
     s.exec("UPDATE OUTP SET outmark = 0 WHERE tradeno = 'T1'");
@@ -165,7 +165,7 @@ TEST(InvoiceVoid, NothingIsGivenBackTwice) {
     EXPECT_EQ(marked.outcome, VoidOutcome::Voided);
     EXPECT_FALSE(marked.gaveBack);
     EXPECT_EQ(s.text("SELECT CAST(outmark AS INTEGER) FROM OUTP WHERE tradeno = 'T1'"), "1");
-    EXPECT_EQ(s.stock(), "12/8/9/1");
+    EXPECT_EQ(s.stock(), "12/8/9/2");
     EXPECT_EQ(s.member(), "130/44");
     EXPECT_EQ(s.voidSale("NONE").outcome, VoidOutcome::NotFound);
 }
@@ -215,7 +215,7 @@ TEST(InvoiceVoid, TwoStationsVoidingOneSaleGiveItBackOnce) {
     const std::multiset<std::string> seen(lines.begin(), lines.end());
     EXPECT_EQ(seen.count("0 1"), 1u);  // one voided and gave back
     EXPECT_EQ(seen.count("1 0"), 3u);  // the others found it void
-    EXPECT_EQ(s.stock(), "12/8/9/1");
+    EXPECT_EQ(s.stock(), "12/8/9/2");
     EXPECT_EQ(s.member(), "130/44");
 }
 

@@ -117,7 +117,9 @@ TEST(Recpall, TheSwitchPicksAnOpenAllocationFromTheListAndSavesTheSettings) {
     EXPECT_EQ(shown, "R00001|AB00000010");
     EXPECT_FALSE(countOpen);
     EXPECT_EQ(listed, (QStringList{"R00001", "R00002"}));
-    EXPECT_EQ(s.said(), "S系統參數更新完成,請關閉本系統,重新進入");
+    // In force at once for the sale open at the counter: the cashier goes on without a restart.
+    EXPECT_EQ(s.said(),
+              "S系統參數更新完成:本機即起使用發票購買序號 R00002,不必重新進入本系統\n其他收銀機請關閉本系統,重新進入後使用");
     EXPECT_EQ(allocationInUse(s.db(), "M1"), "R00002");
     EXPECT_EQ(storedInUse(), "R00002");
     EXPECT_TRUE(w.isVisible());  // the menu stays for the next job

@@ -172,7 +172,7 @@ TEST(Recpseq, ChecksBeforeATake) {
             s.shown(c.message));
     }
     EXPECT_EQ(checkAllocation(std::nullopt, "R77", kMay, true, CheckStyle::Checkout),
-              core::Outcome::info("發票購買序號設定有誤,請檢查<R77>"));
+              core::Outcome::info("發票購買序號設定有誤,請檢查<R77>\n" + allocationMissing("R77")));
     EXPECT_EQ(checkAllocation(std::nullopt, "R77", kMay, true, CheckStyle::PrintButton),
               core::Outcome::info("發票資料設定有誤,請重新確認03"));
 }

@@ -143,15 +143,17 @@ TEST_F(Balances, ReceiptSavesMoveTheBalanceAndRenewValidity) {
     inSave([&] { members::moveForPreoutSave(db(), 0, "A1", dec("330"), day("2024-05-06")); });
     EXPECT_DOUBLE_EQ(number("prepay", "A1"), 830);
     EXPECT_EQ(field("stdate", "A1"), "2024-05-06");   // was empty
-    EXPECT_EQ(field("enddate", "A1"), "2024-06-05");  // set, not extended: a later end comes back
-    // Edited to 200 for member A10: A1 gives back 330, only A10's dates are renewed.
+    EXPECT_EQ(field("enddate", "A1"), "2025-12-31");  // a later end paid for stands
+    // Edited to 200 for member A10: A1 gives back 330; an edit renews no one's dates.
     inSave([&] { members::moveForPreoutSave(db(), r, "A10", dec("200"), day("2024-05-07")); });
     exec("UPDATE PREOUT SET ctmno = 'A10', preamt = 200 WHERE _recno = ?", {static_cast<int64_t>(r)});
     EXPECT_DOUBLE_EQ(number("prepay", "A1"), 500);
     EXPECT_DOUBLE_EQ(number("prepay", "A10"), 200);
+    EXPECT_EQ(field("enddate", "A10"), "");
+    inSave([&] { members::moveForPreoutSave(db(), 0, "A10", dec("10"), day("2024-05-07")); });
     EXPECT_EQ(field("enddate", "A10"), "2024-06-06");
     inSave([&] { members::moveForPreoutDelete(db(), r); });
-    EXPECT_DOUBLE_EQ(number("prepay", "A10"), 0);
+    EXPECT_DOUBLE_EQ(number("prepay", "A10"), 10);
     EXPECT_EQ(field("enddate", "A10"), "2024-06-06");  // a delete leaves the dates
 }
 

@@ -21,7 +21,8 @@
 namespace hdtest {
 
 struct MemberSite : StartedSite {
-    MemberSite() {
+    // `server`: the folder's data on that database server; none: the data file.
+    explicit MemberSite(const std::string& server = {}) : StartedSite(server) {
         hd::core::Globals& g = hd::core::globals();
         g.flags.setNmark("", 113, 1, "1");  // no question after a save
         g.flags.setNmark("", 31, 1, "2");   // dates year/month/day

@@ -22,6 +22,7 @@
 #include "platform/db/text_match.h"
 #include "menu/windows.h"
 #include "menu_site.h"
+#include "settings/setting_place.h"
 #include "platform/text/cp950.h"
 #include "settings/getpass.h"
 #include "ui/controls/controls.h"
@@ -228,6 +229,46 @@ TEST(MainMenu, TheCounterTileStartsTheDisplayOnlyWhenItIsNeeded) {
         EXPECT_EQ(s.calls[0].name, "output4") << c.what;
         EXPECT_EQ(s.calls[0].args, (QVariantList{1024, 768})) << c.what;
     }
+}
+
+// A desktop of one screen that is two monitors side by side is said at the start, naming 一般參數
+// [09], until [09] is set; the display's one-screen notice names [09] first on such a desktop.
+TEST(SecondScreen, AWideDesktopIsSaidNamingTheScreenSizeUntilItIsSet) {
+    struct Case {
+        const char* what;
+        QRect desktop;
+        int screens;
+        bool display;      // the customer display on, 800 x 600 at left 1024
+        const char* size;  // 5/321
+        bool said;
+    };
+    const Case cases[] = {
+        {"one monitor", QRect(0, 0, 1366, 768), 1, true, "0", false},
+        {"wider than any one monitor", QRect(0, 0, 2732, 768), 1, false, "0", true},
+        {"the display beside the cashier's part", QRect(0, 0, 1824, 768), 1, true, "0", true},
+        {"a screen for each monitor", QRect(0, 0, 2048, 768), 2, true, "0", false},
+        {"the screen size set", QRect(0, 0, 2048, 768), 1, true, "3", false},
+    };
+    for (const Case& c : cases) {
+        Site s;
+        core::Globals& g = core::globals();
+        g.flags.setNmark("5", 321, 1, c.size);
+        g.flags.setNmark("5", 178, 1, c.display ? "1" : "0");
+        g.flags.setNmark("5", 179, 1, "0");
+        g.flags.setNmark("5", 180, 5, "00800");
+        g.flags.setNmark("5", 185, 5, "00600");
+        g.flags.setNmark("5", 195, 5, "01024");
+        const core::Outcome wide = menu::wideDesktopNotice(c.desktop, c.screens);
+        EXPECT_EQ(static_cast<bool>(wide), c.said) << c.what;
+        if (c.said) {
+            EXPECT_NE(wide.message.find(settings::settingPlace("5", 321)), std::string::npos) << wide.message;
+            const core::Outcome display = menu::displayOnScreenNotice(c.desktop, true);
+            EXPECT_NE(display.message.find("[09]"), std::string::npos) << display.message;
+        }
+    }
+    // On one monitor the display's notice names only its own place.
+    const core::Outcome one = menu::displayOnScreenNotice(QRect(0, 0, 1366, 768), false);
+    EXPECT_EQ(one.message.find("[09]"), std::string::npos) << one.message;
 }
 
 TEST(MainMenu, AKilledDisplayIsStartedAgainOnceForTwoQuickPresses) {

@@ -143,16 +143,26 @@ TEST(Returns, ALineOfATaxAddedSaleRefundsItsTax) {
               (std::vector<std::string>{"1.0|-200.0|-10.0|-210.0|-210.0"}));
 }
 
+// The split opens with what each kind kept of the sale; it may refund less, never more of a kind
+// than that kind brought in.
 TEST(Returns, WholeTicketTakesTheRefundSplit) {
     Returns t;
+    t.sale({.tradeno = "R00006",
+            .date = day(5, 6),
+            .lines = {{"G1", "3", "50"}, {"G2", "1", "80"}},
+            .card = "30"});
     db::DataSession& s = t.session();
-    const SaleForReturn sale = saleForReturn(t.db(), "R00001");
+    const SaleForReturn sale = saleForReturn(t.db(), "R00006");
     ASSERT_TRUE(sale.found);
     EXPECT_FALSE(sale.returnedBefore);
     EXPECT_EQ(sale.refund.total, Decimal(230));
-    EXPECT_EQ(sale.refund.cash, Decimal(230));
-    loadSaleLines(s, t.work, "R00001");
-    ReturnRequest r = t.request("R00001");
+    EXPECT_EQ(sale.refund.cash, Decimal(200));
+    EXPECT_EQ(sale.refund.card, Decimal(30));
+    loadSaleLines(s, t.work, "R00006");
+    ReturnRequest r = t.request("R00006");
+    r.refund = {230, 230, 0, 0, 0, 0, 0, 0};  // the card's part in cash
+    EXPECT_EQ(saveReturns(s, t.work, r).said,
+              core::Outcome::info("收現金額之退款(230)超過原銷貨以此方式收取而未退之金額(200),請修正!"));
     r.refund = {230, 200, 30, 0, 0, 0, 0, 0};
     const ReturnOutcome out = saveReturns(s, t.work, r);
     ASSERT_EQ(out.kind, ReturnOutcome::Saved) << out.said.message;
@@ -161,16 +171,16 @@ TEST(Returns, WholeTicketTakesTheRefundSplit) {
         t.texts(
             "SELECT mtradeno, imaxno, amount, tamount, moneypay, cashpay, crdpay FROM OUTP WHERE mtradeno "
             "<> ''"),
-        (std::vector<std::string>{"R00001|2|-230.0|-230.0|-230.0|-200.0|-30.0"}));
+        (std::vector<std::string>{"R00006|2|-230.0|-230.0|-230.0|-200.0|-30.0"}));
     EXPECT_EQ(
-        t.texts("SELECT pkno, goodno, tradeqty, gamount FROM OPITEM WHERE tradeno = 'R00006' ORDER BY pkno"),
+        t.texts("SELECT pkno, goodno, tradeqty, gamount FROM OPITEM WHERE tradeno = 'R00007' ORDER BY pkno"),
         (std::vector<std::string>{"1|G1|-3.0|-150.0", "2|G2|-1.0|-80.0"}));
     EXPECT_EQ(t.stockOf("G1"), "13.0/7.0");
     EXPECT_EQ(t.stockOf("G2"), "6.0/3.0");
 
     // Everything went back: the sale load finds nothing, and its empty row saves nothing.
-    EXPECT_EQ(loadSaleLines(s, t.work, "R00001"), 0);
-    EXPECT_EQ(saveReturns(s, t.work, t.request("R00001")).said, core::Outcome::info("未選擇任何一筆做退貨"));
+    EXPECT_EQ(loadSaleLines(s, t.work, "R00006"), 0);
+    EXPECT_EQ(saveReturns(s, t.work, t.request("R00006")).said, core::Outcome::info("未選擇任何一筆做退貨"));
 }
 
 TEST(Returns, WholeTicketAfterAnEarlierReturnCoversWhatIsLeft) {
@@ -418,8 +428,8 @@ TEST(Returns, ThePrepaidRecheckAgreesWithTheLiveBalanceAfterAnyMix) {
         const char* refused = "";  // the step refused (nothing written), "" when none
     };
     const std::vector<Mix> mixes = {
-        {{"top 100", "sale 30", "return 30"}, "100"},  // the refund of the write-off goes back
-        {{"top 100", "sale 30", "return 20"}, "90"},
+        {{"top 100", "sale 30", "return 30"}, "100"},              // the refund of the write-off goes back
+        {{"top 100", "sale 30", "return 20"}, "70", "return 20"},  // no more cash than the sale took
         {{"top 100", "sale 30", "return 30", "void return"}, "70"},
         {{"top 100", "sale 30", "void sale"}, "100"},
         {{"top 100", "void top", "sale 30"}, "-30"},               // a member's balance may go below zero

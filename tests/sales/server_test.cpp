@@ -3,6 +3,7 @@
 #include "core/tables.h"
 #include "invoices/carriers.h"
 #include "members/leave.h"
+#include "money_back.h"
 #include "sales/adjust.h"
 #include "sales/reports.h"
 #include "sales/returns.h"
@@ -117,6 +118,14 @@ TEST(OnTheServer, WhatAReturnWithdrewComesBackWithItsVoidOrGoesToTheReopenedSale
     EXPECT_EQ(s.exitAtHalfPast(), std::vector<std::string>{});
     EXPECT_EQ(s.rows("SELECT tradeno, stopmk FROM TICKET ORDER BY ticketno"),
               (std::vector<std::string>{"A00009 0", "A00009 0"}));
+}
+
+// Every sale of the money-back table by every route, each sale in a database of its own.
+TEST(OnTheServer, EachRouteGivesBackWhatTheSaleKeptToWhereItCameFrom) {
+    if (!hdtest::PgCluster::get() && std::getenv("HD_SKIP_POSTGRES"))
+        GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_TRUE(hdtest::PgCluster::get()) << hdtest::PgCluster::why();
+    hdtest::moneyBackByEveryRoute(serverDatabase);
 }
 
 TEST(OnTheServer, LeaveMovesTheEndDateAndTheDonationCodesAreSearched) {

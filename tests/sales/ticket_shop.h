@@ -3,6 +3,7 @@
 // what takes it off the books and back: its returns, their void, the guest's exit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,32 @@
 #include "visits/exit_form.h"
 
 namespace hdtest {
+
+// Returns sale `tradeno` from the shop's open session as the returns window does: all that is left
+// with the refund split it opens with (`whole`), or the lines `choose` ticks (單筆退貨).
+inline hd::sales::ReturnOutcome returnOf(Shop& shop, const std::string& tradeno, bool whole,
+                                         const std::function<void(hd::db::Cursor&)>& choose = {}) {
+    hd::db::DataSession& s = shop.desk->session();
+    const std::string work = hd::sales::createReturnsWork(s, &hd::ui::showOutcome);
+    hd::sales::loadSaleLines(s, work, tradeno);
+    hd::sales::ReturnRequest r;
+    r.salesno = "U01";
+    r.businessDate = day("2025-03-07");
+    r.stno = "S1";
+    if (whole) {
+        r.wholeSale = tradeno;
+        r.refund = hd::sales::saleForReturn(shop.data(), tradeno).refund;
+    } else if (choose) {
+        s.at(work).scan([&](hd::db::Cursor& c) {
+            choose(c);
+            return true;
+        });
+    }
+    const hd::sales::ReturnOutcome out = hd::sales::saveReturns(s, work, r);
+    hd::core::erasetemp(s, work);
+    s.select("outp_v");
+    return out;
+}
 
 // A sale A00001 for M001 of two ten-entry tickets (made at the save, T00001 and T00002) and an hour
 // of a timed room, entered at the save at 10:00; T00001 then entered three times.
@@ -37,30 +64,13 @@ struct TicketShop : Shop {
     // Returns sale `tradeno`: all of it, or one unit of `goodno` by itself (單筆退貨), from its first
     // line of that goods.
     hd::sales::ReturnOutcome giveBack(const std::string& tradeno, bool whole, const char* goodno = "") {
-        hd::db::DataSession& s = desk->session();
-        const std::string work = hd::sales::createReturnsWork(s, &hd::ui::showOutcome);
-        hd::sales::loadSaleLines(s, work, tradeno);
-        hd::sales::ReturnRequest r;
-        r.salesno = "U01";
-        r.businessDate = day("2025-03-07");
-        r.stno = "S1";
-        if (whole) {
-            r.wholeSale = tradeno;
-            r.refund = hd::sales::saleForReturn(data(), tradeno).refund;
-        } else {
-            bool taken = false;
-            s.at(work).scan([&](hd::db::Cursor& c) {
-                const bool it = !taken && trimmedGoods(c) == goodno;
-                taken = taken || it;
-                c.replace("chomark", hd::db::Value(it ? 1 : 0));
-                if (it) c.replace("tradeqty2", hd::db::Value(dec("1")));
-                return true;
-            });
-        }
-        const hd::sales::ReturnOutcome out = hd::sales::saveReturns(s, work, r);
-        hd::core::erasetemp(s, work);
-        s.select("outp_v");
-        return out;
+        bool taken = false;
+        return returnOf(*this, tradeno, whole, [&](hd::db::Cursor& c) {
+            const bool it = !taken && trimmedGoods(c) == goodno;
+            taken = taken || it;
+            c.replace("chomark", hd::db::Value(it ? 1 : 0));
+            if (it) c.replace("tradeqty2", hd::db::Value(dec("1")));
+        });
     }
     static std::string trimmedGoods(hd::db::Cursor& c) {
         std::string g = c.str("goodno");

@@ -28,8 +28,9 @@ TEST(SchemaDb, EmptyFolderGetsAllFourDatabases) {
     EXPECT_EQ(made, (std::vector<Dbc>{Dbc::YF, Dbc::LQ, Dbc::HK, Dbc::OI}));
     EXPECT_TRUE(f.db->compareStructure().empty());
     EXPECT_EQ(std::count(said.begin(), said.end(), "Finished."), 4);
-    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& s) { return s.rfind("Creating table ", 0) == 0; }),
-              57);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const std::string& s) { return s.rfind("Creating table ", 0) == 0; }),
+              58);
     EXPECT_EQ(said[1], "Creating table COMPANY...");
     // Started again on the same file, nothing is made anew.
     EXPECT_TRUE(f.db->createMissing().empty());

@@ -359,8 +359,9 @@ TEST(NamedSettings, OtherPaymentNamesReadOneWay) {
 }
 
 // A text setting reads the same characters at every reader, whatever an older site stored: code
-// page 950 bytes decoded (in the file as \xHH), a lead byte whose trail the field's end cut off as a
-// blank, a byte that is neither as '?'. The places stay as the field counts them.
+// page 950 bytes decoded (in the file as \xHH), also those that would read as UTF-8, a lead byte
+// whose trail the field's end cut off as a blank, a byte that is neither as '?'. The places stay as
+// the field counts them.
 TEST(NamedSettings, ATextSettingReadsItsCharactersAsStoredByAnyInstallation) {
     const struct {
         const char* stored;  // the eight places of 2/220, as bytes
@@ -368,8 +369,10 @@ TEST(NamedSettings, ATextSettingReadsItsCharactersAsStoredByAnyInstallation) {
         const char* chars;   // storedText(): every place
     } cases[] = {
         {"CASH    ", "CASH", "CASH    "},
-        {"悠遊卡  ", "悠遊卡", "悠遊卡  "},
+        {"\xB1y\xB9\x43\xA5\x64  ", "悠遊卡", "悠遊卡  "},
         {"\xB2{\xAA\xF7    ", "現金", "現金    "},
+        {"\xC3\xB1\xB1\x62    ", "簽帳", "簽帳    "},  // 簽's bytes would read as UTF-8 'ñ'
+        {"\xC3\xB9\xC4\xAC    ", "羅蘇", "羅蘇    "},
         {"\xC2\xA7\xAB~\xA5\x64\x41\xB1", "禮品卡A", "禮品卡A "},  // 悠 cut after its lead byte
         {"  \xB2{\xAA\xF7  ", "現金", "  現金  "},
         {"\xFF\x41\x42\x81@   ", "?AB??", "?AB??   "},  // neither a character, nor a code with one

@@ -92,7 +92,7 @@ TEST(Setmark, AnUntouchedWindowHoldsWhatItOpenedOn) {
     // Nothing was changed, so nothing is written: every stored character stays as it was, the
     // digit beyond the options, the port "3 ", the leading blanks of a text and of " 5.5" too.
     EXPECT_EQ(f, inMemory);
-    EXPECT_EQ(f.getNmark("4", 71, 30), cp950::pad("  歡迎光臨", 30));
+    EXPECT_EQ(f.getNmark("4", 71, 30), cp950::toCp950(cp950::pad("  歡迎光臨", 30)));
     EXPECT_EQ(s.onFile().flags, onFile);
 }
 
@@ -158,7 +158,7 @@ TEST(Setmark, TextBoxesRefuseWhatCodePage950CannotHold) {
     ui::setKeyboardRunner(nullptr);
     EXPECT_EQ(box->text(), "光臨");
     ASSERT_TRUE(w.okClick());
-    EXPECT_EQ(s.onFile().flags.getNmark("4", 71, 30), cp950::pad("光臨", 30));
+    EXPECT_EQ(s.onFile().flags.getNmark("4", 71, 30), cp950::toCp950(cp950::pad("光臨", 30)));
 }
 
 TEST(Setmark, MaskedBoxesTakeOnlyWhatTheirMaskTakes) {
@@ -377,7 +377,7 @@ TEST(Setmark, InvoicePrintersOneAtATimeAndTheWelcomeTextByModel) {
     EXPECT_TRUE(welcome->isEnabled());
     option(w, "opkey4_70", 2);
     ASSERT_TRUE(w.okClick());
-    EXPECT_EQ(s.g().flags.getNmark("4", 71, 8), "歡迎光臨");
+    EXPECT_EQ(s.g().flags.getNmark("4", 71, 8), cp950::toCp950("歡迎光臨"));
     EXPECT_EQ(s.g().flags.getNmark("4", 1, 1), "1");
     EXPECT_EQ(s.g().flags.getNmark("4", 16, 1), "0");
 }

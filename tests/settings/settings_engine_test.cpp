@@ -391,6 +391,8 @@ TEST(SettingPlace, NamesTheWindowPageAndItem) {
     EXPECT_EQ(settingPlace("j", 999), "");  // no window holds it
     // An item under a numbered one that the page hides (kept for its places) is the shown item's.
     EXPECT_EQ(settingPlace("4", 57), "一般參數 → 周邊設定1 → [01]是否連接發票機「連接方式」");
+    // A box without a caption (the receipt printer's name beside its switch) is its item's.
+    EXPECT_EQ(settingPlace("4", 102), "一般參數 → 周邊設定2 → [01]是否列印收據1");
 
     EXPECT_EQ(moduleOffNotice("電子發票模組", "6", 1).boxText(),
               "S「電子發票模組」未啟用:請至 進階參數 → 電子發票 → [01]電子發票精靈 選「啟動」");

@@ -1,7 +1,7 @@
 // The data layer's examples as the documents show them, run on a scratch data file: declaring a
-// table and a view, opening and saving, and the write transaction of a save, a balance move and a
-// void. Each marked region is the text of the place it names (scripts/sketches.py checks it), so
-// the regions keep the documents' layout.
+// table and a view, opening and saving, and the write transaction of a save, a balance move, a void
+// and a return. Each marked region is the text of the place it names (scripts/sketches.py checks
+// it), so the regions keep the documents' layout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "../core/site.h"
 #include "core/outcome.h"
 #include "documents/balances.h"
+#include "documents/sale_moves.h"
 #include "documents/sale_standing.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/database.h"
@@ -155,6 +156,56 @@ core::Outcome voidSale(db::Database& db, const std::string& tradeno) {
     // clang-format on
 }
 
+core::Outcome voidWithWhatItMoved(db::Database& db, const std::string& tradeno) {
+    // clang-format off
+    // sketch: src/documents/sale_moves.h, docs/architecture.md#what-a-saved-sale-moved-and-its-one-undo-documentssale_movesh
+    db::WriteTransaction tx(db);              // the void's transaction
+    if (!tx.begin()) return core::Outcome::info("作廢不成功,請重存!");
+    cashier::undoMoves(db, tradeno);          // balances, points and days back, once
+    markVoid(db, tradeno);                    // its mark and its stock
+    cashier::withdrawSold(db, tradeno);       // its tickets and stays stop
+    tx.commit();
+    return core::Outcome::info("作廢成功!");
+    // end sketch
+    // clang-format on
+}
+
+void writeReturn(db::Database& db, const cashier::SaleMoves& back) {
+    db.execute(R"(INSERT INTO "OUTP" ("tradeno", "mtradeno", "ctmno", "tamount", "cashpay") VALUES (?, ?, ?, ?, ?))",
+               {back.tradeno, back.sale, back.ctmno, back.tamount.toDouble(),
+                cashier::kindOf(back.kept, cashier::PayBox::Cash).toDouble()});
+}
+
+// What a return of `amount` of sale `sale` (its goods' validity `days`) takes back, worked out
+// before its save.
+cashier::SaleMoves partOf(db::Database& db, const std::string& sale, const std::string& returnNo,
+                          const Decimal& amount, bool all, const Decimal& days = Decimal()) {
+    const cashier::Decimals dec = cashier::Decimals::inForce();
+    // clang-format off
+    // sketch: docs/architecture.md#what-a-saved-sale-moved-and-its-one-undo-documentssale_movesh:2
+    cashier::SaleMoves back = cashier::takeBackOf(cashier::saleLeft(db, sale), {amount, all, days}, dec);
+    back.tradeno = returnNo;  // the return document carries the part: its payments, points negative
+    back.tamount = -amount;
+    // end sketch
+    // clang-format on
+    return back;
+}
+
+core::Outcome saveReturn(db::Database& db, const std::string& sale, const std::string& returnNo,
+                         cashier::SaleMoves& back, bool all) {
+    // clang-format off
+    // sketch: docs/architecture.md#what-a-saved-sale-moved-and-its-one-undo-documentssale_movesh:2
+    db::WriteTransaction tx(db);  // the return's save
+    if (!tx.begin()) return core::Outcome::info("存檔不成功!請重存!");
+    writeReturn(db, back);
+    if (core::Outcome no = cashier::applyTakeBack(db, back, cashier::saleLeft(db, sale, {returnNo}), all))
+        return no;  // more than is left now: nothing moves, the scope rolls the document back
+    tx.commit();
+    return core::Outcome();
+    // end sketch
+    // clang-format on
+}
+
 struct Saves : hdtest::StartedSite {
     std::string text(const char* sql) {
         std::string out;
@@ -205,6 +256,48 @@ TEST(Sketches, AVoidStopsWhatTheSaleSoldInItsTransaction) {
     EXPECT_EQ(voidSale(s.data(), "S001"), core::Outcome::info("作廢成功!\n票券K0001停止入場"));
     EXPECT_EQ(s.text(R"(SELECT CAST("outmark" AS INTEGER) FROM "OUTP")"), "1");
     EXPECT_EQ(s.text(R"(SELECT CAST("stopmk" AS INTEGER) FROM "TICKET")"), "1");
+}
+
+TEST(Sketches, AVoidPutsBackWhatTheSaleMovedOnce) {
+    Saves s;
+    s.data().execute(hdtest::sql(R"(INSERT INTO "OUTP" ("tradeno", "ctmno") VALUES ('S001', 'M001'))"));
+    s.data().execute(hdtest::sql(
+        R"(INSERT INTO "CTM" ("ctmno", "pointqty", "prepay", "enddate") VALUES ('M001', 3, 700, '2025-04-06'))"));
+    s.data().execute(hdtest::sql(
+        R"(INSERT INTO "SALEMOVE" ("tradeno", "ctmno", "prepay", "addpoint", "effdays", "enddate", "enddate2")
+           VALUES ('S001', 'M001', 100, 3, 30, '2025-01-31', '2025-04-06'))"));
+    EXPECT_EQ(voidWithWhatItMoved(s.data(), "S001"), core::Outcome::info("作廢成功!"));
+    EXPECT_EQ(
+        s.text(
+            R"(SELECT CAST("pointqty" AS INTEGER) || ' ' || CAST("prepay" AS INTEGER) || ' ' || "enddate" FROM "CTM")"),
+        "0 800 2025-01-31");
+    s.data().execute(hdtest::sql(R"(UPDATE "OUTP" SET "outmark" = 0)"));
+    EXPECT_EQ(voidWithWhatItMoved(s.data(), "S001"), core::Outcome::info("作廢成功!"));
+    EXPECT_EQ(s.text(R"(SELECT CAST("prepay" AS INTEGER) FROM "CTM")"), "800");
+}
+
+// Two stations work out a whole return of one sale; the first saves, the second is refused under
+// its lock: the member's balance moves once and the second return is not kept.
+TEST(Sketches, AReturnTakesBackItsPartAndIsCheckedAgainUnderItsLock) {
+    Saves s;
+    s.data().execute(hdtest::sql(
+        R"(INSERT INTO "OUTP" ("tradeno", "ctmno", "tamount", "cashpay", "othpay2") VALUES ('S001', 'M001', 400, 300, 100))"));
+    s.data().execute(hdtest::sql(R"(INSERT INTO "CTM" ("ctmno", "prepay") VALUES ('M001', 700))"));
+    s.data().execute(hdtest::sql(
+        R"(INSERT INTO "SALEMOVE" ("tradeno", "ctmno", "cashpay", "othpay2", "prepaymk", "prepay")
+           VALUES ('S001', 'M001', 300, 100, 1, 100))"));
+    cashier::SaleMoves first = partOf(s.data(), "S001", "R001", Decimal(400), true);
+    cashier::SaleMoves second = partOf(s.data(), "S001", "R002", Decimal(400), true);
+    EXPECT_EQ(cashier::kindOf(first.kept, cashier::PayBox::Cash), Decimal(-300));
+    EXPECT_EQ(first.prepay, Decimal(-100));
+
+    EXPECT_FALSE(saveReturn(s.data(), "S001", "R001", first, true));
+    const core::Outcome refused = saveReturn(s.data(), "S001", "R002", second, true);
+    EXPECT_NE(refused.message.find("可能已由其它機台退貨"), std::string::npos) << refused.message;
+    EXPECT_EQ(s.data().depth(), 0);
+    EXPECT_EQ(s.text(R"(SELECT "tradeno" FROM "OUTP" WHERE "_del" = 0 AND "mtradeno" = 'S001')"), "R001");
+    EXPECT_EQ(s.text(R"(SELECT CAST("prepay" AS INTEGER) FROM "CTM")"), "800");
+    EXPECT_EQ(s.text(R"(SELECT "tradeno" FROM "SALEMOVE" WHERE "_del" = 0 ORDER BY "_recno")"), "S001,R001");
 }
 
 // ---------------------------------------------------------------- an action's own message

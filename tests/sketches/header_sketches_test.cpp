@@ -3,7 +3,9 @@
 // list. Each marked region is the text of the place it names (scripts/sketches.py checks it).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QVariantList>
 #include <atomic>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "settings/setting_place.h"
 #include "support/pdf_read.h"
 #include "support/tempdir.h"
+#include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/stdforms.h"
@@ -348,6 +351,52 @@ TEST(Sketches, ATouchListReportsTheWordTapped) {
     ASSERT_NE(g, nullptr);
     emit g->cellClicked(1, 0);
     EXPECT_EQ(w.picked, "綠茶");
+}
+
+// A list whose window acts on the chosen row: the row drawn as current, shown in the window's box.
+class ChosenWindow : public StdForms {
+public:
+    ListGrid* list;
+    QLineEdit* chosenBox;
+    ChosenWindow() : StdForms("chosen") {
+        session().use("OUTP", "outp");
+        list = new ListGrid(Form1(), "grid1");
+        list->bind(session(), "outp", {{.header = "銷貨單號", .field = "tradeno", .width = 200}});
+        chosenBox = new QLineEdit(Form1());
+        // clang-format off
+        // sketch: src/ui/grids/showgrid.h
+        ui::followChosenRow(*list, this, [this](db::Cursor* row) {
+            chosenBox->setText(row ? QString::fromStdString(row->str("tradeno")) : QString());
+        });
+        // end sketch
+        // clang-format on
+    }
+};
+
+TEST(Sketches, AWindowShowsTheRowDrawnAsChosen) {
+    hdtest::StartedSite site;
+    site.data().execute(hdtest::sql(R"(INSERT INTO "OUTP" ("tradeno") VALUES ('A1'), ('A2'))"));
+    ChosenWindow w;
+    w.list->reload();
+    w.list->setCurrent(1);
+    EXPECT_EQ(w.chosenBox->text(), "A2");
+    w.list->clearCurrentRow();
+    EXPECT_EQ(w.chosenBox->text(), "");
+}
+
+// A goods flag its module keeps shut: drawn disabled, a tap naming the switch.
+TEST(Sketches, AControlASettingShutsSaysWhichSettingOpensIt) {
+    hdtest::StartedSite site;
+    QWidget window;
+    auto* tickmark = new QCheckBox("票券", &window);
+    // clang-format off
+    // sketch: src/ui/controls/controls.h
+    ui::shutBySetting(*tickmark, settings::ticketWizard(),
+                      settings::moduleOffNotice("票券模組", settings::named::ticketWizard).message);
+    // end sketch
+    // clang-format on
+    EXPECT_FALSE(tickmark->isEnabled());
+    EXPECT_NE(tickmark->toolTip().toStdString().find("票券精靈"), std::string::npos);
 }
 
 }  // namespace

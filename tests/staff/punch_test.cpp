@@ -4,6 +4,7 @@
 
 #include <QProcess>
 
+#include "punch_rows.h"
 #include "staff/chklogin.h"
 #include "staff_site.h"
 #include "ui/forms/show_outcome.h"
@@ -11,58 +12,14 @@
 
 using namespace hd;
 using namespace hd::staff;
+using hdtest::at;
 using hdtest::day;
+using hdtest::put;
+using hdtest::Row;
+using hdtest::rows;
+using hdtest::text;
 
 namespace {
-
-// A punch-log row as text: staff|in date|in|out|ov start|ov end|hours|ov hours|out date|ov end date.
-struct Row {
-    const char* salesno;
-    Date datadate;
-    const char *mtime, *mltime = "", *ovmtime = "", *ovmltime = "";
-    int mhour = 0;
-    const char* ovmhour = "0.0";
-    Date datadate2 = {}, datadate3 = {};
-};
-
-void put(db::Database& d, const Row& r) {
-    db::DataSession s(d);
-    db::Cursor& c = s.use("RNCLASSLOG");
-    c.appendBlank();
-    c.replace("salesno", db::Value(r.salesno));
-    c.replace("datadate", db::Value(r.datadate));
-    c.replace("mtime", db::Value(r.mtime));
-    c.replace("mltime", db::Value(r.mltime));
-    c.replace("ovmtime", db::Value(r.ovmtime));
-    c.replace("ovmltime", db::Value(r.ovmltime));
-    c.replace("mhour", db::Value(Decimal(r.mhour)));
-    c.replace("ovmhour", db::Value(*Decimal::parse(r.ovmhour)));
-    c.replace("datadate2", db::Value(r.datadate2));
-    c.replace("datadate3", db::Value(r.datadate3));
-}
-
-std::string text(const Row& r) {
-    return std::string(r.salesno) + "|" + r.datadate.toIso() + "|" + r.mtime + "|" + r.mltime + "|" +
-           r.ovmtime + "|" + r.ovmltime + "|" + std::to_string(r.mhour) + "|" + r.ovmhour + "|" +
-           r.datadate2.toIso() + "|" + r.datadate3.toIso();
-}
-
-std::vector<std::string> rows(db::Database& d) {
-    std::vector<std::string> out;
-    db::DataSession s(d);
-    db::Cursor& c = s.use("RNCLASSLOG");
-    for (c.goTop(); !c.eof(); c.skip()) {
-        out.push_back(c.str("salesno") + "|" + c.date("datadate").toIso() + "|" + c.str("mtime") + "|" +
-                      c.str("mltime") + "|" + c.str("ovmtime") + "|" + c.str("ovmltime") + "|" +
-                      std::to_string(c.num("mhour").toInt()) + "|" + c.num("ovmhour").toString(1) + "|" +
-                      c.date("datadate2").toIso() + "|" + c.date("datadate3").toIso());
-    }
-    return out;
-}
-
-PunchTime at(int m, int d, const char* hhmm) {
-    return {day(m, d), hhmm};
-}
 
 TEST(PunchHours, CutAndHalfUp) {
     EXPECT_EQ(workedHours(day(5, 5), "22:00", at(5, 6, "06:30")), 8);

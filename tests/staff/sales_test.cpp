@@ -1,5 +1,5 @@
 // The staff master: its save, search, department list and picture path.
-#include "members/sales.h"
+#include "staff/sales.h"
 
 #include <QDir>
 #include <QImage>
@@ -14,7 +14,7 @@
 #include "ui/grids/showgrid.h"
 
 using namespace hd;
-using namespace hd::members;
+using namespace hd::staff;
 
 namespace {
 

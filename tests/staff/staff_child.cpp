@@ -9,6 +9,7 @@
 #include "schema/schema.h"
 #include "staff/possch.h"
 #include "staff/punch.h"
+#include "support/station_retry.h"
 #include "ui/forms/show_outcome.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     if (!hd::core::Init1(argv[1], hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok) return 3;
     hd::db::Database& db = *hd::core::globals().data;
+    hdtest::retryWhenLocked(db);
     const std::string mode = argv[2];
     const int n = std::atoi(argv[3]);
     for (int i = 0; i < n; ++i) {

@@ -19,7 +19,8 @@
 namespace hdtest {
 
 struct StaffSite : StartedSite {
-    StaffSite() {
+    // `server`: the folder's data on that database server; none: the data file.
+    explicit StaffSite(const std::string& server = {}) : StartedSite(server) {
         hd::core::Globals& g = hd::core::globals();
         g.flags.setNmark("", 113, 1, "1");  // no question after a save
         g.flags.setNmark("", 31, 1, "2");   // western dates, year first

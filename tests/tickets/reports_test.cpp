@@ -16,6 +16,7 @@
 #include "ui/controls/range_selectors.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/report_dispatch.h"
+#include "ui/reports/zdpreview.h"
 
 using namespace hd;
 using namespace hd::tickets;
@@ -174,6 +175,30 @@ TEST(TicketDetail, SelectionAndTheWindow) {
     EXPECT_FALSE(QFileInfo::exists(site.pdf));
 }
 
+TEST(TicketDetail, TicketNumbersLongerThanTenPlacesAreBoundsWhole) {
+    ReportSite site;
+    for (const char* no : {"T00001", "TX0000000011", "TX0000000012"})
+        site.exec(
+            "INSERT INTO TICKET (ticketno, goodno, ctmno, tradedate, usedate) VALUES (?, 'TG', 'M1', "
+            "'2024-05-03', '2024-05-04')",
+            {std::string(no)});
+    PDticket w(site.s);
+    w.show();
+    // The highest number whole in the to box, and a picked one whole in the from box.
+    EXPECT_EQ(w.tickets->xendno->text(), "TX0000000012");
+    w.pickTicket = [] { return QString("TX0000000011"); };
+    w.ticketFromPic->click();
+    EXPECT_EQ(w.tickets->xbeginno->text(), "TX0000000011");
+    w.findChild<QAbstractButton*>("prtbtn")->click();
+    QString t = site.printed();
+    EXPECT_TRUE(t.contains("TX0000000011") && t.contains("TX0000000012")) << t.toStdString();
+    EXPECT_FALSE(t.contains("T00001")) << t.toStdString();
+    w.tickets->xbeginno->setText("");
+    w.findChild<QAbstractButton*>("prtbtn")->click();
+    t = site.printed();
+    EXPECT_TRUE(t.contains("共3張")) << t.toStdString();
+}
+
 TEST(TicketLabels, RangeAndLabel) {
     ReportSite site;
     site.ticket("T9", "TG", "", "2024-06-01");
@@ -205,20 +230,31 @@ TEST(TicketLabels, RangeAndLabel) {
     EXPECT_FALSE(QFileInfo::exists(site.pdf));
 }
 
-TEST(TicketLabels, PreviewShowsOneLabelAfterAnother) {
+// A range of ten labels is one preview of ten pages, each its own ticket, in number order.
+TEST(TicketLabels, PreviewShowsTheRangeInOnePreview) {
     ReportSite site;
     for (int i = 0; i < 10; ++i) site.ticket("P" + std::to_string(i), "TS");
     int previews = 0;
+    std::vector<bool> found;
     ui::ReportUi& rui = ui::reportUi();
     rui = {};
-    rui.showPreview = [&](ui::ZdPreview&) { ++previews; };
+    rui.showPreview = [&](ui::ZdPreview& p) {
+        ++previews;
+        p.finishRendering();
+        EXPECT_EQ(p.pageCount(), 10);
+        for (int i = 0; i < 10; ++i) {
+            p.goPage(10);
+            found.push_back(p.find("P" + QString::number(i)) && p.currentPage() == i + 1);
+        }
+    };
     PTicktot w(site.s);
     w.show();
     w.findChild<QAbstractButton*>("prvbtn")->click();
-    EXPECT_EQ(previews, 10);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(found, std::vector<bool>(10, true));
     // Convert and export make nothing here.
     w.findChild<QAbstractButton*>("trsbtn")->click();
-    EXPECT_EQ(previews, 10);
+    EXPECT_EQ(previews, 1);
     rui = {};
 }
 

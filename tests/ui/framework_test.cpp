@@ -23,6 +23,7 @@
 #include "ui/dialogs/message_drawer.h"
 #include "ui/forms/cmdmenu.h"
 #include "ui/forms/fpointer.h"
+#include "ui/forms/main_frame.h"
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_table.h"
 
@@ -537,6 +538,25 @@ void waitMs(int ms) {
     loop.exec();
 }
 
+// Where a window goes so that it stands inside the cashier's part of a desktop of two monitors.
+TEST(ProgramArea, AWindowIsPutInsideTheAreaNoWiderThanIt) {
+    const QRect area(0, 0, 1024, 768);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QSize least;
+        QRect placed;
+    } cases[] = {
+        {"inside stays", QRect(100, 50, 400, 300), {}, QRect(100, 50, 400, 300)},
+        {"a box centred on the desktop", QRect(774, 300, 500, 168), {}, QRect(262, 300, 500, 168)},
+        {"as wide as both monitors", QRect(0, 0, 2048, 768), {}, QRect(0, 0, 1024, 768)},
+        {"on the other monitor", QRect(1200, 100, 600, 400), {}, QRect(212, 184, 600, 400)},
+        {"larger than the area even at its least", QRect(500, 0, 1200, 800), QSize(1100, 790),
+         QRect(0, 0, 1100, 790)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::placedInside(c.frame, area, c.least), c.placed) << c.what;
+}
+
 TEST(PassingNote, StaysItsTimeAfterTheWindowThatSaidItCloses) {
     ui::QtMessageDrawer qt;
     core::setMessageDrawer(&qt);
@@ -566,6 +586,15 @@ TEST(PassingNote, StaysItsTimeAfterTheWindowThatSaidItCloses) {
     EXPECT_TRUE(static_cast<QLabel*>(shown)->text().contains("20240515090100"));
     waitMs(300);
     EXPECT_FALSE(shown->isVisible());
+    // A note longer than the screen's width is wrapped inside the program's part of it, whole.
+    const std::string long_ = "「票券模組」未啟用:請至 進階參數 → 票券精靈 → [01]票券精靈 選「啟動」,再回來勾選這個品項的票券";
+    core::passingNote(long_, 400);
+    auto* label = static_cast<QLabel*>(shown);
+    EXPECT_LE(shown->width(), ui::programArea().width());
+    EXPECT_TRUE(ui::programArea().contains(shown->geometry()));
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_GE(shown->height(), label->heightForWidth(shown->width()));
+    waitMs(450);
     core::setMessageDrawer(nullptr);
 }
 

@@ -468,6 +468,40 @@ TEST(Pickers, ALongListFollowsTheCursorToItsEndsAndToARowSought) {
     EXPECT_EQ(p.showGrid()->currentKey(), "K002501   ");
 }
 
+// A window that acts on a chosen row acts on the row drawn as current, however it became current:
+// a tap on any cell of it, a key, the cursor moved and followed; none drawn, none chosen. Reading
+// the chosen row leaves the cursor where it stood.
+TEST(ChosenRow, IsTheRowDrawnAsCurrentWhateverMadeItSo) {
+    LongPicker list(5000);
+    SeekPicker& p = *list.picker;
+    GridView* g = p.showGrid()->grid();
+    p.showGrid()->tapToPick = false;  // a tap makes the row current, as in the lists that act on one
+    std::vector<std::string> chosen;
+    followChosenRow(*g, &p, [&](db::Cursor* row) { chosen.push_back(row ? row->str("tradeno") : "-"); });
+    tapAt(g, 3, 1);  // the name, not the number
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen.back(), "K000004");
+    EXPECT_EQ(g->cursorModel()->currentRow(), 3);
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(chosen.back(), "K000005");
+    db::Cursor& v = p.view();
+    v.goTop();
+    v.skip(2500);
+    p.showGrid()->syncToCursor();
+    EXPECT_EQ(chosen.back(), "K002501");
+    g->clearCurrentRow();
+    EXPECT_EQ(chosen.back(), "-");
+    EXPECT_EQ(g->cursorModel()->currentRow(), -1);
+    EXPECT_EQ(v.str("tradeno"), "K002501");
+    // Read again under a row drawn: told again, the cursor where the reload left it.
+    tapAt(g, 1, 0);
+    const std::string before = chosen.back();
+    v.goTop();
+    g->cursorModel()->reload();
+    EXPECT_EQ(chosen.back(), before);
+    EXPECT_EQ(v.str("tradeno"), "K000001");
+}
+
 // ---------------------------------------------------------------- the detail-line grid
 
 // A document window over DOCH_V with its lines DOCL_V in xbrowse1, and a command bar.

@@ -588,6 +588,45 @@ TEST(Dispatch, PrintsToTheCurrentPrinterWholeOrARange) {
     }
 }
 
+// A report printed where no printer is in force goes to the preview, as every document does, said
+// once for its reason; a print that fails is said in the user's words with where to choose another.
+TEST(Dispatch, WithoutAPrinterAReportGoesToThePreviewAndAFailedPrintIsSaidInTheUsersWords) {
+    Env env;
+    forgetPrinterNotices();
+    setStationPrinters(StationPrinters{});  // a station with no printer at all
+    QPrinter& p = currentPrinter();
+    p.setOutputFileName(QString());
+    p.setOutputFormat(QPrinter::NativeFormat);
+    QStringList titles;
+    reportUi().showPreview = [&](ZdPreview& w) {
+        w.finishRendering();
+        titles << w.windowTitle();
+        w.printWithRange();  // nothing asked: no printer to print the pages on
+    };
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(xReport2(*env.session, 1, "rptest").ok);
+    EXPECT_TRUE(env.said("無法列印:本機沒有任何印表機。\n可按「轉PDF」存成PDF檔"));
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_TRUE(titles[0].endsWith(QString::fromUtf8("(本機沒有任何印表機)"))) << titles[0].toStdString();
+    EXPECT_EQ(std::count_if(env.drawer.asked.begin(), env.drawer.asked.end(),
+                            [](const auto& a) {
+                                return a.text.find("改在預覽視窗顯示:本機沒有任何印表機") != std::string::npos;
+                            }),
+              1);
+    EXPECT_FALSE(QFileInfo::exists(env.printed));
+    // A printer that cannot be started: in Chinese, with the print bar's printer set-up.
+    reportUi().showPreview = [](ZdPreview&) { ADD_FAILURE() << "preview opened"; };
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(qpath(env.work() / "nosuchfolder" / "out.pdf"));
+    const ReportResult r = xReport2(*env.session, 1, "rptest");
+    EXPECT_FALSE(r.ok);
+    ASSERT_FALSE(env.drawer.asked.empty());
+    const std::string said = env.drawer.asked.back().text;
+    EXPECT_NE(said.find("列印失敗:檔案「"), std::string::npos) << said;
+    EXPECT_NE(said.find("「印表機設定」"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+    setStationPrinters(std::nullopt);
+}
+
 TEST(Dispatch, CountsPagesIntoNTotpageByTheCallerOrTheSwitch) {
     // Both ways of counting are a run without output: no print file is written, none is left.
     struct Case {

@@ -397,7 +397,7 @@ struct FakeServer {
     bool accept = true;
     std::thread thread;
     std::string user, database, password;
-    std::atomic<bool> terminated{false}, closed{false};
+    std::atomic<bool> terminated{false}, closed{false}, reached{false};
 
     explicit FakeServer(bool ok) : accept(ok) {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -444,6 +444,7 @@ struct FakeServer {
     void serve() {
         const int c = ::accept(fd, nullptr, nullptr);
         if (c < 0) return;
+        reached = true;
         timeval tv{5, 0};
         ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         std::string startup;
@@ -583,9 +584,10 @@ TEST(ServerConnection, SuccessClosesTheConnection) {
     EXPECT_EQ(server.password, "pw1");
 }
 
-// The typed test checks the link as the stations of the folder do: without a setting a server on the
-// network is reached over TLS only, so a server offering none never gets the typed password; with
-// hdserver.conf's verify-full and hdserver.crt, only the server of that certificate passes.
+// The typed test checks the link as the stations of the folder do: without a setting there is no
+// certificate to know a server on the network by, so the test refuses before it connects at all,
+// whatever the server would show; with hdserver.conf's verify-full and hdserver.crt, only the server
+// of that certificate passes, and a server offering no TLS never gets the typed password.
 TEST(Zdtool, TheConnectionTestChecksTheLinkAsTheStationsDo) {
     Marker m;
     const std::filesystem::path folder = core::globals().workDir;
@@ -612,14 +614,23 @@ TEST(Zdtool, TheConnectionTestChecksTheLinkAsTheStationsDo) {
         return m.drawer.asked.back().text;
     };
     const std::string failed = "通道無法建立,測試失敗\n";
-    for (const char* setting : {"", "sslmode = verify-full\nsslrootcert = server.crt\n"}) {
-        if (*setting) writeSetting(setting);
+    auto noCertificate = [&](int port) {
+        return failed + "沒有可核對資料庫伺服器 127.0.0.1:" + std::to_string(port) +
+               " 的憑證,密碼未送出:請將伺服器上 pg_venue.sh 產生的 hdserver.conf 與 hdserver.crt "
+               "複製到本工作資料夾,再測試";
+    };
+    {
+        FakeServer plain(true);
+        EXPECT_EQ(test(plain.port, "Pw-typed"), noCertificate(plain.port));
+        EXPECT_FALSE(plain.reached);  // not even a connection
+    }
+    writeSetting("sslmode = verify-full\nsslrootcert = server.crt\n");
+    {
         FakeServer plain(true);
         EXPECT_EQ(test(plain.port, "Pw-typed"),
                   failed + "資料庫伺服器 127.0.0.1:" + std::to_string(plain.port) +
-                      " 不提供加密連線,本站拒絕連線:請依 pg_venue.sh 設定伺服器")
-            << setting;
-        EXPECT_EQ(plain.password, "") << setting;  // never sent
+                      " 不提供加密連線,本站拒絕連線:請依 pg_venue.sh 設定伺服器");
+        EXPECT_EQ(plain.password, "");  // never sent
     }
     std::string why;
     auto cluster = hdtest::PgCluster::startTls(
@@ -630,6 +641,9 @@ TEST(Zdtool, TheConnectionTestChecksTheLinkAsTheStationsDo) {
     ASSERT_EQ(cluster->admin("CREATE ROLE venue LOGIN PASSWORD 'Pw-venue'"), "");
     ASSERT_EQ(cluster->admin("CREATE DATABASE venue OWNER venue"), "");
     EXPECT_EQ(test(cluster->port(), "Pw-venue"), "通道測試成功");
+    // A server that shows a certificate, with none to check it against: the password stays here.
+    std::filesystem::remove(folder / db::kServerSettingFile);
+    EXPECT_EQ(test(cluster->port(), "Pw-venue"), noCertificate(cluster->port()));
     writeSetting("sslmode = verify-full\nsslrootcert = other.crt\n");  // another server's certificate
     EXPECT_EQ(test(cluster->port(), "Pw-venue"),
               failed + "資料庫伺服器 127.0.0.1:" + std::to_string(cluster->port()) +

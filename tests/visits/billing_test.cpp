@@ -132,11 +132,11 @@ const std::vector<Case> kCases = {
     {"no unit minutes, by the minute (L 2, 30 min)", "G0", "ticket", 0, 1, 30, "", W, byMin, {"1×60/30 超時"}, "30分", false},
     {"no unit minutes, by goods (15 min for 20)", "G0", "ticket", 0, 1, 30, "", W, byGoods, {"1×40/30 超時"}, "30分", false},
     {"no unit minutes, by goods with a block of 0: by the minute", "G0E", "ticket", 0, 1, 30, "", W, byGoods, {"1×60/30 超時"}, "30分", false},
-    {"unpaid without unit minutes, 4/399 off: no line", "G0", "", 0, 1, 30, "", W, {}, {}, "", false},
-    {"unpaid without unit minutes, by the minute alone (L 2, 30 min)", "G0", "", 0, 2, 30, "", W, byMin, {"1×60/30 超時"}, "30分", false},
-    {"unpaid without unit minutes, by goods alone", "G0", "", 0, 1, 30, "", W, byGoods, {"1×40/30 超時"}, "30分", false},
-    {"unpaid without unit minutes, left within a minute, 4/399 off: no line", "G0", "", 0, 2, 0, "", W, {}, {}, "", false},
-    {"unpaid without unit minutes, left within a minute, by the minute: no minute to price", "G0", "", 0, 2, 0, "", W, byMin, {}, "", false},
+    {"unpaid without unit minutes, 4/399 off: its units once", "G0", "", 0, 1, 30, "", W, {}, {"1×2/0"}, "", true},
+    {"unpaid without unit minutes, by the minute: its units, then each minute (L 2, 30 min)", "G0", "", 0, 2, 30, "", W, byMin, {"2×2/0", "1×60/30 超時"}, "30分", true},
+    {"unpaid without unit minutes, by goods: its units, then the blocks", "G0", "", 0, 1, 30, "", W, byGoods, {"1×2/0", "1×40/30 超時"}, "30分", true},
+    {"unpaid without unit minutes, left within a minute, 4/399 off: its units", "G0", "", 0, 2, 0, "", W, {}, {"2×2/0"}, "", true},
+    {"unpaid without unit minutes, left within a minute, by the minute: no minute to price", "G0", "", 0, 2, 0, "", W, byMin, {"2×2/0"}, "", true},
     {"missing goods, unpaid: priced as goods without unit minutes", "NONE", "", 0, 1, 30, "", W, {}, {}, "", false},
     {"missing goods, paid: nothing", "NONE", "sale", 60, 1, 90, "", W, {}, {}, "", false},
     // timed goods (T 60; weekday 100 + 60 per unit, holiday 150 + 90; members 80 + 40, 200 + 90)
@@ -155,9 +155,10 @@ const std::vector<Case> kCases = {
     {"timed, not a member on a holiday", "T60", "", 0, 1, 90, "", H, {}, {"1×195/90"}, "30分", false},
     {"timed, entered on the eve of a holiday: weekday prices", "T60", "", 0, 1, 90, "", "2024-05-17", {}, {"1×130/90"}, "30分", false},
     {"timed price keeps four decimals", "T70", "", 0, 1, 61, "", W, {}, {"1×101.1667/61"}, "1分", false},
-    {"timed without unit minutes, left within a minute: no line", "T0", "", 0, 1, 0, "", W, {}, {}, "", false},
-    {"timed without unit minutes, 30 minutes, 4/399 off: no line", "T0", "", 0, 1, 30, "", W, {}, {}, "", false},
-    {"timed without unit minutes, by the minute", "T0", "", 0, 1, 30, "", W, byMin, {"1×150/30 超時"}, "30分", false},
+    {"timed without unit minutes, unpaid, left within a minute: its unit", "T0", "", 0, 1, 0, "", W, {}, {"1×5/0"}, "", true},
+    {"timed without unit minutes, unpaid, 30 minutes, 4/399 off: its unit alone", "T0", "", 0, 1, 30, "", W, {}, {"1×5/0"}, "", true},
+    {"timed without unit minutes, unpaid, by the minute", "T0", "", 0, 1, 30, "", W, byMin, {"1×5/0", "1×150/30 超時"}, "30分", true},
+    {"timed without unit minutes, paid, 4/399 off: nothing", "T0", "ticket", 0, 1, 30, "", W, {}, {}, "", false},
     {"timed table switched off: priced as other goods", "T60", "", 0, 1, 90, "", W, listOff, {"1×100/60", "1×50/30 超時"}, "30分", true},
 };
 // clang-format on
@@ -210,6 +211,32 @@ TEST(Billing, StayingLongerNeverCostsLess) {
                         before = now;
                     }
                 }
+}
+
+// A stay whose sale was voided or returned bills the units that sale sold it, which the row's whole
+// quantity (1.5 stored as 2) would overstate, and overtime beyond the minutes those units paid.
+TEST(Billing, AStayTakenOffItsSaleBillsTheUnitsTheSaleSoldIt) {
+    BillingFacts f = facts();
+    f.sold[7] = {dec("1.5"), Decimal(90)};
+    struct {
+        const char* paid;
+        int used;
+        bool soldKnown;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 80, true, {"1.5×120/60"}},
+        {"", 100, true, {"1.5×120/60", "1×20/10 超時"}},
+        {"", 80, false, {"2×120/60"}},  // a stay never sold: the units it took at entry
+        {"sale", 80, true, {}},          // paid again (given back or taken over): its own minutes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paid) + " " + std::to_string(c.used) + (c.soldKnown ? " sold" : ""));
+        VisitRow r = rowOf("G60", c.paid, 90, 2, c.used, "", W);
+        r.recno = c.soldKnown ? 7 : 8;
+        std::vector<std::string> lines;
+        for (const auto& l : priceBatch({r}, f, settingsOf({})).lines) lines.push_back(shown(l));
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST(Billing, BatchOfSeveralRows) {

@@ -423,6 +423,14 @@ TEST(KioskWindow, ScansInAndOutAndLeavesOnlyWithAnAccount) {
         EXPECT_EQ(d.last(), "S 出場完成,歡迎再次光臨!");
         EXPECT_EQ(w.name->text(), "");
         EXPECT_EQ(d.rows({"ctmno", "useqty"}), (std::vector<std::string>{"M1|31"}));
+        // An hour checked in by goods at the counter, unpaid: the kiosk charges nothing, so it keeps
+        // the guest in and sends him to the counter.
+        d.visit("G1", "M1", "2024-05-15", "10:40:00", "G60");
+        d.clockAt = hdtest::at("2024-05-15", "11:00:00");
+        hdtest::scan(w.input, "CARD1");
+        EXPECT_EQ(d.last(), "S 本次入場尚有費用未結清,請至櫃檯結帳出場!");
+        EXPECT_EQ(w.input->text(), "");
+        EXPECT_EQ(d.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND midkey = 'G1' AND mltime = ''"), 1);
         // Back to the counter needs an account; the end needs none and sets the quit marker.
         w.backClick();
         EXPECT_TRUE(w.isVisible());

@@ -105,7 +105,7 @@ TEST(Exit, TheStayCountsFromTheEntryInstantAcrossMidnight) {
          [&](Site& s) {
              s.member("M1", "", "王小明", "");
              return kioskScan(s.db(), "M1", hdtest::day("2024-05-15"),
-                              fixedClock(at("2024-05-16", "00:30:00")), "G60")
+                              fixedClock(at("2024-05-16", "00:30:00")), "G60", {})
                  .midkey;
          },
          at("2024-05-16", "01:30:00"),

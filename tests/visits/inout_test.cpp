@@ -124,16 +124,16 @@ TEST(Kiosk, EachScanTogglesInsideAndOut) {
     const Date today = day("2024-05-15");
     Instant t = at("2024-05-15", "10:00:30");
     const Clock clock = [&] { return t; };
-    EXPECT_EQ(kioskScan(s.db(), "  ", today, clock, "MEM").outcome, KioskScan::Outcome::Cleared);
-    auto r = kioskScan(s.db(), "CARD1", today, clock, "MEM");
+    EXPECT_EQ(kioskScan(s.db(), "  ", today, clock, "MEM", {}).outcome, KioskScan::Outcome::Cleared);
+    auto r = kioskScan(s.db(), "CARD1", today, clock, "MEM", {});
     ASSERT_EQ(r.outcome, KioskScan::Outcome::Entered);
     EXPECT_EQ(r.member->ctmno, "M1");
     t = at("2024-05-15", "10:59:59");
-    r = kioskScan(s.db(), "M1", today, clock, "MEM");  // the number finds the visit the card opened
+    r = kioskScan(s.db(), "M1", today, clock, "MEM", {});  // the number finds the visit the card opened
     EXPECT_EQ(r.outcome, KioskScan::Outcome::Left);
     EXPECT_EQ(r.said, kKioskLeft);
     t = at("2024-05-15", "11:30:00");
-    EXPECT_EQ(kioskScan(s.db(), "CARD1", today, clock, "MEM").outcome, KioskScan::Outcome::Entered);
+    EXPECT_EQ(kioskScan(s.db(), "CARD1", today, clock, "MEM", {}).outcome, KioskScan::Outcome::Entered);
     EXPECT_EQ(
         s.rows({"midkey", "ctmno", "indate", "goodno", "tradeqty", "ctminmk", "schno", "mltime", "useqty"}),
         (std::vector<std::string>{"20240515100030|M1|2024-05-15|MEM|1|1||10:59:59|59",
@@ -141,12 +141,12 @@ TEST(Kiosk, EachScanTogglesInsideAndOut) {
 
     // An expired member cannot come in but leaves; a text no member has is refused.
     s.visit("Y1", "M2", "2024-05-14", "20:00:00", "MEM");  // yesterday's visit is not found
-    r = kioskScan(s.db(), "CARD2", today, clock, "MEM");
+    r = kioskScan(s.db(), "CARD2", today, clock, "MEM", {});
     EXPECT_EQ(r.outcome, KioskScan::Outcome::Refused);
     EXPECT_EQ(said(r.said), "S 此會員已過有效日，無法入場!");
     s.visit("K2", "M2", "2024-05-15", "09:00:00", "MEM");
-    EXPECT_EQ(kioskScan(s.db(), "CARD2", today, clock, "MEM").outcome, KioskScan::Outcome::Left);
-    r = kioskScan(s.db(), "NOBODY", today, clock, "MEM");
+    EXPECT_EQ(kioskScan(s.db(), "CARD2", today, clock, "MEM", {}).outcome, KioskScan::Outcome::Left);
+    r = kioskScan(s.db(), "NOBODY", today, clock, "MEM", {});
     EXPECT_EQ(r.outcome, KioskScan::Outcome::Refused);
     EXPECT_EQ(said(r.said), "S 無此會員!");
     EXPECT_EQ(s.count("SELECT COUNT(*) FROM MINDATA WHERE _del = 0 AND midkey = 'Y1' AND mltime = ''"), 1);

@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
             // does not wait for it.
             hd::ui::afterFirstPaint(nullptr,
                                     [] { QApplication::setWindowIcon(QIcon(":/icons/hourdesk.svg")); });
-            hd::core::setMessageDrawer(&drawer);
+            // Scripted runs (tests) have nobody to answer a box: messages go to standard error
+            // instead, each answered with its first button.
+            if (!qEnvironmentVariableIsSet("HD_HEADLESS_MESSAGES")) hd::core::setMessageDrawer(&drawer);
             quitAfter(app);
             quitAtLogin(app);
             return hd::app::runHourdesk(app);

@@ -25,8 +25,8 @@
 #include "hd_version.h"
 #include "inventory/windows.h"
 #include "invoices/windows.h"
-#include "members/sales.h"
 #include "members/windows.h"
+#include "menu/second_screen.h"
 #include "menu/windows.h"
 #include "ordering/windows.h"
 #include "sales/windows.h"
@@ -67,6 +67,7 @@ void prepareStart() {
     hd::ui::installWindowErrorPlace();  // a data error inside a window is said there, not the end
     hd::ui::installTouchTargets();      // push buttons, check boxes and radio buttons a finger can take
     hd::ui::installFocusReturn();       // the window the user is back in takes the focus
+    hd::ui::installProgramArea();       // every window opens inside the cashier's part of the desktop
     hd::core::setDataCatalogue(&hd::schema::catalogue());
     hd::core::StartupHooks startup;
     startup.latestBackup = [] { return std::filesystem::path(hd::core::latestBackup()); };
@@ -220,6 +221,12 @@ int runWindows(QApplication& app, const hd::core::InitResult& init) {
     QObject::connect(&login, &hd::settings::Getpass::exitRequested, &app, [] { QApplication::exit(0); });
     login.move(frame.geometry().topLeft());
     login.show();
+    // Two monitors side by side as one screen, with the program's size left to choose itself: said
+    // once, over the login.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        if (hd::core::Outcome wide = hd::menu::wideDesktopNotice(screen->geometry(),
+                                                                 static_cast<int>(QGuiApplication::screens().size())))
+            QTimer::singleShot(0, &login, [wide] { hd::ui::showOutcome(wide); });
     return app.exec();
 }
 

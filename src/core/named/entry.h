@@ -27,9 +27,9 @@
 //           min..max when max > min; a stretch without a number reads `fallback`.
 //   Decimal the number its places begin with, one decimal point allowed (blanks before it and a
 //           sign allowed, "5.5%" is 5.5); 0 without one.
-//   Text    the text by settingText's rule: its characters (UTF-8, or the code page 950 bytes an
-//           older site stored), without the blanks around it, empty while it holds only the '0'
-//           fill of a new site.
+//   Text    the text by settingText's rule: its characters (the stretch's code page 950 bytes
+//           decoded), without the blanks around it, empty while it holds only the '0' fill of a
+//           new site.
 //   Choice  the option of an option group: the digit stored (option n stores n - 1); a blank or
 //           non-digit reads `fallback` (0, the first option, as the window opens it, unless the
 //           setting's readers take such a place as another option); a digit beyond `max` reads as
@@ -111,8 +111,7 @@ inline std::string stretchOf(const Entry& e, const core::Flags& f) {
 
 // A text setting with every place it holds, blanks and a new site's fill included: for a text whose
 // every place counts (a one-place head character, the pole display's welcome text, a print group).
-// Its characters are read as text() reads them (settingChars: code page 950 bytes of an older site
-// decoded).
+// Its characters are read as text() reads them (settingChars: its code page 950 bytes decoded).
 inline std::string storedText(const named::Text& t, const core::Flags& f = flagsInForce()) {
     return settingChars(named::stretchOf(t, f));
 }

@@ -53,6 +53,8 @@ public:
     // The file, or the server's location (which never holds a password).
     const std::string& path() const { return path_; }
     bool onServer() const;
+    // Whether the data opened for reading only (db::Engine::readOnly): every write is refused.
+    bool readOnly() { return engine_->readOnly(); }
     TableUse& uses() { return *uses_; }
 
     // Another connection to the same data, for work on a thread of its own (core/task.h) while

@@ -27,7 +27,9 @@ using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 using SqlParams = std::vector<SqlValue>;
 
 struct DbError : std::runtime_error {
-    enum class Kind { Generic, Busy, Constraint, Corrupt, Io };
+    // ReadOnly: the data may be read but not written (the file, its folder or its disk refuse it;
+    // a server that takes no writes).
+    enum class Kind { Generic, Busy, Constraint, Corrupt, Io, ReadOnly };
     Kind kind;
     DbError(Kind k, const std::string& what) : std::runtime_error(what), kind(k) {}
 };
@@ -197,6 +199,9 @@ public:
     virtual void backupTo(const std::string& path, const CopyProgress& progress = {}) = 0;
     // The file, or the server's location (never a password).
     virtual std::string path() const = 0;
+    // Whether the data opened for reading only (a file this user may not write, on a disk mounted
+    // read-only; a server that takes no writes).
+    virtual bool readOnly() = 0;
 };
 
 // The first column of a query's rows, as texts.

@@ -241,6 +241,8 @@ DbError errorOf(PGconn* conn, const PGresult* r, const std::string& sql) {
         kind = DbError::Kind::Busy;
     else if (state == "XX001" || state == "XX002")
         kind = DbError::Kind::Corrupt;
+    else if (state == "25006")  // a server that takes no writes (a standby, or set so)
+        kind = DbError::Kind::ReadOnly;
     std::string msg;
     const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     msg = primary ? primary : trimEnd(PQerrorMessage(conn));
@@ -1084,6 +1086,10 @@ public:
                       "a server's data is copied through the layer (Database::backupTo)");
     }
     std::string path() const override { return location_; }
+    bool readOnly() override {
+        const std::vector<std::string> on = textColumn(*this, "SHOW transaction_read_only");
+        return !on.empty() && on.front() == "on";
+    }
 
     // ------------------------------------------------------------------ for the statements, streams, claims
 

@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "platform/db/engine.h"
+#include "platform/files/capped_file.h"
 #include "platform/text/trimmed.h"
 
 namespace hd::db {
@@ -131,9 +132,13 @@ std::string serverLocation(const ServerValues& values) {
 std::optional<std::string> folderServer(const std::filesystem::path& workDir) {
     const std::filesystem::path file = workDir / kServerSettingFile;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file);
-    if (!in) refuse("cannot read " + file.string());
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::nullopt;
+    // Read as every file named at the start is: a pipe or a device named so is refused, never
+    // waited on or read as an endless line.
+    files::Unread why;
+    const std::optional<std::string> text = files::CappedFile::readAll(file, kServerSettingCap, &why);
+    if (!text) refuse(file.string() + " " + files::unreadText(why, true));
+    std::istringstream in(*text);
     ServerValues values;
     std::string line;
     int n = 0;
@@ -153,6 +158,10 @@ std::optional<std::string> folderServer(const std::filesystem::path& workDir) {
         // The server's certificate is named as it lies beside the setting (hdserver.crt).
         if (key == "sslrootcert" && !value.empty() && std::filesystem::path(value).is_relative())
             value = std::filesystem::absolute(workDir / value, ec).string();
+        // The client library reads the certificate itself, and would wait on a pipe named so.
+        if (key == "sslrootcert" && !value.empty())
+            if (const auto odd = files::notRegular(value))
+                refuse(where + ": " + value + " " + files::unreadText(*odd, true));
         values.emplace_back(key, value);
     }
     if (std::none_of(values.begin(), values.end(), [](const auto& kv) { return kv.first == "dbname"; }))
@@ -174,6 +183,7 @@ std::string dataLocation(const std::filesystem::path& workDir) {
 }
 
 ServerTrouble serverTrouble(std::string_view said) {
+    if (said == kNoCertificate) return ServerTrouble::NoCertificate;
     std::string s(said);
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto has = [&](const char* part) { return s.find(part) != std::string::npos; };
@@ -216,9 +226,15 @@ std::string testServerConnection(ServerLogin& login, int timeoutSeconds) {
         keys.push_back("port");
         values.push_back(port.c_str());
     }
-    // A socket folder is this machine: TLS has no part there.
+    // A socket folder is this machine: TLS has no part there. Elsewhere, without the folder's
+    // setting there is no certificate to know the server by: any server that shows one would get
+    // the password.
     const bool network = !host.empty() && host.front() != '/' && host.front() != '@';
-    const std::string sslmode = !login.sslmode.empty() ? login.sslmode : network ? "require" : "";
+    if (network && login.sslmode.empty()) {
+        wipe(login.password);
+        return kNoCertificate;
+    }
+    const std::string sslmode = login.sslmode;
     if (!sslmode.empty()) {
         keys.push_back("sslmode");
         values.push_back(sslmode.c_str());

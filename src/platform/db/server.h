@@ -7,6 +7,7 @@
 // A location never holds a password (it is shown in messages): the password is in a password file
 // of mode 0600 (the folder's hdserver.pgpass) or the user's ~/.pgpass, which the client library
 // reads itself.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ std::optional<std::string> folderServer(const std::filesystem::path& workDir);
 // The location of a working folder's data: its server, or data/hourdesk.db.
 std::string dataLocation(const std::filesystem::path& workDir);
 inline constexpr const char* kServerSettingFile = "hdserver.conf";
+inline constexpr std::uintmax_t kServerSettingCap = 64 * 1024;  // far above any real setting
 inline constexpr const char* kServerPasswordFile = "hdserver.pgpass";
 
 struct ServerLogin {
@@ -54,8 +56,11 @@ struct ServerLogin {
 // Opens a connection with `login` and closes it again. Returns "" when the server took it, else
 // why not (the client library's reason, with the password never in it). The login goes to the
 // client library as separate values, never as one connection text, so the password is in no
-// string the program shows, logs or keeps. Without an sslmode of its own, a server on the network
-// is reached over TLS only (require), so a typed password never crosses a plain link.
+// string the program shows, logs or keeps. Without an sslmode of its own (no hdserver.conf), a
+// server on the network has no certificate to be checked against, so the test refuses it before it
+// connects (kNoCertificate): a typed password goes only to the server the folder's certificate
+// names, or where the folder's setting says otherwise (a socket folder is this machine).
+inline constexpr const char* kNoCertificate = "no certificate to check the server against: nothing was sent";
 std::string testServerConnection(ServerLogin& login, int timeoutSeconds = 5);
 
 // Why the database server could not be used, from the words of the client library and of the
@@ -63,7 +68,8 @@ std::string testServerConnection(ServerLogin& login, int timeoutSeconds = 5);
 // out of reach (off, the network, restarting), its certificate refused by the station, no TLS
 // offered where the station requires it, refused by the server's rules (pg_hba.conf), the account
 // or password refused, or no database of that name.
-enum class ServerTrouble { Unreachable, Certificate, NoTls, Rules, Password, NoDatabase };
+// NoCertificate: the connection test's own refusal, before anything was sent (testServerConnection).
+enum class ServerTrouble { Unreachable, Certificate, NoTls, Rules, Password, NoDatabase, NoCertificate };
 ServerTrouble serverTrouble(std::string_view said);
 
 }  // namespace hd::db

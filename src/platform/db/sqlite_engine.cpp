@@ -15,6 +15,7 @@
 #include "platform/db/count_keeping.h"
 #include "platform/db/engine.h"
 #include "platform/db/statement_trace.h"
+#include "platform/files/capped_file.h"
 #include "platform/files/private_files.h"
 #include "platform/text/cp950.h"
 
@@ -36,6 +37,8 @@ DbError::Kind kindOf(int rc) {
         case SQLITE_FULL:
         case SQLITE_CANTOPEN:
             return DbError::Kind::Io;
+        case SQLITE_READONLY:
+            return DbError::Kind::ReadOnly;
         default:
             return DbError::Kind::Generic;
     }
@@ -252,6 +255,15 @@ bool makePrivateFile(const std::string& path) {
     return true;
 }
 
+// The engine reads the file, its log and the log's index by name and would wait on a pipe named so,
+// or take a device for a file: such a one is refused before the engine opens anything.
+void refuseOddFiles(const std::string& path) {
+    if (path.empty() || path.front() == ':' || path.rfind("file:", 0) == 0) return;
+    for (const std::string& f : {path, path + "-wal", path + "-shm"})
+        if (const auto odd = files::notRegular(f))
+            throw DbError(DbError::Kind::Io, f + " " + files::unreadText(*odd, true));
+}
+
 void removeMadeFile(const std::string& path, bool made) {
     std::error_code ec;
     if (made && std::filesystem::file_size(path, ec) == 0 && !ec) std::filesystem::remove(path, ec);
@@ -366,6 +378,7 @@ class SqliteEngine final : public Engine, private CountKeeping {
 public:
     EngineKind kind() const override { return EngineKind::Sqlite; }
     explicit SqliteEngine(const std::string& path) : path_(path) {
+        refuseOddFiles(path);
         db_ = readAhead().take(path);
         if (!db_) {
             const bool made = makePrivateFile(path);
@@ -685,6 +698,7 @@ public:
         if (rc != SQLITE_DONE) throw DbError(kindOf(rc), "backup failed");
     }
     std::string path() const override { return path_; }
+    bool readOnly() override { return sqlite3_db_readonly(db_, "main") == 1; }
 
 private:
     // Live-row counts: one row per table in _hd_count (work tables: in TEMP), kept by three

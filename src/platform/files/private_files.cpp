@@ -1,12 +1,16 @@
 #include "platform/files/private_files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <vector>
+
+#include "platform/files/capped_file.h"
 
 namespace hd::files {
 
@@ -51,7 +55,7 @@ bool preparePrivateFile(const std::filesystem::path& file, std::string* error) {
         ::close(fd);
         return fail(error, file.string() + " is not a plain file", EINVAL);
     }
-    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, st.st_mode & 0700) == 0;
+    if (ok && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ok = ::fchmod(fd, st.st_mode & 07700) == 0;
     const int e = errno;
     ::close(fd);
     return ok || fail(error, "cannot make " + file.string() + " private", e);
@@ -63,12 +67,42 @@ Tightened keepToOwner(const std::filesystem::path& path, std::string* error) {
         fail(error, path.string(), errno);
         return Tightened::Failed;
     }
-    if (S_ISLNK(st.st_mode) || (st.st_mode & 077) == 0) return Tightened::Already;
-    if (::chmod(path.c_str(), st.st_mode & 0700) != 0) {
+    if (S_ISLNK(st.st_mode)) return Tightened::Already;
+    if (st.st_uid != ::geteuid()) return Tightened::NotOurs;
+    if ((st.st_mode & 077) == 0) return Tightened::Already;
+    // The set-group bit of a group's folder and the sticky bit are not the program's to take.
+    if (::chmod(path.c_str(), st.st_mode & 07700) != 0) {
         fail(error, "cannot take the permissions of others off " + path.string(), errno);
         return Tightened::Failed;
     }
     return Tightened::Now;
+}
+
+std::optional<ForeignFolder> foreignFolder(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (st.st_mode & S_IWOTH) return ForeignFolder{ForeignFolder::Kind::OthersWrite, st.st_uid, {}};
+    if (st.st_mode & S_ISVTX) return ForeignFolder{ForeignFolder::Kind::Sticky, st.st_uid, {}};
+    const uid_t me = ::geteuid();
+    if (st.st_uid != me) return ForeignFolder{ForeignFolder::Kind::OtherOwner, st.st_uid, {}};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        struct stat es {};
+        if (::lstat(e.path().c_str(), &es) != 0) continue;
+        // The administrator loses nothing when the folder is kept to its owner.
+        if (es.st_uid != me && es.st_uid != 0)
+            return ForeignFolder{ForeignFolder::Kind::OthersEntry, es.st_uid, e.path().filename().string()};
+    }
+    return std::nullopt;
+}
+
+std::string userName(uid_t uid) {
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
 }
 
 bool writePrivateFile(const std::filesystem::path& path, std::string_view data, std::string* error) {
@@ -105,32 +139,14 @@ bool writePrivateFile(const std::filesystem::path& path, std::string_view data, 
 
 bool readWholeFile(const std::filesystem::path& path, std::string& data, std::string* error,
                    long long limit) {
-    data.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(error, "cannot open " + path.string(), errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) {
-        ::close(fd);
-        return fail(error, path.string() + " is not a file of a size that can be read", EINVAL);
+    Unread why;
+    std::optional<std::string> read = CappedFile::readAll(path, static_cast<std::uintmax_t>(limit), &why);
+    if (!read) {
+        data.clear();
+        if (error) *error = path.string() + " " + unreadText(why, true);
+        return false;
     }
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            data.append(buf, size_t(n));
-            if (static_cast<long long>(data.size()) > limit) {
-                ::close(fd);
-                return fail(error, path.string() + " is too large", EFBIG);
-            }
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const int e = errno;
-            ::close(fd);
-            return fail(error, "cannot read " + path.string(), e);
-        }
-    }
-    ::close(fd);
+    data = std::move(*read);
     return true;
 }
 

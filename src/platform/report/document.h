@@ -12,9 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/report/outputs.h"
 #include "platform/report/page.h"
+#include "platform/report/pdf_protect.h"
 #include "platform/report/renderer.h"
+#include "platform/report/sinks.h"
 
 namespace hd::report {
 

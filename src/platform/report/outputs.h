@@ -1,7 +1,7 @@
 #pragma once
 // The outputs of a report: printer, PDF, one picture per page, spreadsheet, HTML, plain text, the
 // report document (for previews) and a page count. Each runs the layout over the rows once (twice
-// when the layout prints the page count) and writes as it goes.
+// when the layout prints the page count) into its sink (sinks.h) and writes as it goes.
 //
 //   auto parsed = hd::report::loadLayout(hd::report::findLayout(rptFolder, "rpdayinout"));
 //   if (!parsed.ok()) return show(parsed.errorText());
@@ -16,6 +16,7 @@
 
 #include "platform/report/pdf_protect.h"
 #include "platform/report/renderer.h"
+#include "platform/report/sinks.h"
 
 namespace hd::report {
 
@@ -34,11 +35,6 @@ RenderResult printReport(const Layout& layout, RowSource& rows, QPrinter& printe
 RenderResult writePdf(const Layout& layout, RowSource& rows, const QString& path,
                       const RenderOptions& options = {}, const PdfProtection& protection = {});
 
-struct ImageOptions {
-    QByteArray format = "PNG";  // PNG, JPG, TIFF, BMP
-    int dpi = 150;
-    int quality = 80;  // JPEG quality
-};
 // One picture per page. `pathPattern` holds %1 for the page number ("out%1.png"); without it the
 // number goes before the suffix ("out.png" gives out1.png, out2.png …).
 RenderResult writeImages(const Layout& layout, RowSource& rows, const QString& pathPattern,
@@ -49,16 +45,9 @@ RenderResult writeImages(const Layout& layout, RowSource& rows, const QString& p
 RenderResult writeXlsx(const Layout& layout, RowSource& rows, const QString& path,
                        const RenderOptions& options = {});
 
-struct HtmlOptions {
-    bool filePerPage = false;  // one file per page, numbered as for pictures
-};
 RenderResult writeHtml(const Layout& layout, RowSource& rows, const QString& path,
                        const HtmlOptions& html = {}, const RenderOptions& options = {});
 
-struct TextOptions {
-    QString codePage;  // "" or "utf8": UTF-8; "big5" or "950": code page 950
-    bool crlf = false;
-};
 // Plain text: the texts of each page on lines, placed by their positions; pages separated by a
 // form feed.
 RenderResult writeText(const Layout& layout, RowSource& rows, const QString& path,
@@ -85,45 +74,5 @@ struct ExportRequest {
 };
 RenderResult exportReport(const Layout& layout, RowSource& rows, const ExportRequest& request,
                           const RenderOptions& options = {});
-
-// The file name of page `page` under a pattern (see writeImages).
-QString pagePath(const QString& pattern, int page);
-
-// --- Sinks the outputs above are made of, for callers that compose their own.
-std::unique_ptr<PageSink> makePdfSink(const QString& path);
-std::unique_ptr<PageSink> makePrinterSink(QPrinter& printer, bool keepPrinterPaper);
-std::unique_ptr<PageSink> makeImageSink(const QString& pathPattern, const ImageOptions& options);
-std::unique_ptr<PageSink> makeHtmlSink(const QString& path, const HtmlOptions& options);
-std::unique_ptr<PageSink> makeTextSink(const QString& path, const TextOptions& options);
-std::unique_ptr<RowSink> makeXlsxSink(const QString& path);
-
-// A password-protected PDF at `path`: `write` draws the pages into the sink it is given (a clear
-// copy in a private temporary folder), which is then encrypted into `path` (pdf_protect.h).
-RenderResult writeProtectedPdf(const QString& path, const PdfProtection& protection,
-                               const std::function<RenderResult(PageSink& clear)>& write);
-
-// The QPageLayout of a layout's paper (named sizes keep their printer name), no margins.
-QPageLayout pageLayoutOf(const Layout& layout);
-
-// Paper sources (trays) by the number the printer structures give them (1 upper, 2 lower, 3
-// middle, 4 manual, 5 envelope, 6 envelope manual, 7 automatic, 8 tractor, 9 small format,
-// 10 large format, 11 large capacity, 14 cassette, 15 form source); 0 for none of them.
-int paperSourceCode(QPrinter::PaperSource s);
-std::optional<QPrinter::PaperSource> paperSourceOf(int code);
-
-// A layout's copies and paper source on a printer for as long as the object lives; the printer's
-// own come back afterwards. Settings the layout leaves at 0 keep the printer's.
-class PrinterSetupScope {
-public:
-    PrinterSetupScope(QPrinter& printer, const PageSetup& page);
-    ~PrinterSetupScope();
-    PrinterSetupScope(const PrinterSetupScope&) = delete;
-    PrinterSetupScope& operator=(const PrinterSetupScope&) = delete;
-
-private:
-    QPrinter& printer_;
-    int copies_;
-    QPrinter::PaperSource source_;
-};
 
 }  // namespace hd::report

@@ -7,8 +7,10 @@
 // numbers, double for other numbers, QDate for dates, bool; a null QVariant is an empty value.
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/text/decimal.h"
@@ -92,6 +94,26 @@ private:
     std::function<bool(long long)> progress_;
     long long read_ = 0;
     bool cancelled_ = false;
+};
+
+// The rows of another source with some columns held back (names compared without case): `Leave`
+// drops them, so an output that lists its columns (raw data, an export program) shows no trace of
+// them; `Empty` keeps each such column with no value, so a layout or a list that prints one still
+// runs and shows nothing there. With nothing withheld it passes the rows on as they are.
+class WithheldColumns : public RowSource {
+public:
+    enum class Mode { Leave, Empty };
+    WithheldColumns(std::unique_ptr<RowSource> rows, const QStringList& withheld, Mode mode);
+    std::vector<Column> columns() const override { return columns_; }
+    bool next() override { return rows_->next(); }
+    QVariant value(int i) const override;
+    bool rewind() override { return rows_->rewind(); }
+    void readsColumns(const std::vector<int>& columns) override;
+
+private:
+    std::unique_ptr<RowSource> rows_;
+    std::vector<Column> columns_;
+    std::vector<int> from_;  // per column shown: the column of `rows_`, -1 when withheld
 };
 
 // A number value for report use: Decimal, whole numbers and doubles read as Decimal; texts are

@@ -4,7 +4,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files/capped_file.h"
 #include "platform/script/js_engine.h"
 #include "platform/script/script_objects.h"
 #include "platform/text/cp950.h"
@@ -320,15 +320,15 @@ QString findSiteFile(const QString& folder, const QString& name) {
 }
 
 std::optional<QString> readSiteFile(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = f.errorString();
+    files::Unread why;
+    const std::optional<std::string> bytes =
+        files::CappedFile::readAll(path.toStdString(), kSiteFileCap, &why);
+    if (!bytes) {
+        if (error) *error = QString::fromStdString(files::unreadText(why));
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
-    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (cp950::isValidUtf8(raw)) return QString::fromUtf8(bytes);
-    return QString::fromStdString(cp950::fromCp950(raw));
+    if (cp950::isValidUtf8(*bytes)) return QString::fromStdString(*bytes);
+    return QString::fromStdString(cp950::fromCp950(*bytes));
 }
 
 // ---------------------------------------------------------------- handles

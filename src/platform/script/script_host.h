@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -103,7 +104,9 @@ public:
 // ".js"; empty when there is none.
 QString findSiteFile(const QString& folder, const QString& name);
 // A site file's text: UTF-8, or code page 950 bytes when the file is not valid UTF-8. nullopt with
-// the reason in `error` when it cannot be read.
+// the reason in `error` when it cannot be read (files::CappedFile: a regular file of at most
+// kSiteFileCap bytes).
+inline constexpr std::uintmax_t kSiteFileCap = 8u << 20;
 std::optional<QString> readSiteFile(const QString& path, QString* error = nullptr);
 
 }  // namespace hd::script

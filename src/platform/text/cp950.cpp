@@ -538,8 +538,7 @@ std::string fromStored(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : fromCp950(bytes);
 }
 
-std::string fromStoredStretch(std::string_view stretch) {
-    if (isValidUtf8(stretch)) return std::string(stretch);
+std::string fromCp950Stretch(std::string_view stretch) {
     const Tables& t = tables();
     std::string out;
     decodeCp950(stretch, out, [&](size_t at, bool pair) {
@@ -555,6 +554,34 @@ std::string fromStoredStretch(std::string_view stretch) {
         }
         return true;
     });
+    return out;
+}
+
+bool isHeldUtf8(std::string_view s) {
+    return isValidUtf8(s) && unencodable(s).empty();
+}
+
+std::string recoverCp950(std::string_view stored) {
+    std::string ignored;
+    if (!hasHighByte(stored) || fromCp950Exact(stored, ignored)) return std::string(stored);
+    if (isHeldUtf8(stored)) return toCp950(stored);
+    const Tables& t = tables();
+    const unsigned char* p = bytes(stored);
+    const unsigned char* const e = p + stored.size();
+    std::string out;
+    out.reserve(stored.size());
+    while (p < e) {
+        uint32_t cp = kInvalid;
+        const int n = *p >= 0xE0 && *p <= 0xEF ? decode(p, e, cp) : 1;
+        const uint16_t code = n == 3 && cp != kInvalid ? t.toCode[cp] : 0;
+        if (code >= 0x100) {
+            out += char(code >> 8);
+            out += char(code & 0xFF);
+            p += 3;
+        } else {
+            out += char(*p++);
+        }
+    }
     return out;
 }
 

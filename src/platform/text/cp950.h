@@ -40,12 +40,23 @@ std::string_view trim(std::string_view s);
 std::string toCp950(std::string_view utf8);
 std::string fromCp950(std::string_view bytes);
 // Stored text as the system reads it: as it stands when it is UTF-8, otherwise as code page 950
-// bytes (what files and settings of older installations hold), a byte that is neither as '?'.
+// bytes (what files of older installations hold), a byte that is neither as '?'.
 std::string fromStored(std::string_view bytes);
-// A stretch of places cut out of stored text (a setting of a flag string) as the system reads it:
-// as fromStored, but keeping its width in places: a code page 950 lead byte that ends the stretch,
+// Code page 950 bytes cut out of a longer text by places (a stretch of a flag string) as the
+// system reads them: as fromCp950, keeping the width in places: a lead byte that ends the stretch,
 // its trail byte beyond the cut, reads as a blank, and a code without a character as "??".
-std::string fromStoredStretch(std::string_view stretch);
+std::string fromCp950Stretch(std::string_view stretch);
+// True when the text is well-formed UTF-8 of characters code page 950 holds (ASCII among them):
+// the only UTF-8 this system has ever stored in its settings.
+bool isHeldUtf8(std::string_view s);
+// The code page 950 bytes of a text that a settings file stored before it said its code page,
+// when a build of this system may have written typed text into it in UTF-8 (each character in as
+// many places as its code page 950 bytes take, so converting it keeps every place where it was):
+//   - a text that reads whole as code page 950 characters stays as it is (an older site's bytes);
+//   - otherwise one that is UTF-8 of characters code page 950 holds becomes their bytes;
+//   - otherwise (both in one text) each UTF-8 sequence of three bytes whose character code page 950
+//     holds becomes its two bytes, and every other byte stays.
+std::string recoverCp950(std::string_view stored);
 // The bytes decoded only when every one of them is part of a character code page 950 assigns (an
 // ASCII byte, or a lead and trail byte with a character): false, with `out` left as far as it got
 // and `badAt` the offset of the first byte that is not, otherwise.

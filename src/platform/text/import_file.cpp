@@ -1,11 +1,6 @@
 #include "platform/text/import_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/text/cp950.h"
 
@@ -67,85 +62,33 @@ std::string message(const Refusal& r) {
 
 namespace {
 
-// A count of bytes as the user reads it: "67,108,865".
-std::string grouped(std::uintmax_t n) {
-    std::string digits = std::to_string(n), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-std::string capText(std::uintmax_t cap) {
-    std::string t = "上限" + grouped(cap) + "位元組";
-    if (cap % kMiB == 0) t += ",即" + std::to_string(cap / kMiB) + "MB";
-    return t;
+Refusal refusalOf(const files::Unread& u) {
+    using K = files::Unread::Kind;
+    const Refusal::Kind kind = u.kind == K::Missing      ? Refusal::Kind::Missing
+                               : u.kind == K::NotRegular ? Refusal::Kind::NotRegular
+                               : u.kind == K::Unreadable ? Refusal::Kind::Unreadable
+                                                         : Refusal::Kind::TooLarge;
+    return Refusal{kind, 0, files::unreadText(u)};
 }
 
 }  // namespace
 
-CappedFile::~CappedFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 bool CappedFile::open(const std::string& path, std::uintmax_t cap) {
-    auto refuse = [this](Refusal::Kind k, std::string what) {
-        refusal_ = Refusal{k, 0, std::move(what)};
-        return false;
-    };
-    // Not blocking: a pipe named as the file would otherwise wait here for a writer.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return refuse(Refusal::Kind::Missing, "不存在");
-        return refuse(Refusal::Kind::Unreadable, "無法讀取");
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return refuse(Refusal::Kind::Unreadable, "無法讀取");
-    if (!S_ISREG(st.st_mode))
-        return refuse(Refusal::Kind::NotRegular, "不是一般檔案(裝置、管線或資料夾)");
-    const auto size = static_cast<std::uintmax_t>(st.st_size);
-    if (size > cap)
-        return refuse(Refusal::Kind::TooLarge, "過大(" + grouped(size) + "位元組," + capText(cap) + ")");
-    cap_ = cap;
-    return true;
+    if (file_.open(path, cap)) return true;
+    refusal_ = refusalOf(*file_.unread());
+    return false;
 }
 
 size_t CappedFile::read(std::string& to, size_t n) {
-    if (fd_ < 0 || refusal_) return 0;
-    // One byte past the cap is asked for as well: a file that grew past it is found so.
-    n = static_cast<size_t>(std::min<std::uintmax_t>(n, cap_ - taken_ + 1));
-    const size_t had = to.size();
-    to.resize(had + n);
-    ssize_t got = 0;
-    do {
-        got = ::read(fd_, to.data() + had, n);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        to.resize(had);
-        refusal_ = Refusal{Refusal::Kind::Unreadable, 0, "無法讀取"};
-        return 0;
-    }
-    to.resize(had + static_cast<size_t>(got));
-    taken_ += static_cast<std::uintmax_t>(got);
-    if (taken_ > cap_) {
-        to.resize(had);
-        refusal_ = Refusal{Refusal::Kind::TooLarge, 0, "在讀取時變大,超過" + capText(cap_)};
-        return 0;
-    }
-    return static_cast<size_t>(got);
+    const size_t got = file_.read(to, n);
+    if (file_.unread() && !refusal_) refusal_ = refusalOf(*file_.unread());
+    return got;
 }
 
 std::optional<std::string> CappedFile::readAll(const std::string& path, std::uintmax_t cap, Refusal* why) {
-    CappedFile f;
-    std::string bytes;
-    if (f.open(path, cap))
-        while (f.read(bytes, 256 * 1024) > 0) {
-        }
-    if (f.refusal()) {
-        if (why) *why = *f.refusal();
-        return std::nullopt;
-    }
+    files::Unread u;
+    std::optional<std::string> bytes = files::CappedFile::readAll(path, cap, &u);
+    if (!bytes && why) *why = refusalOf(u);
     return bytes;
 }
 

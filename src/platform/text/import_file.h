@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/capped_file.h"
+
 namespace hd::importfile {
 
 inline constexpr std::uintmax_t kMiB = 1024 * 1024;
@@ -61,12 +63,9 @@ struct Refusal {
 std::string message(const Refusal& r);
 
 // The bytes of one import file: a regular file only, at most `cap` bytes, counted as they are read.
+// (files::CappedFile, its refusals in the imports' words.)
 class CappedFile {
 public:
-    CappedFile() = default;
-    ~CappedFile();
-    CappedFile(const CappedFile&) = delete;
-    CappedFile& operator=(const CappedFile&) = delete;
     // False, with the refusal, when there is no such file, it is no regular file, it cannot be read,
     // or it is larger than `cap` bytes (nothing is read then).
     bool open(const std::string& path, std::uintmax_t cap);
@@ -79,8 +78,7 @@ public:
     static std::optional<std::string> readAll(const std::string& path, std::uintmax_t cap, Refusal* why);
 
 private:
-    int fd_ = -1;
-    std::uintmax_t cap_ = 0, taken_ = 0;
+    files::CappedFile file_;
     std::optional<Refusal> refusal_;
 };
 

@@ -8,7 +8,7 @@
 //
 //   settingText("0000000000") == ""      settingText("A001      ") == "A001"
 //   settingText("0000      ") == ""      settingText("0         ") == "0"
-//   settingText("\xB2\x7B\xAA\xF7    ") == "現金"   (code page 950 bytes of an older site)
+//   settingText("\xB2\x7B\xAA\xF7    ") == "現金"   (the code page 950 bytes of 現金)
 #include <string>
 #include <string_view>
 
@@ -16,12 +16,12 @@
 
 namespace hd {
 
-// The text a stretch of a flag string holds, blanks and all: as it stands when it is UTF-8 (what
-// this system stores), otherwise the code page 950 bytes that older sites stored, decoded; a lead
-// byte that the stretch's end cuts from its trail is a blank. Places stay as the stretch counts
-// them, so every reader, the settings windows among them, shows the same characters.
+// The text a stretch of a flag string holds, blanks and all: its code page 950 bytes decoded, the
+// one code page of the flag strings; a lead byte that the stretch's end cuts from its trail is a
+// blank. Places stay as the stretch counts them (a byte a place), so every reader, the settings
+// windows among them, shows the same characters.
 inline std::string settingChars(std::string_view stretch) {
-    return cp950::fromStoredStretch(stretch);
+    return cp950::fromCp950Stretch(stretch);
 }
 
 // True when the stretch holds only a new site's fill (and blanks after it).

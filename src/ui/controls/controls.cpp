@@ -279,6 +279,39 @@ void installTouchTargets() {
     qApp->installEventFilter(filter);
 }
 
+namespace {
+
+// Says why the shut control it watches takes nothing: a disabled widget still gets the press, to
+// its event filters, before it passes it to its parent.
+class ShutNote : public QObject {
+public:
+    ShutNote(QWidget& control, std::string why) : QObject(&control), why_(std::move(why)) {}
+    std::string why_;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() != QEvent::MouseButtonPress || w->isEnabled()) return false;
+        core::passingNote(why_);
+        return true;
+    }
+};
+
+}  // namespace
+
+void shutBySetting(QWidget& control, bool open, const std::string& why) {
+    control.setEnabled(open);
+    control.setToolTip(open ? QString() : QString::fromStdString(why));
+    ShutNote* note = nullptr;
+    for (QObject* c : control.children())
+        if (auto* n = dynamic_cast<ShutNote*>(c)) note = n;
+    if (!note) {
+        note = new ShutNote(control, why);
+        control.installEventFilter(note);
+    }
+    note->why_ = why;
+}
+
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw) { g_layoutSwitch = std::move(sw); }
 
 // ---- text code page 950 cannot hold

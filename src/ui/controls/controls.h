@@ -87,6 +87,14 @@ inline constexpr int kTouchMark = 22, kDrawnMark = 28;
 void installTouchTargets();
 // The drawn size of a check box's or radio button's mark (the lesser of its width and height).
 int markSize(const QAbstractButton& b);
+
+// A control that a setting keeps shut (a flag of a module switched off): while `open` is false it
+// is drawn disabled, still showing the value it holds, and a tap on it says `why`, the setting that
+// opens it, in a passing note; while `open` it takes input as its own entry rule says.
+//
+//   ui::shutBySetting(*tickmark, settings::ticketWizard(),
+//                     settings::moduleOffNotice("票券模組", settings::named::ticketWizard).message);
+void shutBySetting(QWidget& control, bool open, const std::string& why);
 // The keyboard layout switch of pimemode7 (phonetic on entry, English on leaving); nothing by
 // default.
 void setInputLayoutSwitch(std::function<void(bool phonetic)> sw);

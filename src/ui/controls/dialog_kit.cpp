@@ -1,5 +1,6 @@
 #include "ui/controls/dialog_kit.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -11,7 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/fatal.h"
 #include "core/globals.h"
+#include "platform/files/capped_file.h"
 #include "ui/controls/controls.h"
 #include "ui/grids/listgrid.h"
 #include "ui/style.h"
@@ -50,14 +53,29 @@ QString sitePicture(const QString& file) {
     if (file.isEmpty()) return {};
     const QString path =
         QString::fromStdString((core::globals().workDir / "jpg" / file.toStdString()).string());
-    return QFileInfo::exists(path) ? path : QString();
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 QImage pictureFile(const QString& file) {
-    if (file.isEmpty() || !QFileInfo(file).isFile()) return {};
-    QImageReader r(file);
+    if (file.isEmpty()) return {};
+    // Read as every file named by the program is: a pipe or a device under a picture's name is
+    // never waited on.
+    files::Unread why;
+    std::optional<std::string> bytes = files::CappedFile::readAll(file.toStdString(), kPictureFileCap, &why);
+    if (!bytes) {
+        if (why.kind != files::Unread::Kind::Missing)
+            core::logError("picture", file.toStdString() + " " + files::unreadText(why, true));
+        return {};
+    }
+    QByteArray data = QByteArray::fromStdString(*bytes);
+    QBuffer in(&data);
+    QImageReader r(&in);
     r.setDecideFormatFromContent(true);
     return r.read();
+}
+
+QPixmap picturePixmap(const QString& file) {
+    return QPixmap::fromImage(pictureFile(file));
 }
 
 QString greyedTwin(const QString& file) {
@@ -69,9 +87,9 @@ QPushButton* touchPicture(QWidget* parent, const QString& name, const QString& c
                           const QString& siteFile, int width, int height) {
     QPushButton* b = touchButton(parent, name, caption, width, height);
     if (const QString file = sitePicture(siteFile); !file.isEmpty()) {
-        QIcon icon(file);
+        QIcon icon(picturePixmap(file));
         if (const QString off = sitePicture(greyedTwin(siteFile)); !off.isEmpty())
-            icon.addFile(off, {}, QIcon::Disabled);
+            icon.addPixmap(picturePixmap(off), QIcon::Disabled);
         b->setIcon(icon);
         b->setIconSize(QSize(width - 8, height - 8));
         b->setText(QString());

@@ -2,8 +2,10 @@
 // Pieces the shared dialogs (date picker, keyboard, help viewer, notices) are built from: touch-sized
 // buttons and labels, and the one-column pick list that the year list and the manual list are.
 #include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -35,12 +37,17 @@ QFont fittingFont(QFont font, const QString& text, int room);
 // The heading at the top of a window (titlelabel): headingStyle (ui/style.h) at `px` pixels.
 QLabel* titleLabel(QWidget* parent, const QString& text, int px = 26);
 
-// The site's picture `file` in the picture folder jpg of the working folder; empty when the site
-// has none.
+// The site's picture `file` in the picture folder jpg of the working folder (a regular file);
+// empty when the site has none.
 QString sitePicture(const QString& file);
 // A picture file read by its content, whatever its name says (a camera's frame is a bitmap under a
-// .JPG name); a null image when there is no such file or it holds no picture.
+// .JPG name); a null image when there is no such file or it holds no picture. It is read through
+// files::CappedFile: a regular file of at most kPictureFileCap bytes (anything else goes to the
+// error log, and no picture is shown).
+inline constexpr std::uintmax_t kPictureFileCap = 64u << 20;
 QImage pictureFile(const QString& file);
+// The same as a pixmap, for a label or a button.
+QPixmap picturePixmap(const QString& file);
 // The name of a picture's greyed twin: "f" before the extension (newbtn.jpg, newbtnf.jpg).
 QString greyedTwin(const QString& file);
 // The touch picture of every window: a touchButton that shows the site's picture jpg/<siteFile>

@@ -116,6 +116,14 @@ void PChoiceX::initControl() {
 PChoiceW::PChoiceW(QWidget* parent, const QString& name)
     : RangeSelector(parent, name, QString::fromUtf8("查詢代號 從")) {}
 
+void PChoiceW::holdWholeKeys(const db::Catalogue& catalogue) {
+    for (BGetKey* b : {xbeginno, xendno}) {
+        const db::TableDef* t = catalogue.table(b->pshowselect.trimmed().toUpper().toStdString());
+        const db::FieldDef* f = t ? t->field(b->pshowkey.trimmed().toLower().toStdString()) : nullptr;
+        if (f) b->setMaxLength(f->width());
+    }
+}
+
 void PChoiceW::initControl() {
     StdForms* f = formSetOf(this);
     if (!f) return;

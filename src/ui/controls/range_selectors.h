@@ -13,6 +13,7 @@
 //   r->xbeginno->pdispvalue = 1;  r->xendno->pdispvalue = 2;   // presets from MIN/MAX of outp.tradedate
 #include <QWidget>
 
+#include "platform/db/catalogue.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/keyfields.h"
 
@@ -45,6 +46,10 @@ class PChoiceW : public RangeSelector<BGetKey> {
 public:
     explicit PChoiceW(QWidget* parent, const QString& name = "pchoice_w1");
     void initControl() override;
+    // Both boxes take as many places as the key field (pshowkey of pshowselect) holds, so the
+    // highest key they are preset to, or one a picker puts, is never cut: for a window that
+    // compares whole keys with its bounds.
+    void holdWholeKeys(const db::Catalogue& catalogue);
 };
 
 // The preset of one box: the lowest (kind 1) or highest (2) value of `field` over the live rows of

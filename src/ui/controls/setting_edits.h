@@ -2,8 +2,8 @@
 // The settings that a window of its own edits in its boxes and buttons (the provider link, a receipt
 // printer's print group, the company data), held to the rules of the settings windows
 // (settings/settings_form.h):
-// - a box shows the stored text as every reader reads it: code page 950 bytes of an older site as
-//   their characters, and nothing while a text setting holds only a new site's '0' fill, which its
+// - a box shows the stored text as every reader reads it: its code page 950 bytes as their
+//   characters, and nothing while a text setting holds only a new site's '0' fill, which its
 //   readers take as not set (unless they take that fill as a value: Fill::Value);
 // - a box or button that still shows what it opened with stores nothing, so its stored bytes stay,
 //   and so does what another station saved there since;

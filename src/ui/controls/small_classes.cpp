@@ -22,9 +22,11 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/ebook.h"
 #include "ui/forms/show_outcome.h"
+#include "ui/reports/mail_ui.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_sources.h"
+#include "ui/reports/report_ui.h"
 #include "ui/style.h"
 
 namespace hd::ui {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -178,7 +179,13 @@ void QtMessageDrawer::passingNote(const std::string& text, int ms) {
     QWidget* note = note_.data();
     auto* label = static_cast<QLabel*>(note);
     label->setText(QString::fromStdString(text));
-    label->adjustSize();
+    // On one line where the program's part of the screen has room, else wrapped to it: a window's
+    // own fit stops at two thirds of the screen and would cut the text at both ends.
+    label->setWordWrap(false);
+    const int whole = label->sizeHint().width(), most = std::max(200, programArea().width() - 48);
+    label->setWordWrap(whole > most);
+    const int width = std::min(whole, most);
+    label->resize(width, whole > most ? label->heightForWidth(width) : label->sizeHint().height());
     // In the middle of the program's windows.
     note->move(programArea().center() - note->rect().center());
     note->show();

@@ -16,6 +16,7 @@
 #include "platform/db/server.h"
 #include "platform/text/cp950.h"
 #include "platform/text/qtext.h"
+#include "platform/text/setting_text.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/console_login.h"
@@ -259,7 +260,7 @@ void Zdtool::setFlagChar(const QString& suffix) {
             const std::string sfx = suffix.toStdString();
             const QString caption = tr2("改為:", "Replaced:");
             screen_->say(kPrompt + 1, 4, caption);
-            ask(kPrompt + 1, 4 + places(caption), 1, "char", q(g.getNmark(sfx, n, 1)), 1,
+            ask(kPrompt + 1, 4 + places(caption), 1, "char", q(settingChars(g.getNmark(sfx, n, 1))), 1,
                 [this, sfx, n](const QString& c) {
                     // A cleared field writes a blank; one place only, as every flag is.
                     const QString ch = c.isEmpty() ? QString(" ") : c;
@@ -378,8 +379,8 @@ void Zdtool::setTempPath() {
 namespace {
 
 // The link checked as the stations of this folder check theirs: hdserver.conf's sslmode and
-// sslrootcert (a certificate named without a folder lies beside it). Without them the test itself
-// reaches a server on the network over TLS only.
+// sslrootcert (a certificate named without a folder lies beside it). Without them a server on the
+// network has no certificate to be known by, and the test refuses it before the password leaves.
 void checkedAsTheStations(db::ServerLogin& login) {
     try {
         const std::optional<std::string> setting = db::folderServer(core::globals().workDir);

@@ -14,7 +14,7 @@
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/forms/site_scripts.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_sources.h"
 #include "ui/style.h"
 
 namespace hd::ui {

@@ -71,7 +71,104 @@ bool MainFrame::event(QEvent* e) {
 QRect programArea() {
     if (MainFrame* f = theFrame(); f && f->isVisible()) return f->geometry();
     QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+    const QRect screen = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    // Where setUp will put the frame: the screen-size setting at the primary screen's corner.
+    if (const auto [w, h] = core::screenSize(); w > 0) return QRect(screen.topLeft(), QSize(w, h));
+    return screen;
+}
+
+QRect placedInside(const QRect& frame, const QRect& area, const QSize& least) {
+    if (!area.isValid() || area.contains(frame)) return frame;
+    QRect r(QPoint(), frame.size().boundedTo(area.size()).expandedTo(least));
+    r.moveCenter(area.center());
+    // Larger than the area even at its least: from the area's corner, as much of it on show as can be.
+    if (r.width() > area.width()) r.moveLeft(area.left());
+    if (r.height() > area.height()) r.moveTop(area.top());
+    return r;
+}
+
+namespace {
+
+// An application-wide rule, installed once whoever asks again.
+template <class Filter>
+void installOnce() {
+    static QPointer<Filter> filter;
+    if (filter || !qApp) return;
+    filter = new Filter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+// Whether the program-area rule places this widget: a top-level window of its own that the user
+// works in, not the frame, a pop-up list, a tool tip or a picture never shown on the screen.
+bool placedWindow(const QWidget& w) {
+    if (!w.isWindow() || &w == theFrame().data() || w.testAttribute(Qt::WA_DontShowOnScreen)) return false;
+    switch (w.windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+        case Qt::SubWindow:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The window put inside the area: a maximised or full-screen one made to fill it, any other moved
+// and made smaller as placedInside says. Its frame as the window manager draws it is counted where
+// it is known (once it is mapped); before that the window's own rectangle stands for it.
+void keepInside(QWidget& w) {
+    const QRect area = programArea();
+    const QScreen* sc = w.screen();
+    const QRect screen = sc ? sc->geometry() : area;
+    const Qt::WindowStates wide = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const QRect frame = w.frameGeometry(), inner = w.geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    QRect to;
+    if (w.windowState() & wide) {
+        if (area == screen) return;  // the window manager fills the area itself
+        w.setWindowState(w.windowState() & ~wide);
+        to = area;
+    } else {
+        to = placedInside(frame, area, w.minimumSize().grownBy(margins));
+        if (to == frame) return;
+    }
+    w.resize(to.size().shrunkBy(margins).expandedTo(w.minimumSize()));
+    w.move(to.topLeft());  // the frame's corner
+}
+
+class AreaKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if ((t != QEvent::Show && t != QEvent::WindowStateChange) || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!placedWindow(*w)) return false;
+        if (t == QEvent::WindowStateChange) {
+            // Maximised while it is on show: put in the area once the change has been taken.
+            if (w->isVisible() && (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                QTimer::singleShot(0, w, [w] { keepInside(*w); });
+            return false;
+        }
+        // Before it is mapped: where it asks to stand. Then while the window manager gives it its
+        // frame and its place, the frame as it now stands.
+        keepInside(*w);
+        for (int ms : {0, 100, 400, 1200})
+            QTimer::singleShot(ms, w, [w] {
+                if (w->isVisible()) keepInside(*w);
+            });
+        return false;
+    }
+};
+
+}  // namespace
+
+void installProgramArea() {
+    installOnce<AreaKeeper>();
 }
 
 void MainFrame::setUp() {
@@ -135,10 +232,7 @@ protected:
 }  // namespace
 
 void installFocusReturn() {
-    static QPointer<FocusReturn> filter;
-    if (filter || !qApp) return;
-    filter = new FocusReturn(qApp);
-    qApp->installEventFilter(filter);
+    installOnce<FocusReturn>();
 }
 
 void keepFocusFor(std::chrono::milliseconds span) {

@@ -77,7 +77,7 @@ QAbstractButton* TouchBar::buttonOf(const QString& picture) const {
 QIcon TouchBar::iconOf(const QString& button, bool enabled) const {
     const QString file = button + ".jpg";
     if (const QString site = sitePicture(enabled ? file : greyedTwin(file)); !site.isEmpty())
-        return QIcon(QPixmap(site));
+        return QIcon(picturePixmap(site));
     // No picture at the site: the caption on a key face, greyed when disabled.
     QAbstractButton* b = buttonOf("i" + button);
     QPixmap pm(kSize - 6, kSize - 6);

@@ -586,6 +586,7 @@ void CursorModel::setCount(int n) {
     } else {
         windowChanged();
     }
+    emit currentRowChanged(current_);  // the row drawn may hold another record now
     // What waited for the count (a move to the last row, the view following the cursor).
     for (auto waiting = std::move(afterCount_); auto& then : waiting) then();
 }
@@ -694,6 +695,7 @@ void CursorModel::setCurrentRow(int row) {
             emit dataChanged(index(r, 0), index(r, last), {Qt::BackgroundRole, Qt::ForegroundRole});
         emit headerDataChanged(Qt::Vertical, r, r);
     }
+    emit currentRowChanged(current_);
 }
 
 // ---------------------------------------------------------------- CellDelegate
@@ -715,6 +717,11 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 void CellDelegate::destroyEditor(QWidget* editor, const QModelIndex& i) const {
     if (editor == editor_) editor_ = nullptr;
     QStyledItemDelegate::destroyEditor(editor, i);
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const {
+    QStyledItemDelegate::setModelData(editor, model, i);
+    emit cellWritten(i);
 }
 
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
@@ -818,6 +825,32 @@ void GridView::followCursor() {
     }
     following_ = false;
     model_->setCurrentRow(row);
+}
+
+void GridView::clearCurrentRow() {
+    following_ = true;
+    selectionModel()->clearCurrentIndex();
+    selectionModel()->clearSelection();
+    following_ = false;
+    model_->setCurrentRow(-1);
+}
+
+void followChosenRow(GridView& grid, QObject* context, std::function<void(db::Cursor* row)> chosen) {
+    CursorModel* m = grid.cursorModel();
+    QObject::connect(m, &CursorModel::currentRowChanged, context, [m, chosen = std::move(chosen)](int row) {
+        db::Cursor* c = m->cursor();
+        if (row < 0 || !c) return chosen(nullptr);
+        // Read on its row; the cursor then stands where it stood (a reload follows it after).
+        const bool past = c->eof();
+        const int64_t at = c->rowId();
+        chosen(m->goListRow(row) ? c : nullptr);
+        if (past) {
+            c->goBottom();
+            c->skip(1);
+        } else if (c->rowId() != at) {
+            c->goRowId(at);
+        }
+    });
 }
 
 int GridView::topRow() const {

@@ -150,6 +150,8 @@ public:
 signals:
     // The window moved: the model's rows now show other rows of the list.
     void windowMoved();
+    // The list row drawn as current changed (-1: none), or the list was read again under it.
+    void currentRowChanged(int listRow);
 
 private:
     struct CachedRow {
@@ -211,7 +213,9 @@ private:
     QTimer* counter_ = nullptr;
 };
 
-// Draws button columns and remembers the editor it has open, so that the view can write it.
+// Draws button columns and remembers the editor it has open, so that the view can write it; says
+// which cell each write of an editor went into (cellWritten), however the write came about (Enter,
+// Tab, a click elsewhere), while the grid's current cell may have moved on already.
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -220,7 +224,11 @@ public:
                           const QModelIndex& i) const override;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& i) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& i) const override;
     QWidget* openEditor() const { return editor_; }
+
+signals:
+    void cellWritten(const QModelIndex& cell) const;
 
 private:
     mutable QPointer<QWidget> editor_;
@@ -241,9 +249,13 @@ public:
     void discardOpenEditor();
     // The editor of the cell being typed into; nullptr when none is open.
     QWidget* cellEditor() const { return delegate_->openEditor(); }
+    // The cells' delegate: its cellWritten says which cell a typed value went into.
+    CellDelegate* cellDelegate() const { return delegate_; }
     // The current row becomes the cursor's current row (none when it stands past its end); the
     // cursor is not moved meanwhile.
     void followCursor();
+    // No row is drawn as current (the cursor stays where it is) until one is tapped or set.
+    void clearCurrentRow();
     // The model's row shown at the top.
     int topRow() const;
     // Brings a row of the list on screen (moving the window of a long list) and answers its index
@@ -279,6 +291,17 @@ private:
     bool following_ = false;
     Qt::FocusReason lastReason_ = Qt::OtherFocusReason;
 };
+
+// A list whose window acts on a chosen row (a reprint, a void) chooses by the row drawn as current:
+// whichever way a row became current (a tap on any of its cells, a key, a paging button, the first
+// row at the opening), that row is the chosen one and no other. `chosen` runs, with the cursor on
+// that row, each time the row drawn changes or the list is read again under it, and with nullptr
+// while none is drawn. The window shows and acts on what it was last given.
+//
+//   ui::followChosenRow(*list, this, [this](db::Cursor* row) {
+//       chosenBox->setText(row ? QString::fromStdString(row->str("tradeno")) : QString());
+//   });
+void followChosenRow(GridView& grid, QObject* context, std::function<void(db::Cursor* row)> chosen);
 
 // The pick grid: Grid1 over a cursor, Command1 (OK) and Command2 (quit). Its class behaviour, each
 // step replaceable by the window through the handler of the same name:

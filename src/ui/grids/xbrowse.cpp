@@ -7,8 +7,41 @@
 
 #include "core/globals.h"
 #include "core/named/basic.h"
+#include "ui/forms/show_outcome.h"
 
 namespace hd::ui {
+
+namespace {
+
+// The numbering field of a line cursor: line_no, else no, a number either way.
+const db::FieldDef* numberingField(const db::Cursor& c) {
+    for (const char* name : {"line_no", "no"}) {
+        const db::FieldDef* f = c.def().field(name);
+        if (f && (f->type() == db::FieldType::N || f->type() == db::FieldType::I)) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+long long lastLineNumber(const db::Cursor& lines) {
+    const db::FieldDef* f = numberingField(lines);
+    if (!f) return 0;
+    if (f->type() == db::FieldType::I) return 2147483647;
+    return Decimal::largest(f->width(), f->decimals()).trunc(0).toInt();
+}
+
+core::Outcome noRoomForLine(db::Cursor& lines) {
+    const long long last = lastLineNumber(lines);
+    if (last <= 0 || lines.recCount() < last) return {};
+    return core::Outcome::info("本單明細已達 " + std::to_string(last) + " 筆上限,無法再新增明細");
+}
+
+bool roomForLine(db::Cursor& lines) {
+    const core::Outcome no = noRoomForLine(lines);
+    if (no) showOutcome(no);
+    return !no;
+}
 
 XBrowse::XBrowse(QWidget* parent, const QString& name) : QFrame(parent) {
     setObjectName(name);
@@ -131,7 +164,7 @@ bool XBrowse::addRowBelow(QKeyEvent* e) {
     const QModelIndex cur = grid_->currentIndex();
     if (!c || (n > 0 && (!cur.isValid() || grid_->currentListRow() != n - 1))) return false;
     grid_->commitOpenEditor();
-    if (!c->appendBlank()) return true;
+    if (!roomForLine(*c) || !c->appendBlank()) return true;
     model()->reload();
     grid_->followCursor();
     grid_->setCurrentListRow(model()->listRows() - 1, cur.isValid() ? cur.column() : 0);
@@ -196,12 +229,8 @@ XBrowse::Rows XBrowse::allRows() {
 
 int XBrowse::lineField() const {
     db::Cursor* c = cursor();
-    if (!c) return -1;
-    for (const char* name : {"line_no", "no"}) {
-        const db::FieldDef* f = c->def().field(name);
-        if (f && (f->type() == db::FieldType::N || f->type() == db::FieldType::I)) return c->fieldIndex(name);
-    }
-    return -1;
+    const db::FieldDef* f = c ? numberingField(*c) : nullptr;
+    return f ? c->fieldIndex(f->name) : -1;
 }
 
 void XBrowse::renumber(Rows& rows) const {
@@ -246,9 +275,11 @@ void XBrowse::lineOperation(const std::function<void(db::Cursor&)>& op) {
     if (!before.empty() && s->used(before)) s->select(before);
 }
 
-void XBrowse::insertLine() {
-    lineOperation([this](db::Cursor& c) {
-        if (!c.eof()) {
+bool XBrowse::insertLine() {
+    bool added = false;
+    lineOperation([this, &added](db::Cursor& c) {
+        if (!c.eof() && roomForLine(c)) {
+            added = true;
             const int p = linePosition();
             Rows rows = allRows();
             std::vector<db::Value> blank;
@@ -259,6 +290,7 @@ void XBrowse::insertLine() {
             afterRowOperation(p);  // the new line, at position p + 1
         }
     });
+    return added;
 }
 
 void XBrowse::deleteLine() {
@@ -272,8 +304,11 @@ void XBrowse::deleteLine() {
     });
 }
 
-void XBrowse::copyLine() {
-    lineOperation([this](db::Cursor& c) {
+bool XBrowse::copyLine() {
+    bool added = false;
+    lineOperation([this, &added](db::Cursor& c) {
+        if (!roomForLine(c)) return;
+        added = true;
         std::vector<db::Value> src;
         for (int i = 0; i < c.fieldCount(); ++i) {
             const db::FieldDef& f = c.def().fields[static_cast<size_t>(i)];
@@ -298,6 +333,7 @@ void XBrowse::copyLine() {
         model()->reload();
         grid_->followCursor();
     });
+    return added;
 }
 
 void XBrowse::refreshFromData() {

@@ -9,9 +9,20 @@
 #include <functional>
 #include <vector>
 
+#include "core/outcome.h"
 #include "ui/grids/showgrid.h"
 
 namespace hd::ui {
+
+// The last line number a document's lines take: the largest whole number their numbering field
+// (line_no, else no) holds, 999 for N(5,1); 0 when they have none.
+long long lastLineNumber(const db::Cursor& lines);
+// One line more is refused, naming that limit, once the lines hold as many ("本單明細已達 999 筆上限,
+// 無法再新增明細"); nothing while one more fits. Every way of adding a line asks first (an entry
+// panel's OK, copy, insert, the grid's own row below the last), so no line is ever half added.
+core::Outcome noRoomForLine(db::Cursor& lines);
+// The same in a window: says the refusal, and answers whether one line more fits.
+bool roomForLine(db::Cursor& lines);
 
 class XBrowse : public QFrame, public FrameworkControl {
     Q_OBJECT
@@ -43,9 +54,10 @@ public:
     std::function<void()> onEnter;
     void enterGrid();
 
-    void insertLine();
+    // Insert and copy answer whether a line was added (none past the last line number, said).
+    bool insertLine();
     void deleteLine();
-    void copyLine();
+    bool copyLine();
 
     // The cell at visible row `row` and column `column` (both from 1) becomes the active cell.
     void activateCell(int row, int column);

@@ -70,15 +70,19 @@ QString workDir() {
 
 // The copy of the data file in bak/<YYYYMMDD_hhmmss>/ that every change of many rows makes first;
 // false (said) when it cannot be made, and then nothing may change.
+void sayNotCopied(const std::exception& e) {
+    core::msgbox((en() ? "WThe data file could not be copied first, nothing was changed: "
+                       : QString::fromUtf8("W資料檔無法先行備份,資料未變更:"))
+                     .toStdString() +
+                 e.what());
+}
+
 bool copyFirst(db::Database& data) {
     try {
         core::copyDataFile(&data);
         return true;
     } catch (const std::exception& e) {
-        core::msgbox((en() ? "WThe data file could not be copied first, nothing was changed: "
-                           : QString::fromUtf8("W資料檔無法先行備份,資料未變更:"))
-                         .toStdString() +
-                     e.what());
+        sayNotCopied(e);
         return false;
     }
 }
@@ -141,15 +145,12 @@ bool backOfficeUser(const std::function<bool()>& signIn) {
     return false;
 }
 
-bool askAndCopyFirst(db::Database& data, const std::string& question) {
-    return core::askNoFirst(question) && copyFirst(data);
-}
-
 std::function<bool(long long rows, long long onFile)> replacingWhole(db::Database& data, std::string source,
-                                                                     std::string what,
-                                                                     std::function<bool()> guard) {
-    return [&data, source = std::move(source), what = std::move(what), guard = std::move(guard)](
-               long long rows, long long onFile) {
+                                                                     std::string what, core::CopyKind kind,
+                                                                     std::function<bool()> guard,
+                                                                     std::string* copied) {
+    return [&data, source = std::move(source), what = std::move(what), kind, guard = std::move(guard),
+            copied](long long rows, long long onFile) {
         if (guard && !guard()) return false;
         const std::string q =
             en() ? "The import replaces the " + std::to_string(onFile) + " rows of " + what + " with the " +
@@ -157,7 +158,19 @@ std::function<bool(long long rows, long long onFile)> replacingWhole(db::Databas
                        " (a copy is made first in bak). Import?"
                  : "匯入將以" + source + "的 " + std::to_string(rows) + " 筆取代" + what + "現有的 " +
                        std::to_string(onFile) + " 筆(取代前先備份於 bak),確定匯入?";
-        return askAndCopyFirst(data, q);
+        if (!core::askNoFirst(q)) return false;
+        try {
+            const std::filesystem::path copy = core::copyDataFile(kind, data);
+            if (copied)
+                *copied = en() ? "The data file before the import: " + copy.string() + " (the last " +
+                                     std::to_string(kind.keep) + " such copies are kept)"
+                               : "匯入前的資料檔已備份於 " + copy.string() + "(此類匯入只保留最近 " +
+                                     std::to_string(kind.keep) + " 份備份)";
+            return true;
+        } catch (const std::exception& e) {
+            sayNotCopied(e);
+            return false;
+        }
     };
 }
 

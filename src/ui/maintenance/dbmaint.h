@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/outcome.h"
+#include "core/structure.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/script/script_host.h"
@@ -116,17 +117,16 @@ std::optional<QString> takeWholeFile(db::Database& data, const std::vector<DbTab
 // user is signed in (`_xloginsmark` 1), or signs in through `signIn`; otherwise the refusal
 // "S 目前帳號無使用此功能的權限,請洽系統管理員" is said and false comes back.
 bool backOfficeUser(const std::function<bool()>& signIn);
-// What comes between the guard and a change that empties or replaces rows outside the panel (the
-// address and donation-code imports, once their file has passed whole): `question`, asked with No
-// ready, then the copy of the data file into bak/<YYYYMMDD_hhmmss>/. False when the answer is no or
-// the copy cannot be made (said): nothing may change then.
-bool askAndCopyFirst(db::Database& data, const std::string& question);
 // The steps before an import replaces a whole table (`what`, "地址資料") by the rows of its file
 // (`source`, "檔案"), as the hook its `ready` takes once the file has passed whole: `guard` (the one
-// guard, backOfficeUser), then askAndCopyFirst with the rows of both.
+// guard, backOfficeUser), then the question with the rows of both (No ready), then the copy of the
+// data file as a copy of `kind` (core::copyDataFile: the import's last few copies are kept). Where
+// the copy was made, and how many of the kind are kept, goes into `*copied` for the import's own
+// message to say.
 std::function<bool(long long rows, long long onFile)> replacingWhole(db::Database& data, std::string source,
-                                                                     std::string what,
-                                                                     std::function<bool()> guard);
+                                                                     std::string what, core::CopyKind kind,
+                                                                     std::function<bool()> guard,
+                                                                     std::string* copied);
 // Live rows of a table.
 long long liveRows(db::DataSession& s, const std::string& table);
 // Whether a file (that exists) is a data file of this system.

@@ -13,6 +13,7 @@
 #include "platform/script/script_host.h"
 #include "ui/forms/site_scripts.h"
 #include "ui/forms/stdforms.h"
+#include "ui/reports/report_sources.h"
 
 namespace hd::ui {
 
@@ -27,18 +28,21 @@ QVariant forScript(const QVariant& v) {
     return v;
 }
 
+// The report's rows as the program reads them: the fields the account may not see are not there.
 class CursorRows : public script::ScriptRows {
 public:
-    explicit CursorRows(db::Cursor& c) : src_(c) {
-        for (const report::Column& col : src_.columns()) names_ << col.name;
+    explicit CursorRows(db::Cursor& c)
+        : src_(withheldRows(std::make_unique<report::CursorRowSource>(c),
+                            report::WithheldColumns::Mode::Leave)) {
+        for (const report::Column& col : src_->columns()) names_ << col.name;
     }
     QStringList columns() const override { return names_; }
-    void rewind() override { src_.rewind(); }
-    bool next() override { return src_.next(); }
-    QVariant value(int column) const override { return forScript(src_.value(column)); }
+    void rewind() override { src_->rewind(); }
+    bool next() override { return src_->next(); }
+    QVariant value(int column) const override { return forScript(src_->value(column)); }
 
 private:
-    report::CursorRowSource src_;
+    std::unique_ptr<report::RowSource> src_;
     QStringList names_;
 };
 

@@ -13,7 +13,7 @@
 //   var out = [["會員代號", "會員名稱"]];
 //   rows.each(function (r) { out.push([r.ctmno, r.ctmname]); });
 //   sheet(out);
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 

@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "core/mail.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 

@@ -19,12 +19,12 @@
 #include "core/named/basic.h"
 #include "core/tables.h"
 #include "platform/report/layout.h"
-#include "platform/report/outputs.h"
+#include "platform/report/sinks.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/forms/procedures.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/reports/printer.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 

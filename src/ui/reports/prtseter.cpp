@@ -25,7 +25,7 @@
 #include "ui/forms/stdforms.h"
 #include "ui/reports/pagesetup.h"
 #include "ui/reports/printer.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 

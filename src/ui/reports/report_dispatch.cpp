@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/named/basic.h"
@@ -16,6 +18,7 @@
 #include "platform/report/cursor_source.h"
 #include "platform/report/default_layouts.h"
 #include "platform/report/desktop.h"
+#include "platform/report/document.h"
 #include "platform/report/outputs.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/file_written.h"
@@ -38,9 +41,12 @@ void toTop(db::DataSession& s) {
     if (db::Cursor* c = s.current()) c->goTop();
 }
 
-// The selected cursor's rows from its first row; no cursor selected: no rows.
-std::unique_ptr<report::RowSource> rowsOf(db::DataSession& s) {
-    if (db::Cursor* c = s.current()) return std::make_unique<report::CursorRowSource>(*c);
+using Withheld = report::WithheldColumns::Mode;
+
+// The selected cursor's rows from its first row, without what the account may not see (`how`); no
+// cursor selected: no rows.
+std::unique_ptr<report::RowSource> rowsOf(db::DataSession& s, Withheld how = Withheld::Empty) {
+    if (db::Cursor* c = s.current()) return withheldRows(std::make_unique<report::CursorRowSource>(*c), how);
     return std::make_unique<report::MemoryRowSource>(std::vector<report::Column>{},
                                                      std::vector<std::vector<QVariant>>{});
 }
@@ -99,9 +105,26 @@ ReportResult cancelledRun() {
     return r;
 }
 
-ReportResult fromRender(const report::RenderResult& r) {
+// The report as the user calls it: the title of the window that prints it.
+std::string reportCaption() {
+    const QWidget* w = QApplication::activeWindow();
+    const QString title = w ? w->windowTitle().trimmed() : QString();
+    return (title.isEmpty() ? tr2("報表", "The report") : title).toStdString();
+}
+
+// A layout that does not run, as the user is told: the report, its layout file and what the
+// renderer found, for whoever mends the layout.
+QString layoutFault(const std::string& caption, const QString& layoutName, const QString& error) {
+    return QString::fromStdString("W" + caption) +
+           tr2("無法產生:報表格式檔 %1 有誤,請修正:", " cannot be made: the report layout %1 is wrong: ")
+               .arg(layoutName.trimmed()) +
+           error;
+}
+
+// A run that laid the pages out (a count, a printout): what it gave, or why nothing came of it.
+ReportResult fromRender(const report::RenderResult& r, const QString& layoutName = {}) {
     if (r.cancelled) return cancelledRun();
-    if (!r.ok) return failed(tr2("W報表輸出失敗:", "WReport output failed:") + r.error);
+    if (!r.ok) return failed(layoutFault(reportCaption(), layoutName, r.error));
     ReportResult out;
     out.pages = r.pages;
     out.files = r.files;
@@ -127,14 +150,45 @@ report::PageRange printRange(int first, int last) {
     return {std::min(first, last), std::max(first, last)};
 }
 
-ReportResult toPrinter(const report::Layout& layout, db::DataSession& s,
+// Pages drawn for nothing: whether the layout itself runs.
+class Discard : public report::PageSink {
+public:
+    bool page(const report::Page&) override { return true; }
+};
+
+void present(ZdPreview& w, db::DataSession& s);
+
+// A report to the printer in force; without one, to the preview (previewForNoPrinter). A printer
+// that fails, or a layout that cannot be drawn, is said in the user's words with where to mend it.
+ReportResult toPrinter(const QString& layoutName, const report::Layout& layout, db::DataSession& s,
                        const report::RenderOptions& options) {
+    const std::string caption = reportCaption();
+    if (const PrinterCheck check = printerInForce();
+        !check.ok && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        toTop(s);
+        previewForNoPrinter(s, layout, options.values, {caption, check.why, "", false}, &showOutcome);
+        toTop(s);
+        return {};
+    }
     QPrinter& p = currentPrinter();
     p.setPrintRange(QPrinter::AllPages);  // the range is ours, not the last dialog's
     auto rows = rowsOf(s);
-    ReportResult r = fromRender(report::printReport(layout, *rows, p, options));
+    const report::RenderResult r = report::printReport(layout, *rows, p, options);
     toTop(s);
-    return r;
+    if (r.ok || r.cancelled) return fromRender(r);
+    // The layout's own fault, or the printer's: every page drawn and thrown away tells them apart.
+    rows = rowsOf(s);
+    Discard discard;
+    report::RenderOptions dryRun = options;
+    dryRun.progress = {};
+    const report::RenderResult dry = report::render(layout, *rows, dryRun, &discard);
+    toTop(s);
+    if (!dry.ok) return failed(layoutFault(caption, layoutName, dry.error));
+    const QString trouble = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()
+                                ? tr2("檔案「%1」無法寫入", "the file %1 cannot be written").arg(p.outputFileName())
+                                : printerTrouble(p.printerName());
+    return failed(QString::fromStdString("W" + caption) + tr2("列印失敗:", " was not printed: ") + trouble +
+                  tr2("\n請檢查印表機,或按「印表機設定」改選印表機", "\nCheck the printer, or choose another one with Printer setup"));
 }
 
 // The preview on show (or handed to the test's answer) until it is closed.
@@ -166,6 +220,87 @@ bool previewDocument(db::DataSession& s, report::Layout layout, const report::Va
 
 namespace {
 
+// Pages that join those a document already holds.
+class AppendingSink : public report::PageSink {
+public:
+    explicit AppendingSink(report::ReportDocument& d) : doc_(d) {}
+    bool page(const report::Page& p) override {
+        if (doc_.append(p)) return true;
+        error = "the report document cannot be written to the temporary folder";
+        return false;
+    }
+
+private:
+    report::ReportDocument& doc_;
+};
+
+}  // namespace
+
+PreviewRun::PreviewRun(db::DataSession& s) : session_(s), pages_(std::make_unique<report::ReportDocument>()) {}
+PreviewRun::~PreviewRun() = default;
+
+report::RenderResult PreviewRun::add(const report::Layout& layout, const report::Values& values) {
+    toTop(session_);
+    auto rows = rowsOf(session_);
+    AppendingSink sink(*pages_);
+    report::RenderOptions o;
+    o.values = values;
+    const report::RenderResult r = report::render(layout, *rows, o, &sink);
+    toTop(session_);
+    return r;
+}
+
+int PreviewRun::pageCount() const {
+    return pages_ ? pages_->pageCount() : 0;
+}
+
+bool PreviewRun::show(const QString& title) {
+    if (pageCount() == 0) return false;
+    pages_->title = title;
+    ZdPreview w(std::move(pages_), session_, true, QApplication::activeWindow());
+    w.setWindowTitle(title);
+    w.setZoom(1.0);  // labels and slips at their own size, not stretched over the screen
+    present(w, session_);
+    return w.printedHere();
+}
+
+namespace {
+
+std::set<std::string>& toldReasons() {
+    static std::set<std::string> told;
+    return told;
+}
+
+}  // namespace
+
+QString NoPrinter::title() const {
+    return QString::fromStdString(caption + "(" + why + ")");
+}
+
+void tellNoPrinter(const NoPrinter& n, const core::Tell& tell) {
+    if (!tell || !toldReasons().insert(n.why + "|" + n.place).second) return;
+    std::string text =
+        n.caption + "改在預覽視窗顯示:" + n.why + "。\n可在預覽視窗列印或存成PDF;要直接印出,請在本機安裝印表機";
+    text += n.place.empty() ? "並設為預設印表機" : ",並至 " + n.place + " 指定";
+    tell(core::Outcome::info(text));
+}
+
+bool previewForNoPrinter(db::DataSession& s, report::Layout layout, const report::Values& values,
+                         const NoPrinter& n, const core::Tell& tell) {
+    tellNoPrinter(n, tell);
+    if (n.ownSize) return previewDocument(s, std::move(layout), values, n.title());
+    ZdPreview w(std::move(layout), s, values, true, QApplication::activeWindow());
+    w.setWindowTitle(n.title());
+    present(w, s);
+    return w.printedHere();
+}
+
+void forgetPrinterNotices() {
+    toldReasons().clear();
+}
+
+namespace {
+
 // Kind 6: the window's export program, or the raw data, or a new program from the template.
 ReportResult exportProgram(db::DataSession& s, const QString& layout, int first, int last,
                            const QString& prg) {
@@ -185,10 +320,10 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
             tr2("  !以原始資料匯出EXCEL", "  !Export raw excel data"),
         &nchoice);
     if (nchoice == core::kYes) {
-        // Every visible row, every field, with the field names first.
+        // Every visible row, every field the account may see, with the field names first.
         const QString path = tempPath(".csv");
         toTop(s);
-        auto rows = rowsOf(s);
+        auto rows = rowsOf(s, Withheld::Leave);
         ReportProgress progress(waitText());
         report::ProgressRows counted(*rows, [&](long long n) { return progress.update({false, n, 0}); });
         const report::RenderResult r = report::writeRowsCsv(counted, path);
@@ -228,42 +363,6 @@ ReportResult exportProgram(db::DataSession& s, const QString& layout, int first,
 }
 
 }  // namespace
-
-ReportUi& reportUi() {
-    static ReportUi ui;
-    return ui;
-}
-
-QString tempPath(const QString& suffix) {
-    std::error_code ec;
-    std::filesystem::create_directories(core::globals().tempDir(), ec);
-    return QString::fromStdString(core::tempfile('F')) + suffix;
-}
-
-QString reportFolder() {
-    const QString folder = workFolder("rpt");
-    report::installDefaultLayouts(folder);
-    return folder;
-}
-
-std::optional<report::Layout> loadReportLayout(const QString& name, QString* error) {
-    const QString rpt = reportFolder();
-    // A site's own layout along the search path first, then the layouts that ship.
-    QString path;
-    for (const auto& dir : core::searchPath())
-        if (path.isEmpty()) path = report::findLayout(QString::fromStdString(dir.string()), name.trimmed());
-    if (path.isEmpty()) path = report::findLayout(rpt, name.trimmed());
-    if (path.isEmpty()) {
-        if (error) *error = tr2("W報表格式檔不存在:", "WReport layout not found:") + name.trimmed();
-        return std::nullopt;
-    }
-    report::ParseResult p = report::loadLayout(path);
-    if (!p.ok()) {
-        if (error) *error = tr2("W報表格式檔有誤:", "WReport layout error:") + p.errorText();
-        return std::nullopt;
-    }
-    return std::move(p.layout);
-}
 
 report::Values reportValues(const report::Values& vars, int nTotpage) {
     const core::Globals& g = core::globals();
@@ -314,7 +413,7 @@ ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName
         const report::RenderResult r =
             report::render(*layout, *rows, runOptions(reportValues(vars, 0), {}, *progress), nullptr);
         toTop(s);
-        if (!r.ok) return fromRender(r);
+        if (!r.ok) return fromRender(r, layoutName);
         nTotpage = r.pages;
     }
     toTop(s);
@@ -324,7 +423,7 @@ ReportResult xReport2(db::DataSession& s, int lnPrint, const QString& layoutName
         case kOutPrinter: {
             if (countFirst) progress->setTotalPages(nTotpage);
             const ReportResult r = toPrinter(
-                *layout, s, runOptions(values, printRange(lnBpageno, lnEpageno), *progress, counting));
+                layoutName, *layout, s, runOptions(values, printRange(lnBpageno, lnEpageno), *progress, counting));
             if (r.ok && counting && !countFirst) nTotpage = r.pages;
             return r;
         }
@@ -379,7 +478,7 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
             range = {lnbegpageno, lnendpageno};
         }
         ReportProgress progress(waitText());
-        return toPrinter(*layout, s, runOptions(values, range, progress));
+        return toPrinter(layoutName, *layout, s, runOptions(values, range, progress));
     }
     if (kind == kOutEnginePreview) {
         showPreview(layoutName, s, values, false);
@@ -392,7 +491,7 @@ ReportResult xReport(db::DataSession& s, int kind, const QString& layoutName, in
     const report::RenderResult r =
         report::writeText(*layout, *rows, name, {}, runOptions(values, {}, progress));
     toTop(s);
-    if (!r.ok) return fromRender(r);
+    if (!r.ok) return fromRender(r, layoutName);
     tellFileWritten(tr2("S檔案名稱:", "SFilename:"), name, tr2("  轉檔完成", "  Conversion to complete"));
     ReportResult out;
     out.pages = r.pages;
@@ -454,7 +553,7 @@ report::ListResult eprint(db::DataSession& s, const report::ListSpec& spec, cons
     db::Cursor* c = s.current();
     std::unique_ptr<report::RowSource> rows;
     if (c)
-        rows = std::make_unique<CursorFromCurrent>(*c);
+        rows = withheldRows(std::make_unique<CursorFromCurrent>(*c), Withheld::Empty);
     else
         rows = rowsOf(s);
     ReportProgress progress(spec.english ? "C MS.Excel please wait for data conversion...."

@@ -10,76 +10,35 @@
 //   hd::ui::xReport2(session(), lnPrint, "rpdayinout", lnBpageno, lnEpageno, lcXr2exp_prg, nTotpage,
 //                    {{"ldBdate", from}, {"ldEdate", to}});
 //
-// Every dialog and the preview window go through reportUi(): the program leaves it empty and gets
-// the real windows; tests set functions that answer them, so nothing offscreen ever waits.
+// Every dialog and the preview window go through reportUi() (report_ui.h); the layouts and rows
+// every output starts from are report_sources.h.
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/outcome.h"
 #include "platform/db/session.h"
 #include "platform/report/layout.h"
 #include "platform/report/list_export.h"
 #include "platform/report/renderer.h"
+#include "platform/report/row_source.h"
+#include "ui/reports/report_sources.h"
+#include "ui/reports/report_ui.h"
+
+namespace hd::report {
+class ReportDocument;
+}
 
 class QWidget;
 
 namespace hd::ui {
 
-class ReportProgress;
-class ZdPreview;
-struct CusOptions;
-
 // Output kinds of the dispatch.
 enum ReportOutput { kOutPrinter = 1, kOutEnginePreview = 2, kOutPreviewWindow = 3, kOutExport = 6 };
-
-// A window's export program `ex_<form set>` as it is run: over the report's data (the selected
-// alias of `session`), knowing the layout and the page range.
-struct ExportProgram {
-    QString name;       // "ex_pctm"
-    QStringList files;  // its files in the program folder
-    QString layout;
-    int firstPage = 0, lastPage = 0;
-    db::DataSession* session = nullptr;
-    std::string alias;
-};
-
-// The steps that show a window or a dialog. Empty members: the real window, modally.
-struct ReportUi {
-    // The preview window, built; shows it and returns when it is closed. Its pages are rendered
-    // once it is on show (ZdPreview::run), or by finishRendering().
-    std::function<void(ZdPreview&)> showPreview;
-    // A run's progress as it begins, and every step of it before its window is brought up to date
-    // (tests read the text and cancel here).
-    std::function<void(ReportProgress&)> progressStarted;
-    std::function<void(ReportProgress&, const report::RenderProgress&)> progressStep;
-    // The page-range window of the print bar and of the preview's print; answers lcPagescope.
-    std::function<QString(QWidget* parent, const QString& caption)> askPageScope;
-    // The export dialog over one options record; the answer is left in the record.
-    std::function<void(CusOptions& options, const QString& hint)> askExportOptions;
-    // The file of the preview's open command; empty: cancelled.
-    std::function<QString(QWidget* parent)> askReportFile;
-    // The page set-up and printer-choice dialogs over a printer; false: cancelled.
-    std::function<bool(QPrinter&)> pageSetupDialog;
-    std::function<bool(QPrinter&)> printerDialog;
-    // The printer choice of a name box (choosePrinterName): the chosen name, nullopt: cancelled.
-    std::function<std::optional<QString>(const QString& preset)> printerNameDialog;
-    // The page-number prompt of xReport: the fields come preset and are read back.
-    std::function<void(int total, int& first, int& last)> askPageNumbers;
-    // Runs a window's export program. Empty: the script host runs it (export_program.h).
-    std::function<bool(const ExportProgram&)> runExportProgram;
-    // Hands a message to the mail client; false: the mail service failed, with the reason as the
-    // user reads it in `why`. Empty: none installed.
-    std::function<bool(const QString& to, const QString& subject, const QString& text,
-                       const QString& attachment, QString* why)>
-        sendMail;
-};
-ReportUi& reportUi();
-// The message of a mail the mail client did not take: `said` as the window words it, with the
-// client's reason on the line below ("原因:…") when it gave one.
-QString mailFailure(const QString& said, const QString& why);
 
 struct ReportResult {
     bool ok = true;          // false: something was said to the user and nothing (more) came out
@@ -88,11 +47,6 @@ struct ReportResult {
     int pages = 0;      // pages of the last run
     QStringList files;  // files written (PDF, text, exports)
 };
-
-// The report folder of the working folder; the shipped layouts are copied into it when missing.
-QString reportFolder();
-// The layout of that name; nullopt with the message text in `error` ("W…").
-std::optional<report::Layout> loadReportLayout(const QString& name, QString* error);
 
 // The values a layout reads beside the rows: the caller's variables, `nTotpage`, and the company
 // data and business date (`_xtitle`, `_xaddress`, `_xtel`, `_xfax`, `_xtoday`) unless given.
@@ -125,6 +79,51 @@ ReportResult xReport2(db::DataSession& session, int lnPrint, const QString& layo
 bool previewDocument(db::DataSession& session, report::Layout layout, const report::Values& values,
                      const QString& title);
 
+// One preview for a run of documents drawn one after another (the tickets of a sale, a range of
+// ticket labels): each add() lays its layout out at once over the session's selected cursor, from
+// its first row, with its values, its pages after those before; show() then opens the one preview
+// window (its export tools, the pages at their own size) over them all. Nothing opens for a run
+// that added no page.
+class PreviewRun {
+public:
+    explicit PreviewRun(db::DataSession& session);
+    ~PreviewRun();
+    PreviewRun(const PreviewRun&) = delete;
+    PreviewRun& operator=(const PreviewRun&) = delete;
+
+    // The layout's pages, after those already added; the renderer's result (a broken layout, a
+    // spool that cannot be written).
+    report::RenderResult add(const report::Layout& layout, const report::Values& values);
+    int pageCount() const;
+    // The preview under `title`; true when its print button printed the pages. The pages go with it.
+    bool show(const QString& title);
+
+private:
+    db::DataSession& session_;
+    std::unique_ptr<report::ReportDocument> pages_;
+};
+
+// Where no printer is in force for a print without a dialog, the one way every report and document
+// goes: the preview window with its export tools over the session's selected cursor, titled
+// "<caption>(<why>)", where it is printed (once a printer is there) or saved as PDF. `why` is the
+// printer check's reason, `place` where the document's printer is named ("" where it prints to the
+// station's own); the first time this program meets that reason and place, `tell` says so before the
+// preview opens. A document keeps its page's own size (`ownSize`), a report the preview's fit. True
+// when it was printed from the preview. A run of documents gathered into one preview (PreviewRun)
+// tells the reason the same way (tellNoPrinter) and takes the title.
+struct NoPrinter {
+    std::string caption;  // what the user calls it: "電子發票證明聯", "日銷貨統計表"
+    std::string why;      // PrinterCheck::why
+    std::string place;    // the setting that names its printer; "" for the station's printers
+    bool ownSize = true;
+    QString title() const;  // "<caption>(<why>)"
+};
+void tellNoPrinter(const NoPrinter& n, const core::Tell& tell);
+bool previewForNoPrinter(db::DataSession& session, report::Layout layout, const report::Values& values,
+                         const NoPrinter& n, const core::Tell& tell);
+// The reasons told so far are forgotten (tests of the telling).
+void forgetPrinterNotices();
+
 // The older dispatch: 1 the printer (with string 1 position 78 '1' a page range asked first, its
 // total from `nTotpage`), 2 the plain preview, 3 a conversion: 0 string 1 position 58, 1 the
 // spreadsheet list over `list`, 2 nothing, 3 a text file in the temporary folder.
@@ -153,8 +152,5 @@ report::ListResult eprint(db::DataSession& session, const report::ListSpec& spec
 // The decimals of quantities, prices and amounts as they stand now, as layouts read them:
 // cQtydec, cPridec, cAmodec.
 report::Values decimalValues();
-
-// A fresh temporary path (tempfile 'F') with `suffix` (".csv"), its folder made.
-QString tempPath(const QString& suffix);
 
 }  // namespace hd::ui

@@ -5,7 +5,7 @@
 
 #include "ui/controls/dialog_kit.h"
 #include "ui/dialogs/task_window.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 

@@ -30,8 +30,10 @@
 #include "ui/forms/cmdmenu.h"
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
-#include "ui/reports/report_dispatch.h"
+#include "ui/reports/mail_ui.h"
 #include "ui/reports/report_progress.h"
+#include "ui/reports/report_sources.h"
+#include "ui/reports/report_ui.h"
 
 namespace hd::ui {
 
@@ -349,6 +351,14 @@ ZdPreview::ZdPreview(report::Layout layout, db::DataSession& session, const repo
     build(exportTools, parent);
 }
 
+ZdPreview::ZdPreview(std::unique_ptr<report::ReportDocument> pages, db::DataSession& session, bool exportTools,
+                     QWidget* parent)
+    : QDialog(parent, kPreviewFlags), session_(session) {
+    preportname = pages->title;
+    oreport = std::move(pages);
+    build(exportTools, parent);
+}
+
 void ZdPreview::build(bool exportTools, QWidget* parent) {
     setObjectName("zdpreview");
     setModal(true);
@@ -470,8 +480,9 @@ report::RenderResult ZdPreview::rerun(const std::function<report::RenderResult(r
     if (c) {
         session_.select(pworkalias.toStdString());
         c->goTop();
-        report::CursorRowSource rows(*c);
-        r = out(rows);
+        const auto rows =
+            withheldRows(std::make_unique<report::CursorRowSource>(*c), report::WithheldColumns::Mode::Empty);
+        r = out(*rows);
         c->goTop();
     } else {
         report::MemoryRowSource rows({}, {});
@@ -616,17 +627,29 @@ void ZdPreview::tellWritten(const QStringList& files) {
 
 void ZdPreview::printWithRange() {
     const std::string before = session_.selected();
+    // Without a printer nothing is asked: the pages would go nowhere.
+    if (const PrinterCheck check = printerInForce(); !check.ok) {
+        say(tr2("W無法列印:", "WNothing can be printed: ") + QString::fromStdString(check.why) +
+            tr2("。\n可按「轉PDF」存成PDF檔;要印出,請在本機安裝印表機並設為預設印表機",
+                ".\nSave it as a PDF with To PDF; to print, install a printer and make it the default"));
+        return;
+    }
     const QString scope = getppage(this, tr2("列印頁數選擇視窗", "Print Pages Select window"));
     // Cancelled, or closed without an answer: nothing is printed.
-    if (scope == "NOPRT" || scope.isEmpty() || !layout_) return;
+    if (scope == "NOPRT" || scope.isEmpty() || (!layout_ && !oreport)) return;
     const report::PageRange range = scope == "ALL" ? report::PageRange{} : previewRange(scope);
     ReportProgress progress(tr2("C列印中,請稍後!....", "CPrinting, please wait!...."), this);
-    const report::RenderResult r = rerun([&](report::RowSource& rows) {
-        QPrinter& p = currentPrinter();
-        p.setPrintRange(QPrinter::AllPages);
-        return report::printReport(*layout_, rows, p, options(range, progress));
-    });
-    if (!r.ok && !r.cancelled) say(tr2("W列印失敗:", "WPrinting failed:") + r.error);
+    QPrinter& p = currentPrinter();
+    p.setPrintRange(QPrinter::AllPages);
+    // Pages laid out already print as they stand; a layout runs again for the printer.
+    const report::RenderResult r =
+        !layout_ ? oreport->print(p, range, progress.callback())
+                 : rerun([&](report::RowSource& rows) {
+                       return report::printReport(*layout_, rows, p, options(range, progress));
+                   });
+    if (!r.ok && !r.cancelled)
+        say(tr2("W列印失敗:", "WPrinting failed: ") + printerTrouble(p.printerName()) +
+            tr2("\n請檢查印表機,或按「印表機設定」改選印表機", "\nCheck the printer, or choose another one with Printer setup"));
     if (r.ok && r.pagesWritten > 0) printed_ = true;
     if (!before.empty() && session_.used(before)) session_.select(before);
 }
@@ -641,6 +664,7 @@ report::RenderOptions ZdPreview::options(const report::PageRange& range, ReportP
 }
 
 bool ZdPreview::exportAs(const QString& target) {
+    if (!layout_ && oreport) return cmdExport(target);  // pages laid out already
     CusOptions o{QString(), target, "output"};
     FrmOptions::ask(o, hint(target), this);
     if (o.cOutputFile.isEmpty() || !layout_) return false;
@@ -676,6 +700,7 @@ bool ZdPreview::exportAs(const QString& target) {
 }
 
 bool ZdPreview::exportJpg() {
+    if (!layout_ && oreport) return cmdExport("JPG");
     CusOptions o{QString(), "JPG", "output"};
     FrmOptions::ask(o, hint("JPG"), this);
     if (o.cOutputFile.isEmpty() || !layout_) return false;
@@ -764,10 +789,10 @@ void ZdPreview::cmdOpen() {
     showDocument();
 }
 
-void ZdPreview::cmdExport(const QString& target) {
+bool ZdPreview::cmdExport(const QString& target) {
     CusOptions o{QString(), target, "output"};
     FrmOptions::ask(o, hint(target), this);
-    if (o.cOutputFile.isEmpty()) return;
+    if (o.cOutputFile.isEmpty()) return false;
     const QString path = outputPath(o.cOutputFile);
     const report::PageRange range =
         o.cPagescope.trimmed().isEmpty() ? report::PageRange{} : previewRange(o.cPagescope);
@@ -799,11 +824,13 @@ void ZdPreview::cmdExport(const QString& target) {
         r.ok = false;
         r.error = tr2("此報表文件無法轉成", "this report document cannot be turned into ") + target;
     }
-    if (r.cancelled) return;
-    if (!r.ok)
+    if (r.cancelled) return false;
+    if (!r.ok) {
         say(tr2("W轉檔失敗:", "WConversion failed:") + r.error);
-    else
-        tellWritten(r.files);
+        return false;
+    }
+    tellWritten(r.files);
+    return true;
 }
 
 }  // namespace hd::ui

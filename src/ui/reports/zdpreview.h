@@ -139,6 +139,10 @@ public:
     // layout it would have printed.
     ZdPreview(report::Layout layout, db::DataSession& session, const report::Values& values,
               bool exportTools = true, QWidget* parent = nullptr);
+    // The same over pages already laid out (the documents of one run, ui::PreviewRun): shown,
+    // printed and exported as they stand, the layouts not run again; a spreadsheet is not made.
+    ZdPreview(std::unique_ptr<report::ReportDocument> pages, db::DataSession& session, bool exportTools = true,
+              QWidget* parent = nullptr);
     ~ZdPreview() override;
 
     // ---- the window's properties
@@ -190,7 +194,7 @@ public:
     void quit();
     // ---- the window's commands
     void cmdOpen();
-    void cmdExport(const QString& target);  // the document on show into a file
+    bool cmdExport(const QString& target);  // the document on show into a file
 
     // The file a typed name stands for (a bare name lies in the working folder).
     static QString outputPath(const QString& name);

@@ -299,7 +299,12 @@ TEST(VenueScript, ThePasswordNeverReachesTheServersLog) {
                               "/psql\" -X -q -v ON_ERROR_STOP=1 -h \"" + cluster->socketDir() + "\" -p " +
                               std::to_string(cluster->port()) + " -U " + cluster->user() + " \"$@\"; }; ";
     auto signIn = [&](const std::string& password) {
-        ServerLogin login{"127.0.0.1:" + std::to_string(cluster->port()), "postgres", "venue", password, "", ""};
+        ServerLogin login{"127.0.0.1:" + std::to_string(cluster->port()),
+                          "postgres",
+                          "venue",
+                          password,
+                          "verify-full",
+                          (dir / "hdserver.crt").string()};
         return testServerConnection(login);
     };
     std::string said;

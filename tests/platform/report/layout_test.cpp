@@ -204,4 +204,32 @@ TEST(DefaultLayouts, AreCopiedIntoAFolderThatLacksThemAndNeverOverwriteASitesOwn
     EXPECT_TRUE(installDefaultLayouts(rpt).isEmpty());  // nothing is missing any more
 }
 
+// The copy an earlier version put into a site's folder of a layout shipped differently since (the
+// detail slip before its reprint mark) becomes the layout that ships now; the same text edited by
+// the site stays the site's.
+TEST(DefaultLayouts, AnUneditedCopyOfAnEarlierShippedLayoutIsBroughtUpToDate) {
+    const std::string earlier =
+        "# 交易明細: the lines of an e-invoice printed after its proof (6/93), on 57 mm roll paper, with the\n"
+        "# invoice number cRecpno and the total nTamount.\n\n[report]\ntitle = 交易明細\npaper = 57x150\n"
+        "margins = 3\nsize = 9\n\n[title]\nheight = 12\ntext x=0 y=0 w=51 h=6 size=11 bold align=center "
+        "\"交易明細\"\ntext x=0 y=6 w=51 h=5 align=center \"{cRecpno}\"\n\n[detail]\nheight = 5\n"
+        "field x=0 y=0 w=30 h=5 value=goodname2\nfield x=30 y=0 w=8 h=5 value=tradeqty align=right format=0\n"
+        "field x=38 y=0 w=13 h=5 value=tax2price align=right format=0\n\n[summary]\nheight = 6\n"
+        "text x=0 y=1 w=51 h=5 align=right \"總計 {nTamount}\"\n";
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited by the site" : "as shipped then");
+        hdtest::TempDir dir;
+        const QString rpt = hdtest::qpath(dir / "rpt");
+        std::filesystem::create_directories(dir / "rpt");
+        const std::string site = edited ? earlier + "# the site's own line\n" : earlier;
+        hdtest::writeFile(dir / "rpt" / "rprecpe22.rpl", QString::fromStdString(site));
+        EXPECT_EQ(installDefaultLayouts(rpt).contains("rprecpe22.rpl"), !edited);
+        QFile f(rpt + "/rprecpe22.rpl");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        EXPECT_EQ(now.toStdString() == site, edited);
+        EXPECT_EQ(now.contains("{cReprint}"), !edited);
+    }
+}
+
 }  // namespace

@@ -435,6 +435,29 @@ TEST(Cp950, ValidUtf8) {
     for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
 }
 
+// A stored text that did not say its code page: code page 950 stays, also where its bytes read as
+// UTF-8 too; the UTF-8 of an earlier build becomes code page 950 in the same places, alone or beside
+// code page 950 bytes.
+TEST(Cp950, RecoverKeepsCodePage950AndConvertsTheUtf8OfAnEarlierBuild) {
+    const std::string xian = "\xB2{\xAA\xF7", qian = "\xC3\xB1\xB1\x62";  // 現金, 簽帳
+    const struct {
+        const char* what;
+        std::string stored, cp950;
+    } cases[] = {
+        {"ASCII", "0000AB  ", "0000AB  "},
+        {"code page 950", xian + "    ", xian + "    "},
+        {"簽帳, whose first two bytes read as UTF-8 ñ", qian + "    ", qian + "    "},
+        {"簽 alone: the whole text reads as UTF-8", "\xC3\xB1      ", "\xC3\xB1      "},
+        {"UTF-8 of characters code page 950 holds", "悠遊卡  ", toCp950("悠遊卡  ")},
+        {"both in one text", xian + "    禮券    ", xian + "    " + toCp950("禮券    ")},
+        {"UTF-8 of a character it cannot hold stays as bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(recoverCp950(c.stored), c.cp950) << c.what;
+    // The stretch reader decodes code page 950 alone: the bytes of 簽 are 簽, never UTF-8's ñ.
+    EXPECT_EQ(fromCp950Stretch("\xC3\xB1  "), "簽  ");
+    EXPECT_EQ(fromCp950Stretch("AB\xC3"), "AB ");  // a lead byte cut off at the end is a blank
+}
+
 }  // namespace
 }  // namespace hd::cp950
 

@@ -22,7 +22,7 @@ class FunctionBar;
 class TouchBar;
 }  // namespace hd::ui
 
-namespace hd::members {
+namespace hd::staff {
 
 // The staff rows that meet every criterion given (trimmed; a blank one adds none): `tel` contains
 // the telephone, `salesname` the name, `saddr` the address, letter case kept; in staff-number
@@ -94,8 +94,4 @@ private:
     QString& cSalesno_;
 };
 
-// The staff window joins the window table (sales "員工建立") and the staff picker the pick windows
-// (seeksales); the members' registerWindows() calls it.
-void registerSalesWindows();
-
-}  // namespace hd::members
+}  // namespace hd::staff

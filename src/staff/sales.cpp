@@ -1,4 +1,4 @@
-#include "members/sales.h"
+#include "staff/sales.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -9,9 +9,9 @@
 #include "core/lookup.h"
 #include "core/msgbox.h"
 #include "core/tables.h"
-#include "members/pickers.h"
 #include "platform/db/text_match.h"
 #include "platform/text/cp950.h"
+#include "staff/pickers.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/dialog_kit.h"
 #include "ui/controls/keyfields.h"
@@ -28,7 +28,7 @@
 #include "ui/grids/showgrid.h"
 #include "ui/style.h"
 
-namespace hd::members {
+namespace hd::staff {
 
 db::Cursor& selectStaffHits(db::DataSession& s, const std::string& alias, const QString& tel,
                             const QString& name, const QString& address) {
@@ -348,15 +348,4 @@ void Salessfmt::okClick() {
     done(QDialog::Accepted);
 }
 
-void registerSalesWindows() {
-    ui::registerWindow("sales", "員工建立", [](QWidget* parent, const QVariantList&) {
-        Sales w(parent);
-        w.run();
-        return QVariant();
-    });
-    ui::registerPickWindow("seeksales", [](const ui::PickCall& c) {
-        return c.caller ? seeksales(c.caller->session(), c.value, c.caller) : QString();
-    });
-}
-
-}  // namespace hd::members
+}  // namespace hd::staff

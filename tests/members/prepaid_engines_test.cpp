@@ -1,0 +1,62 @@
+// What a prepaid receipt's save does to its member's validity, on the data file and on the
+// database server: a new receipt renews it, never to an earlier end than the member has; an edited
+// receipt leaves it.
+#include <gtest/gtest.h>
+
+#include "member_site.h"
+#include "members/prepaid.h"
+#include "support/engines.h"
+
+using namespace hd;
+
+namespace {
+
+class ReceiptValidity : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReceiptValidity, OnlyANewReceiptMovesTheEndAndNeverEarlier) {
+    struct Case {
+        const char* what;
+        const char* stdate;
+        const char* enddate;
+        const char* stored;  // the date of the stored receipt the save edits; "": a new receipt
+        const char* docDate;
+        const char* stdateAfter;
+        const char* enddateAfter;
+    };
+    // 30 days a receipt.
+    const Case cases[] = {
+        {"new, no validity yet", "", "", "", "2024-05-06", "2024-05-06", "2024-06-05"},
+        {"new, the end earlier", "2024-01-01", "2024-05-10", "", "2024-05-06", "2024-01-01", "2024-06-05"},
+        {"new, a later end paid for", "2024-01-01", "2025-05-05", "", "2024-05-06", "2024-01-01",
+         "2025-05-05"},
+        {"an invoice number typed into a 2023 receipt", "2023-01-01", "2025-04-30", "2023-12-03",
+         "2023-12-03", "2023-01-01", "2025-04-30"},
+        {"an edit of this week's receipt", "2024-01-01", "2024-05-10", "2024-05-06", "2024-05-06",
+         "2024-01-01", "2024-05-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HD_ENGINE_LOCATION(server);  // a database of its own for each case
+        hdtest::MemberSite site(server);
+        core::globals().flags.setNmark("5", 312, 1, "!");
+        core::globals().flags.setNmark("5", 313, 3, "30 ");
+        site.member({{"ctmno", "A1"}, {"ctmname", "王一"}, {"stdate", c.stdate}, {"enddate", c.enddate}});
+        long long recno = 0;
+        if (*c.stored) {
+            site.exec("INSERT INTO PREOUT (cashino, ctmno, datadate, preamt) VALUES ('P00001', 'A1', ?, 100)",
+                      {std::string(c.stored)});
+            recno = site.count("SELECT _recno FROM PREOUT");
+        }
+        ASSERT_TRUE(site.db().begin());
+        members::moveForPreoutSave(site.db(), recno, "A1", Decimal(100), *Date::fromIso(c.docDate));
+        site.db().commit();
+        EXPECT_EQ(site.text("SELECT stdate FROM CTM WHERE ctmno = 'A1'"), c.stdateAfter);
+        EXPECT_EQ(site.text("SELECT enddate FROM CTM WHERE ctmno = 'A1'"), c.enddateAfter);
+        EXPECT_EQ(site.count("SELECT CAST(prepay AS INTEGER) FROM CTM WHERE ctmno = 'A1'"),
+                  *c.stored ? 0 : 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReceiptValidity, ::testing::ValuesIn(hdtest::kEngines));
+
+}  // namespace

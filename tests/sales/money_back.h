@@ -1,0 +1,291 @@
+#pragma once
+// Money back out, as a table: sales of each way of paying and selling (cash with change, a discount,
+// the prepaid write-off, the prepaid card, points, a validity card, tickets, a stay inside), each
+// taken off the books by every route (全單退貨, one unit back then the rest, 退貨重開, 發票作廢, the
+// sale adjustment's void box). After each: what the return documents paid out by kind, and the
+// member's points, prepaid balance and validity, the sale's tickets and stays. Run on a real data
+// file and on the server.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cashier/lookups.h"
+#include "core/tables.h"
+#include "invoices/invoice_void.h"
+#include "sales/adjust.h"
+#include "sales/returns.h"
+#include "ticket_shop.h"
+#include "ui/forms/show_outcome.h"
+
+namespace hdtest {
+
+struct MoneyShop : Shop {
+    explicit MoneyShop(const std::string& server = {}) : Shop(server) {
+        ticketFlags();
+        open();
+    }
+    void ticketFlags() {
+        flag("5", 3, "1");   // tickets
+        flag("5", 26, "1");  // made at the save
+        flag("5", 5, "T");
+    }
+    // The folder as an older version left it: its data file without SALEMOVE (the sales saved so
+    // far have no record), started again.
+    void startAsAnOlderFile() {
+        desk.reset();
+        session.reset();
+        exec("DROP TABLE \"SALEMOVE\"");
+        hd::core::Init0();
+        EXPECT_TRUE(hd::core::Init1(dir.path(), hd::core::Program::Hourdesk, &hd::ui::showOutcome).ok);
+        g()._xnowuser = "U01";
+        g()._xschno = "早班";
+        g()._xtoday = day("2025-03-07");
+        stationFlags();
+        ticketFlags();
+        open();
+    }
+    int numbered = 0;
+
+    // The decimals of a query's first row, as "name value" of those not 0 (the names given).
+    std::string nonZero(const std::string& sql, const std::vector<const char*>& names,
+                        const hd::db::SqlParams& p) {
+        std::string out;
+        data().query(hdtest::sql(sql), p, [&](const hd::db::RowReader& r) {
+            for (int i = 0; i < r.columnCount() && i < static_cast<int>(names.size()); ++i) {
+                const hd::Decimal v = r.isNull(i) ? hd::Decimal() : hd::Decimal::fromDouble(r.real(i), 4);
+                if (!v.isZero())
+                    out += (out.empty() ? "" : " ") + std::string(names[i]) + " " + v.toString(0);
+            }
+            return false;
+        });
+        return out;
+    }
+    static inline const std::vector<const char*> kinds = {"cashpay", "crdpay",   "billpay", "pcardpay",
+                                                          "debtamt", "discount", "othpay1", "othpay2",
+                                                          "othpay3", "addpoint", "usepoint"};
+    // What document `no` carries of each kind and of points.
+    std::string carried(const std::string& no) {
+        return nonZero(
+            "SELECT cashpay, crdpay, billpay, pcardpay, debtamt, discount, othpay1, othpay2, othpay3, "
+            "addpoint, "
+            "usepoint FROM OUTP WHERE tradeno = ?",
+            kinds, {no});
+    }
+    // What the returns in force of sale `no` gave back, summed.
+    std::string givenBack(const std::string& no) {
+        return nonZero(
+            "SELECT SUM(cashpay), SUM(crdpay), SUM(billpay), SUM(pcardpay), SUM(debtamt), SUM(discount), "
+            "SUM(othpay1), SUM(othpay2), SUM(othpay3), SUM(addpoint), SUM(usepoint) FROM OUTP "
+            "WHERE mtradeno = ? AND outmark <> 1",
+            kinds, {no});
+    }
+    // The member's points, prepaid balance, start and end of validity.
+    std::string memberNow(const std::string& ctmno) {
+        return nonZero("SELECT pointqty, prepay FROM CTM WHERE ctmno = ?", {"points", "prepay"}, {ctmno}) +
+               " | " + value("SELECT stdate FROM CTM WHERE ctmno = ?", {ctmno}) + " " +
+               value("SELECT enddate FROM CTM WHERE ctmno = ?", {ctmno});
+    }
+    // The sale's tickets that admit and its stays it pays.
+    std::string inForce(const std::string& no) {
+        return value("SELECT COUNT(*) FROM TICKET WHERE tradeno = ? AND stopmk <> 1", {no}) + " tickets, " +
+               value("SELECT COUNT(*) FROM MINDATA WHERE tradeno = ?", {no}) + " stays";
+    }
+
+    // Returns sale `no`: all that is left with the split it opens with, or one unit of its first line.
+    hd::sales::ReturnOutcome giveBack(const std::string& no, bool whole) {
+        bool first = true;
+        return returnOf(*this, no, whole, [&](hd::db::Cursor& c) {
+            c.replace("chomark", hd::db::Value(first ? 1 : 0));
+            if (first) c.replace("tradeqty2", hd::db::Value(dec("1")));
+            first = false;
+        });
+    }
+    std::string nextNumber() {
+        const std::string n = std::to_string(++numbered);
+        return "B" + std::string(5 - n.size(), '0') + n;
+    }
+};
+
+// A sale as the cashier rings it: the member, the lines, the payments (and the points spent).
+struct SaleCase {
+    const char* what;
+    const char* ctmno;
+    std::vector<std::pair<const char*, const char*>> lines;  // goods, quantity
+    std::vector<std::pair<const char*, const char*>> pay;    // field, amount
+    bool entry;                                              // the guest enters at the save
+    const char* refund;   // what going back in all gives back, by kind (the return documents)
+    const char* half;     // the part one unit of the first line gives back
+    const char* boxSays;  // the adjustment refuses its void box as loaded: why ("" when it voids)
+};
+
+inline const std::vector<SaleCase>& moneyBackSales() {
+    static const std::vector<SaleCase> cases = {
+        {"cash with change",
+         "M001",
+         {{"G1", "2"}},
+         {{"cashpay", "500"}},
+         false,
+         "cashpay -200 addpoint -2",
+         "cashpay -100 addpoint -1",
+         ""},
+        {"a discount and cash",
+         "M001",
+         {{"G1", "2"}},
+         {{"discount", "100"}, {"cashpay", "100"}},
+         false,
+         "cashpay -100 discount -100 addpoint -1",
+         "cashpay -50 discount -50 addpoint -1",
+         "付款金額與銷貨總額不符，請檢查"},
+        {"the prepaid write-off",
+         "M001",
+         {{"G1", "2"}},
+         {{"othpay2", "200"}},
+         false,
+         "othpay2 -200 addpoint -2",
+         "othpay2 -100 addpoint -1",
+         ""},
+        {"the prepaid card",
+         "M001",
+         {{"G1", "2"}},
+         {{"pcardpay", "200"}},
+         false,
+         "pcardpay -200",
+         "pcardpay -100",
+         "付款金額與沖帳金額不符，請檢查"},
+        {"points spent",
+         "M001",
+         {{"G1", "2"}},
+         {{"othpay3", "40"}, {"usepoint", "40"}, {"cashpay", "160"}},
+         false,
+         "cashpay -160 othpay3 -40 addpoint -2 usepoint -40",
+         "cashpay -80 othpay3 -20 addpoint -1 usepoint -20",
+         ""},
+        {"a validity card for a member expired",
+         "M002",
+         {{"V1", "2"}},
+         {{"cashpay", "1000"}},
+         false,
+         "cashpay -1000 addpoint -10",
+         "cashpay -500 addpoint -5",
+         ""},
+        {"tickets",
+         "M001",
+         {{"K1", "2"}},
+         {{"cashpay", "2000"}},
+         false,
+         "cashpay -2000 addpoint -20",
+         "cashpay -1000 addpoint -10",
+         ""},
+        {"a stay inside",
+         "M001",
+         {{"T1", "2"}},
+         {{"cashpay", "600"}},
+         true,
+         "cashpay -600 addpoint -6",
+         "cashpay -300 addpoint -3",
+         ""},
+    };
+    return cases;
+}
+
+// Rings `c` on the open sale and saves it; its number.
+inline std::string ringAndSave(MoneyShop& s, const SaleCase& c, bool reopened = false) {
+    if (!reopened) {
+        s.memberOnSale(c.ctmno);
+        for (const auto& [goodno, qty] : c.lines) s.line(goodno, qty);
+    }
+    for (const auto& [field, amount] : c.pay) s.pay(field, amount);
+    const std::string no = s.nextNumber();
+    s.setNumber(no);
+    const hd::cashier::SaveResult saved = s.save(c.entry);
+    EXPECT_TRUE(saved.saved()) << saved.said.message;
+    s.desk->startSale();
+    return no;
+}
+
+// Every sale of the table by every route, on the data file or (`server`) the server.
+inline void moneyBackByEveryRoute(const std::function<std::string()>& server) {
+    for (const SaleCase& c : moneyBackSales()) {
+        SCOPED_TRACE(c.what);
+        MoneyShop s(server());
+        const auto fresh = [&] { s.exec("DELETE FROM MINDATA"); };
+        {
+            SCOPED_TRACE("全單退貨");
+            const std::string before = s.memberNow(c.ctmno);
+            const std::string no = ringAndSave(s, c);
+            ASSERT_EQ(s.giveBack(no, true).kind, hd::sales::ReturnOutcome::Saved) << s.last();
+            EXPECT_EQ(s.givenBack(no), c.refund);
+            EXPECT_EQ(s.memberNow(c.ctmno), before);
+            EXPECT_EQ(s.inForce(no), "0 tickets, 0 stays");
+            fresh();
+        }
+        {
+            SCOPED_TRACE("one unit, then the rest");
+            const std::string before = s.memberNow(c.ctmno);
+            const std::string no = ringAndSave(s, c);
+            const hd::sales::ReturnOutcome first = s.giveBack(no, false);
+            ASSERT_EQ(first.kind, hd::sales::ReturnOutcome::Saved) << first.said.message;
+            EXPECT_EQ(s.carried(first.numbers.at(0)), c.half);
+            ASSERT_EQ(s.giveBack(no, true).kind, hd::sales::ReturnOutcome::Saved) << s.last();
+            EXPECT_EQ(s.givenBack(no), c.refund);
+            EXPECT_EQ(s.memberNow(c.ctmno), before);
+            EXPECT_EQ(s.inForce(no), "0 tickets, 0 stays");
+            fresh();
+        }
+        {
+            SCOPED_TRACE("退貨重開");
+            const std::string no = ringAndSave(s, c);
+            const std::string sold = s.memberNow(c.ctmno), held = s.inForce(no);
+            ASSERT_EQ(s.giveBack(no, true).kind, hd::sales::ReturnOutcome::Saved) << s.last();
+            hd::cashier::reopenSaleLines(*s.desk, no);
+            EXPECT_EQ(s.head("ctmno"), c.ctmno);  // the member goes with the sale
+            const std::string again = ringAndSave(s, c, true);
+            // The reopened sale moves what the returned one did, once.
+            EXPECT_EQ(s.memberNow(c.ctmno), sold);
+            EXPECT_EQ(s.inForce(again), held);
+            EXPECT_EQ(s.inForce(no), "0 tickets, 0 stays");
+            fresh();
+        }
+        {
+            SCOPED_TRACE("發票作廢");
+            const std::string before = s.memberNow(c.ctmno);
+            const std::string no = ringAndSave(s, c);
+            EXPECT_EQ(hd::invoices::voidDocument(s.data(), hd::invoices::VoidKind::Sale, no, {},
+                                                 hd::invoices::VoidModules::fromSettings(), day("2025-03-07"),
+                                                 "11:00")
+                          .outcome,
+                      hd::invoices::VoidOutcome::Voided);
+            EXPECT_EQ(s.memberNow(c.ctmno), before);
+            EXPECT_EQ(s.inForce(no), "0 tickets, 0 stays");
+            fresh();
+        }
+        {
+            SCOPED_TRACE("the adjustment's void box");
+            const std::string before = s.memberNow(c.ctmno);
+            const std::string no = ringAndSave(s, c);
+            const std::string sold = s.memberNow(c.ctmno), held = s.inForce(no);
+            const auto loaded = hd::sales::loadAdjustment(s.data(), no);
+            ASSERT_TRUE(loaded);
+            hd::sales::SaleAdjustment boxes = *loaded;
+            boxes.outmark = 1;
+            const hd::core::Reply r = hd::sales::confirmAdjustment(s.data(), loaded, boxes);
+            if (*c.boxSays) {
+                // As loaded the boxes do not balance: nothing is written, the sale stands whole.
+                EXPECT_EQ(r.said, hd::core::Outcome::info(c.boxSays));
+                EXPECT_EQ(s.memberNow(c.ctmno), sold);
+                EXPECT_EQ(s.inForce(no), held);
+            } else {
+                EXPECT_TRUE(r.ok) << r.said.message;
+                EXPECT_EQ(s.value("SELECT COUNT(*) FROM OUTP WHERE tradeno = ? AND outmark = 1", {no}), "1");
+                EXPECT_EQ(s.memberNow(c.ctmno), before);
+                EXPECT_EQ(s.inForce(no), "0 tickets, 0 stays");
+            }
+            fresh();
+        }
+    }
+}
+
+}  // namespace hdtest
