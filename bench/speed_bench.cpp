@@ -1534,6 +1534,14 @@ void printGoals() {
         goal("list-drag", ms(worstDrag) + " (" + dragAt + ")", "1000 ms", worstDrag <= 1.0);
         goal("list-page", ms(worstPage) + " (" + pageAt + ")", "100 ms", worstPage <= 0.1);
     }
+    // No list action (its opening, its last row, the drag and Page Down) freezes its window.
+    double listStall = 0;
+    std::string listStallAt;
+    for (const char* a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-member-picker",
+                          "detail-month", "detail-year"})
+        if (has(a) && fig[a].worst(&Took::stall) > listStall) listStall = fig[a].worst(&Took::stall), listStallAt = a;
+    if (!listStallAt.empty())
+        goal("list-stall", ms(listStall) + " (" + listStallAt + ")", "250 ms", listStall <= 0.25);
     for (const auto& [a, limit] : std::vector<std::pair<std::string, double>>{
              {"detail-month", 3}, {"goods-month", 3}, {"daily-day", 3}, {"backup", 2}})
         if (has(a) && !fig[a].raw.empty()) {

@@ -902,6 +902,7 @@ bool Cursor::placesUsable() const {
 
 void Cursor::forgetPlaces() {
     places_.clear();
+    whole_.clear();
     placesEnd_.reset();
     gone_.reset();
     countsAll_.reset();
@@ -1063,7 +1064,14 @@ long long Cursor::distanceTo(long long ord) {
     auto after = places_.upper_bound(ord);
     if (after != places_.begin()) best = std::min(best, ord - std::prev(after)->first);
     if (after != places_.end()) best = std::min(best, after->first - 1 - ord);  // backward from it
+    // Within one value's rows no place comes nearer: the rows are read on from its first.
+    if (whole_.count(after == places_.begin() ? -1 : std::prev(after)->first)) best = std::min(best, kPlaceRows);
     return best;
+}
+
+bool Cursor::wholeRun(long long place) {
+    whole_.insert(place);
+    return true;
 }
 
 bool Cursor::goOrdinal(long long ord) {
@@ -1155,7 +1163,9 @@ bool Cursor::countToward(long long ord, int budgetMs) {
             const SqlValue* below = later != places_.end() ? &later->second : nullptr;
             const std::optional<SqlValue> v = placeValue(below, false, true, kPlaceRows - 1);
             if (!v) return true;  // the first row is near
-            places_[q - placeCount(&*v, below)] = *v;
+            const long long at = q - placeCount(&*v, below);
+            if (places_.count(at)) return wholeRun(fromTop ? -1 : p);
+            places_[at] = *v;
         } else {
             // On: the first field of the row a stretch after the place (or the first row). Rows of
             // one value stay together: where one value fills the stretch, the place is the next value.
@@ -1167,6 +1177,7 @@ bool Cursor::countToward(long long ord, int budgetMs) {
                 return true;
             }
             const long long at = p + placeCount(from, &*v);
+            if (places_.count(at)) return wholeRun(fromTop ? -1 : p);
             places_[at] = *v;
         }
     }

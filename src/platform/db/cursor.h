@@ -344,6 +344,7 @@ private:
     // The cursor's rows whose place field is in [from, below) (either open when null).
     long long placeCount(const SqlValue* from, const SqlValue* below);
     void forgetPlaces();
+    bool wholeRun(long long place);  // marks the place's stretch as one value's rows; true
 
     // Moving.
     bool leaveRow();
@@ -404,6 +405,9 @@ private:
     // order): stored row o is the first row holding it or a greater one.
     std::map<long long, SqlValue> places_;
     std::optional<long long> placesEnd_;  // the stored rows, when a count reached their end
+    // Places from which to the next every row holds one value, so no place between can be
+    // counted (-1: from the first row); a count toward a row among them is as near as it gets.
+    std::set<long long> whole_;
     std::optional<bool> countsAll_;
     std::optional<std::vector<SqlValue>> gone_;  // the deleted rows' place values, in order
     bool walking_ = false, walkFailed_ = false;

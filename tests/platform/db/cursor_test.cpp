@@ -592,6 +592,35 @@ TEST_P(Cursors, FarRowsAreReachedFromCountedPlaces) {
     EXPECT_EQ(c.distanceTo(1000), -1);
 }
 
+// Rows that all hold one value of the order's first field, more than a stretch of places: no place
+// is counted among them, and a row there is reached from the first of them, as a walk meets it.
+TEST_P(Cursors, FarRowsAmongOneValueAreReachedFromItsFirst) {
+    hdtest::DocDb d(engine());
+    const int n = 3 * static_cast<int>(Cursor::kPlaceRows) + 500;
+    auto padded = [](int i) {
+        std::string t = std::to_string(i);
+        return std::string(6 - t.size(), '0') + t;
+    };
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < n; ++i)
+        d.db->execute(R"(INSERT INTO "DOCL" ("tradeno", "pkno", "goodno") VALUES (?, ?, ?))",
+                      {i < 2000 ? "A" + padded(i) : i < 22000 ? std::string("M") : "Z" + padded(i), int64_t{i},
+                       "G" + padded(i)});
+    d.db->commit();
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.setOrder("docln");
+    for (long long ord : {12000LL, 21999LL, 2000LL, 23000LL, 1500LL}) {
+        int slices = 0;
+        while (!c.countToward(ord, 50)) ASSERT_LT(++slices, 200) << ord;
+        EXPECT_LE(c.distanceTo(ord), Cursor::kPlaceRows) << ord;
+        ASSERT_TRUE(c.goOrdinal(ord)) << ord;
+        EXPECT_EQ(c.integer("pkno"), ord);
+        c.skip(1);
+        EXPECT_EQ(c.integer("pkno"), ord + 1);
+    }
+}
+
 HD_ON_ENGINES(Cursors);
 HD_ON_ENGINES(Sessions);
 
