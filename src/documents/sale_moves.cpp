@@ -164,9 +164,28 @@ void writeValidity(db::Database& db, const std::string& ctmno, const Date& st, c
                 db.fieldValue("CTM", "enddate", db::Value(end)), key(ctmno)});
 }
 
+// The dates that stood before the sale that began the member's run of validity on `start`: the
+// latest sale of theirs that found the validity ended (or none) and started it again that day.
+std::optional<Validity> beforeRunOf(db::Database& db, const std::string& ctmno, const Date& start) {
+    std::optional<Validity> before;
+    db.query(
+        R"(SELECT "stdate", "enddate", "stdate2" FROM "SALEMOVE"
+           WHERE "_del" = 0 AND "ctmno" = ? AND "effdays" > 0
+           ORDER BY "_recno" DESC)",
+        {key(ctmno)}, [&](const db::RowReader& r) {
+            const Date end = dateAt(r, 1), st2 = dateAt(r, 2);
+            if (st2 != start || (!end.isEmpty() && end >= st2)) return true;
+            before = Validity{true, dateAt(r, 0), end};
+            return false;
+        });
+    return before;
+}
+
 // The member's end date moved back by `days` of document `m`: to what it was before (`st`, `end`)
-// when nothing moved it since `m`'s move left it at `after`, else by the days alone. An end date
-// that is empty (no end) stays so. `m` takes the dates before and after.
+// when nothing moved it since `m`'s move left it at `after`, else by the days alone. Days alone that
+// leave nothing of the run of validity the member's start date began (the end back on the start or
+// before it: the sale that began the run was taken back before this one) give back the dates before
+// that run. An end date that is empty (no end) stays so. `m` takes the dates before and after.
 void moveDaysBack(db::Database& db, SaleMoves& m, const Decimal& days, bool exact, const Date& st,
                   const Date& end, const Date& after) {
     if (days.isZero()) return;
@@ -178,12 +197,38 @@ void moveDaysBack(db::Database& db, SaleMoves& m, const Decimal& days, bool exac
         newEnd = end;
     } else if (!v.end.isEmpty()) {
         newEnd = v.end.addDays(-static_cast<int>(days.round(0).toInt()));
+        if (days > Decimal() && !v.st.isEmpty() && newEnd <= v.st)
+            if (const std::optional<Validity> before = beforeRunOf(db, m.ctmno, v.st)) {
+                newSt = before->st;
+                newEnd = before->end;
+            }
     }
     m.stdate = v.st;
     m.enddate = v.end;
     m.stdate2 = newSt;
     m.enddate2 = newEnd;
     if (newSt != v.st || newEnd != v.end) writeValidity(db, m.ctmno, newSt, newEnd);
+}
+
+// A kind its returns gave back more of than the sale holds now (the sale adjustment moved the
+// sale's payments to another kind after a return) has nothing left, and what it went over comes off
+// the other kinds, the largest first: what is left of the kinds adds up to what is left of the sale.
+void netOverReturned(Kinds& kept) {
+    Decimal over;
+    for (Decimal& k : kept)
+        if (k < Decimal()) {
+            over -= k;
+            k = Decimal();
+        }
+    while (over > Decimal()) {
+        Decimal* largest = nullptr;
+        for (Decimal& k : kept)
+            if (k > Decimal() && (!largest || k > *largest)) largest = &k;
+        if (!largest) break;
+        const Decimal out = std::min(*largest, over);
+        *largest -= out;
+        over -= out;
+    }
 }
 
 }  // namespace
@@ -323,6 +368,7 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
             left.lastEnd = r.enddate2;
         }
     }
+    netOverReturned(left.kept);
     return left;
 }
 
