@@ -341,6 +341,7 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
         left.usepoint = s.usepoint;
         left.days = s.days;
     }
+    if (s.days > Decimal()) left.daysNow = daysOfLines(db, tradeno);
     // The end date the latest move left, known only when the sale's own is.
     long long latest = s.recorded && !s.days.isZero() ? s.recno : -1;
     if (latest >= 0) left.lastEnd = s.enddate2;
@@ -414,7 +415,9 @@ SaleMoves takeBackOf(const SaleLeft& left, const TakeBack& t, const Decimals& de
             }
         addpoint = std::min((addpoint * f).round(dec.qty), addpoint);
         usepoint = std::min((usepoint * f).round(dec.qty), usepoint);
-        days = std::min(std::max(t.days, Decimal()).round(0), days);
+        Decimal part = std::max(t.days, Decimal());
+        if (s.days > Decimal()) part = left.daysNow > Decimal() ? part * s.days / left.daysNow : days * f;
+        days = std::min(part.round(0), days);
     }
     if (t.split)
         for (PayBox b : kPayBoxes)

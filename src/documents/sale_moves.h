@@ -94,6 +94,7 @@ struct SaleLeft {
     Kinds kept{};                              // left of each kind: the sale's less its returns' in force
     Decimal total;                             // left of its total
     Decimal prepay, addpoint, usepoint, days;  // left of what it moved of the member's
+    Decimal daysNow;                           // the days its lines give at their goods' days now
     Date lastEnd;                              // the end date its latest move left; empty when not known
     // What went back without money: the allowances and what went on account, as they are left.
     Decimal withoutMoney() const;
@@ -105,11 +106,13 @@ struct SaleLeft {
 SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<std::string>& leaving = {},
                   const LegacyRule& legacy = LegacyRule::inForce());
 
-// The part of what is left that a return takes back.
+// The part of what is left that a return takes back. Its days are those the sale added for the goods
+// returned: their days now over the days all the sale's lines give now (the goods' days may have
+// been changed since the sale), by its amount when the sale's goods give no days now.
 struct TakeBack {
     Decimal amount;                // the return's total (positive): its share of what is left
     bool all = false;              // the return leaves nothing of the sale: all that is left goes back
-    Decimal days;                  // the validity days of the goods it returns (at most what is left)
+    Decimal days;                  // the validity days of the goods it returns, at their goods' days now
     const Kinds* split = nullptr;  // a whole return's refund split of the refund kinds (refundKind)
 };
 // The return's part, negative, as its document carries it (tradeno and tamount its own to set).

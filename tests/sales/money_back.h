@@ -373,6 +373,24 @@ inline const std::vector<StepsCase>& moneyBackSteps() {
              return afterSteps(s, second, {s.giveBack(second, false).numbers.at(0)}, "M002");
          },
          "cashpay -500 addpoint -5; all cashpay -500 addpoint -5 |  |  2025-01-31 | G1 10.0"},
+        // The goods' days changed after the sale: a unit back takes the days it added, not those
+        // it would add now.
+        {"a validity card's days changed to 45 on the goods, a unit back, then the other",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M002", {{"V1", "2"}}, {{"cashpay", "1000"}});
+             s.exec("UPDATE GOODS SET effdays = 45 WHERE goodno = 'V1'");
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             EXPECT_EQ(s.memberNow("M002"), "points 5 | 2025-03-07 2025-04-06");
+             return afterSteps(s, no, {first, s.giveBack(no, true).numbers.at(0)}, "M002");
+         },
+         "cashpay -500 addpoint -5; cashpay -500 addpoint -5; all cashpay -1000 addpoint -10 |  |  2025-01-31 | G1 10.0"},
+        {"a validity card's days taken off the goods, a unit back",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M002", {{"V1", "2"}}, {{"cashpay", "1000"}});
+             s.exec("UPDATE GOODS SET effdays = 0 WHERE goodno = 'V1'");
+             return afterSteps(s, no, {s.giveBack(no, false).numbers.at(0)}, "M002");
+         },
+         "cashpay -500 addpoint -5; all cashpay -500 addpoint -5 | points 5 | 2025-03-07 2025-04-06 | G1 10.0"},
         // The adjustment says the sale was paid by card after its first unit went back in cash: what is
         // left to give back is the other unit, by card, not the card's whole 200.
         {"a unit back in cash, the payments moved to the card, the rest back",
