@@ -407,6 +407,19 @@ inline const std::vector<StepsCase>& moneyBackSteps() {
          },
          "cashpay -100 addpoint -1; crdpay -100 addpoint -1; "
          "all cashpay -100 crdpay -100 addpoint -2 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        {"a unit back, that return's refund moved to the card, the rest back",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M001", {{"G1", "2"}}, {{"cashpay", "200"}});
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             const auto loaded = hd::sales::loadAdjustment(s.data(), first);
+             hd::sales::SaleAdjustment b = *loaded;
+             b.cashpay = hd::Decimal();
+             b.crdpay = hd::Decimal(-100);
+             EXPECT_TRUE(hd::sales::confirmAdjustment(s.data(), loaded, b).ok);
+             return afterSteps(s, no, {first, s.giveBack(no, true).numbers.at(0)});
+         },
+         "crdpay -100 addpoint -1; cashpay -100 addpoint -1; "
+         "all cashpay -100 crdpay -100 addpoint -2 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
         {"a unit of a discounted sale back, the sale voided after that return's void",
          [](MoneyShop& s) {
              const std::string no = rung(s, "M001", {{"G1", "2"}}, {{"discount", "50"}, {"cashpay", "150"}});
@@ -423,11 +436,38 @@ inline const std::vector<StepsCase>& moneyBackSteps() {
     return cases;
 }
 
+// The members' balances as they stand, and as the rebuilds count them from the documents in force
+// (the points of the sales and returns, the write-offs of other 2): the two agree after any steps.
+inline std::string balancesMoved(MoneyShop& s) {
+    std::string out;
+    for (const char* ctmno : {"M001", "M002"}) {
+        const hd::Decimal points = s.decimal("SELECT pointqty FROM CTM WHERE ctmno = ?", {ctmno}),
+                          prepay = s.decimal("SELECT prepay FROM CTM WHERE ctmno = ?", {ctmno});
+        out += std::string(ctmno) + " " + points.toString(0) + " " + prepay.toString(0) + " ";
+    }
+    return out;
+}
+inline std::string balancesCounted(MoneyShop& s) {
+    std::string out;
+    for (const char* ctmno : {"M001", "M002"}) {
+        const hd::Decimal points = s.decimal(
+                              "SELECT SUM(addpoint - usepoint) FROM OUTP WHERE outmark <> 1 AND ctmno = ?", {ctmno}),
+                          written = s.decimal("SELECT SUM(othpay2) FROM OUTP WHERE outmark <> 1 AND ctmno = ?",
+                                              {ctmno});
+        // The shop's members start at 50 points and 800 prepaid (M001), nothing (M002), no document.
+        const bool first = std::string(ctmno) == "M001";
+        const hd::Decimal p0(first ? 50 : 0), b0(first ? 800 : 0);
+        out += std::string(ctmno) + " " + (p0 + points).toString(0) + " " + (b0 - written).toString(0) + " ";
+    }
+    return out;
+}
+
 inline void moneyBackInSteps(const std::function<std::string()>& server) {
     for (const StepsCase& c : moneyBackSteps()) {
         SCOPED_TRACE(c.what);
         MoneyShop s(server());
         EXPECT_EQ(c.run(s), c.want);
+        EXPECT_EQ(balancesMoved(s), balancesCounted(s));
     }
 }
 
