@@ -436,28 +436,22 @@ inline const std::vector<StepsCase>& moneyBackSteps() {
     return cases;
 }
 
-// The members' balances as they stand, and as the rebuilds count them from the documents in force
-// (the points of the sales and returns, the write-offs of other 2): the two agree after any steps.
-inline std::string balancesMoved(MoneyShop& s) {
+// The members' balances as they stand, or (`counted`) as the rebuilds count them from the documents
+// in force (the points of the sales and returns, the write-offs of other 2) on the shop's starting
+// balances (M001 50 points and 800 prepaid, M002 nothing, no document): the two agree after any steps.
+inline std::string balances(MoneyShop& s, bool counted) {
     std::string out;
     for (const char* ctmno : {"M001", "M002"}) {
-        const hd::Decimal points = s.decimal("SELECT pointqty FROM CTM WHERE ctmno = ?", {ctmno}),
-                          prepay = s.decimal("SELECT prepay FROM CTM WHERE ctmno = ?", {ctmno});
-        out += std::string(ctmno) + " " + points.toString(0) + " " + prepay.toString(0) + " ";
-    }
-    return out;
-}
-inline std::string balancesCounted(MoneyShop& s) {
-    std::string out;
-    for (const char* ctmno : {"M001", "M002"}) {
-        const hd::Decimal points = s.decimal(
-                              "SELECT SUM(addpoint - usepoint) FROM OUTP WHERE outmark <> 1 AND ctmno = ?", {ctmno}),
-                          written = s.decimal("SELECT SUM(othpay2) FROM OUTP WHERE outmark <> 1 AND ctmno = ?",
-                                              {ctmno});
-        // The shop's members start at 50 points and 800 prepaid (M001), nothing (M002), no document.
         const bool first = std::string(ctmno) == "M001";
-        const hd::Decimal p0(first ? 50 : 0), b0(first ? 800 : 0);
-        out += std::string(ctmno) + " " + (p0 + points).toString(0) + " " + (b0 - written).toString(0) + " ";
+        hd::Decimal points = s.decimal("SELECT pointqty FROM CTM WHERE ctmno = ?", {ctmno}),
+                    prepay = s.decimal("SELECT prepay FROM CTM WHERE ctmno = ?", {ctmno});
+        if (counted) {
+            points = hd::Decimal(first ? 50 : 0) +
+                     s.decimal("SELECT SUM(addpoint - usepoint) FROM OUTP WHERE outmark <> 1 AND ctmno = ?", {ctmno});
+            prepay = hd::Decimal(first ? 800 : 0) -
+                     s.decimal("SELECT SUM(othpay2) FROM OUTP WHERE outmark <> 1 AND ctmno = ?", {ctmno});
+        }
+        out += std::string(ctmno) + " " + points.toString(0) + " " + prepay.toString(0) + " ";
     }
     return out;
 }
@@ -467,7 +461,7 @@ inline void moneyBackInSteps(const std::function<std::string()>& server) {
         SCOPED_TRACE(c.what);
         MoneyShop s(server());
         EXPECT_EQ(c.run(s), c.want);
-        EXPECT_EQ(balancesMoved(s), balancesCounted(s));
+        EXPECT_EQ(balances(s, false), balances(s, true));
     }
 }
 
