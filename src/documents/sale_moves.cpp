@@ -71,7 +71,7 @@ Decimal daysOfLines(db::Database& db, const std::string& tradeno) {
 struct Header {
     std::string mtradeno, ctmno;
     Payments p;
-    Decimal tamount, retcash, addpoint, usepoint;
+    Decimal tamount, retcash, addpoint, usepoint, amount, tax;
     int outmark = 0, stmark = 0;
 };
 
@@ -80,7 +80,7 @@ std::optional<Header> headerOf(db::Database& db, const std::string& tradeno) {
     db.query(
         R"(SELECT "mtradeno", "ctmno", "tamount", "cashpay", "crdpay", "billpay", "pcardpay", "debtamt",
                "discount", "othpay1", "othpay2", "othpay3", "retcash", "addpoint", "usepoint", "outmark",
-               "stmark"
+               "stmark", "amount", "tax"
            FROM "OUTP"
            WHERE "_del" = 0 AND "tradeno" = ?
            ORDER BY "_recno" LIMIT 1)",
@@ -103,6 +103,8 @@ std::optional<Header> headerOf(db::Database& db, const std::string& tradeno) {
             x.usepoint = money(r, 14);
             x.outmark = static_cast<int>(r.int64(15));
             x.stmark = static_cast<int>(r.int64(16));
+            x.amount = money(r, 17);
+            x.tax = money(r, 18);
             h = x;
             return false;
         });
@@ -246,6 +248,8 @@ SaleMoves movesOf(db::Database& db, const std::string& tradeno, const LegacyRule
     if (h) {
         m.found = true;
         m.tamount = h->tamount;
+        m.amount = h->amount;
+        m.tax = h->tax;
     }
     if (readRow(db, tradeno, m)) {
         m.recorded = true;
@@ -318,6 +322,8 @@ Decimal SaleLeft::withoutMoney() const {
 void SaleLeft::take(const SaleMoves& back) {
     for (size_t i = 0; i < kept.size(); ++i) kept[i] += back.kept[i];
     total += back.tamount;
+    amount += back.amount;
+    tax += back.tax;
     prepay += back.prepay;
     addpoint += back.addpoint;
     usepoint += back.usepoint;
@@ -335,6 +341,8 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
     const SaleMoves& s = left.sale;
     left.kept = s.kept;
     left.total = s.tamount;
+    left.amount = s.amount;
+    left.tax = s.tax;
     if (!s.undone) {
         left.prepay = s.prepay;
         left.addpoint = s.addpoint;
@@ -359,6 +367,8 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
         const SaleMoves r = movesOf(db, no, legacy);
         for (size_t i = 0; i < left.kept.size(); ++i) left.kept[i] += r.kept[i];
         left.total += r.tamount;
+        left.amount += r.amount;
+        left.tax += r.tax;
         if (r.undone) continue;
         left.prepay += r.prepay;
         left.addpoint += r.addpoint;
@@ -373,6 +383,10 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
     return left;
 }
 
+bool takesAll(const SaleLeft& left, const TakeBack& t) {
+    return left.found && (t.all || t.amount >= left.total);
+}
+
 SaleMoves takeBackOf(const SaleLeft& left, const TakeBack& t, const Decimals& dec) {
     SaleMoves back;
     const SaleMoves& s = left.sale;
@@ -381,7 +395,7 @@ SaleMoves takeBackOf(const SaleLeft& left, const TakeBack& t, const Decimals& de
     back.prepayKind = s.prepayKind;
     back.pointsKind = s.pointsKind;
     if (!left.found) return back;
-    const bool all = t.all || t.amount >= left.total;
+    const bool all = takesAll(left, t);
     Kinds share{};
     for (size_t i = 0; i < share.size(); ++i) share[i] = std::max(left.kept[i], Decimal());
     Decimal prepay = std::max(left.prepay, Decimal()), addpoint = std::max(left.addpoint, Decimal()),

@@ -420,6 +420,44 @@ inline const std::vector<StepsCase>& moneyBackSteps() {
          },
          "crdpay -100 addpoint -1; cashpay -100 addpoint -1; "
          "all cashpay -100 crdpay -100 addpoint -2 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        // Tax added on each line rounds the three parts to 35; the sale's total is 104. The last
+        // part's document is what is left of the sale: 34, its tax 1.
+        {"three at 33 with tax added, a unit at a time",
+         [](MoneyShop& s) {
+             s.flag("2", 205, "0");
+             s.open();
+             s.memberOnSale("M001");
+             s.line("G1", "3", "33");
+             s.pay("cashpay", "104");
+             s.setNumber("B00001");
+             EXPECT_TRUE(s.save().saved());
+             s.desk->startSale();
+             Parts parts;
+             for (int i = 0; i < 3; ++i) parts.push_back(s.giveBack("B00001", false).numbers.at(0));
+             EXPECT_EQ(s.rows("SELECT amount, tax, tamount FROM OUTP WHERE mtradeno = 'B00001' ORDER BY _recno"),
+                       (std::vector<std::string>{"-33 -2 -35", "-33 -2 -35", "-33 -1 -34"}));
+             return afterSteps(s, "B00001", parts);
+         },
+         "cashpay -35; cashpay -35 addpoint -1; cashpay -34; all cashpay -104 addpoint -1 | points 50 prepay 800 "
+         "|  2025-12-31 | G1 10.0"},
+        // A discount line of the sale stays with it: the second unit's document is the 50 left.
+        {"two units and a discount line, a unit at a time",
+         [](MoneyShop& s) {
+             s.memberOnSale("M001");
+             s.line("G1", "2");
+             s.line("DIS", "1", "-50");
+             s.pay("cashpay", "150");
+             s.setNumber("B00001");
+             EXPECT_TRUE(s.save().saved());
+             s.desk->startSale();
+             const std::string first = s.giveBack("B00001", false).numbers.at(0);
+             const std::string second = s.giveBack("B00001", false).numbers.at(0);
+             EXPECT_EQ(s.rows("SELECT tamount FROM OUTP WHERE mtradeno = 'B00001' ORDER BY _recno"),
+                       (std::vector<std::string>{"-100", "-50"}));
+             return afterSteps(s, "B00001", {first, second});
+         },
+         "cashpay -100 addpoint -1; cashpay -50; all cashpay -150 addpoint -1 | points 50 prepay 800 "
+         "|  2025-12-31 | G1 10.0"},
         {"a unit of a discounted sale back, the sale voided after that return's void",
          [](MoneyShop& s) {
              const std::string no = rung(s, "M001", {{"G1", "2"}}, {{"discount", "50"}, {"cashpay", "150"}});
