@@ -440,6 +440,23 @@ inline const std::vector<StepsCase>& moneyBackSteps() {
          },
          "cashpay -35; cashpay -35 addpoint -1; cashpay -34; all cashpay -104 addpoint -1 | points 50 prepay 800 "
          "|  2025-12-31 | G1 10.0"},
+        {"three at 33.33 by cash and card, amounts to two places, a unit at a time",
+         [](MoneyShop& s) {
+             for (int pos : {250, 251, 252}) s.flag("", pos, "2");
+             s.open();
+             s.memberOnSale("M001");
+             s.line("G1", "3", "33.33");
+             s.pay("cashpay", "60");
+             s.pay("crdpay", "39.99");
+             s.setNumber("B00001");
+             EXPECT_TRUE(s.save().saved());
+             s.desk->startSale();
+             for (int i = 0; i < 3; ++i) s.giveBack("B00001", i == 2);
+             EXPECT_EQ(s.rows("SELECT cashpay, crdpay, tamount FROM OUTP WHERE mtradeno = 'B00001' ORDER BY _recno"),
+                       (std::vector<std::string>{"-20 -13.33 -33.33", "-20 -13.33 -33.33", "-20 -13.33 -33.33"}));
+             return afterSteps(s, "B00001", {});
+         },
+         "all cashpay -60 crdpay -40 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
         // A discount line of the sale stays with it: the second unit's document is the 50 left.
         {"two units and a discount line, a unit at a time",
          [](MoneyShop& s) {

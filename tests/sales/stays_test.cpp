@@ -257,20 +257,3 @@ TEST(Stays, EveryStayPaysOnceOnTheServer) {
 }
 
 }  // namespace
-
-namespace {
-TEST(Probe, FlatPartReturn) {
-    StayShop s("");
-    s.sell("F1", "2");
-    std::string out = ::testing::PrintToString(s.rows("SELECT goodno, tradeqty, tradeno FROM MINDATA")) + " | ";
-    const sales::ReturnOutcome r = hdtest::returnOf(s, "A00001", false, [](db::Cursor& c) {
-        c.replace("chomark", db::Value(1));
-        c.replace("tradeqty2", db::Value(hdtest::dec("1")));
-    });
-    out += r.said.message + " | ";
-    out += ::testing::PrintToString(s.rows("SELECT goodno, tradeqty, tradeno FROM MINDATA")) + " | ";
-    out += "kiosk " + s.kiosk("2025-03-07", 10, 30).said.message + " | ";
-    out += ::testing::PrintToString(s.exitAt(10, 30)) + ::testing::PrintToString(s.visitRows());
-    ADD_FAILURE() << out;
-}
-}  // namespace
