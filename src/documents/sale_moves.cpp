@@ -71,7 +71,7 @@ Decimal daysOfLines(db::Database& db, const std::string& tradeno) {
 struct Header {
     std::string mtradeno, ctmno;
     Payments p;
-    Decimal tamount, retcash, addpoint, usepoint;
+    Decimal tamount, retcash, addpoint, usepoint, amount, tax;
     int outmark = 0, stmark = 0;
 };
 
@@ -80,7 +80,7 @@ std::optional<Header> headerOf(db::Database& db, const std::string& tradeno) {
     db.query(
         R"(SELECT "mtradeno", "ctmno", "tamount", "cashpay", "crdpay", "billpay", "pcardpay", "debtamt",
                "discount", "othpay1", "othpay2", "othpay3", "retcash", "addpoint", "usepoint", "outmark",
-               "stmark"
+               "stmark", "amount", "tax"
            FROM "OUTP"
            WHERE "_del" = 0 AND "tradeno" = ?
            ORDER BY "_recno" LIMIT 1)",
@@ -103,6 +103,8 @@ std::optional<Header> headerOf(db::Database& db, const std::string& tradeno) {
             x.usepoint = money(r, 14);
             x.outmark = static_cast<int>(r.int64(15));
             x.stmark = static_cast<int>(r.int64(16));
+            x.amount = money(r, 17);
+            x.tax = money(r, 18);
             h = x;
             return false;
         });
@@ -164,9 +166,28 @@ void writeValidity(db::Database& db, const std::string& ctmno, const Date& st, c
                 db.fieldValue("CTM", "enddate", db::Value(end)), key(ctmno)});
 }
 
+// The dates that stood before the sale that began the member's run of validity on `start`: the
+// latest sale of theirs that found the validity ended (or none) and started it again that day.
+std::optional<Validity> beforeRunOf(db::Database& db, const std::string& ctmno, const Date& start) {
+    std::optional<Validity> before;
+    db.query(
+        R"(SELECT "stdate", "enddate", "stdate2" FROM "SALEMOVE"
+           WHERE "_del" = 0 AND "ctmno" = ? AND "effdays" > 0
+           ORDER BY "_recno" DESC)",
+        {key(ctmno)}, [&](const db::RowReader& r) {
+            const Date end = dateAt(r, 1), st2 = dateAt(r, 2);
+            if (st2 != start || (!end.isEmpty() && end >= st2)) return true;
+            before = Validity{true, dateAt(r, 0), end};
+            return false;
+        });
+    return before;
+}
+
 // The member's end date moved back by `days` of document `m`: to what it was before (`st`, `end`)
-// when nothing moved it since `m`'s move left it at `after`, else by the days alone. An end date
-// that is empty (no end) stays so. `m` takes the dates before and after.
+// when nothing moved it since `m`'s move left it at `after`, else by the days alone. Days alone that
+// leave nothing of the run of validity the member's start date began (the end back on the start or
+// before it: the sale that began the run was taken back before this one) give back the dates before
+// that run. An end date that is empty (no end) stays so. `m` takes the dates before and after.
 void moveDaysBack(db::Database& db, SaleMoves& m, const Decimal& days, bool exact, const Date& st,
                   const Date& end, const Date& after) {
     if (days.isZero()) return;
@@ -178,12 +199,38 @@ void moveDaysBack(db::Database& db, SaleMoves& m, const Decimal& days, bool exac
         newEnd = end;
     } else if (!v.end.isEmpty()) {
         newEnd = v.end.addDays(-static_cast<int>(days.round(0).toInt()));
+        if (days > Decimal() && !v.st.isEmpty() && newEnd <= v.st)
+            if (const std::optional<Validity> before = beforeRunOf(db, m.ctmno, v.st)) {
+                newSt = before->st;
+                newEnd = before->end;
+            }
     }
     m.stdate = v.st;
     m.enddate = v.end;
     m.stdate2 = newSt;
     m.enddate2 = newEnd;
     if (newSt != v.st || newEnd != v.end) writeValidity(db, m.ctmno, newSt, newEnd);
+}
+
+// A kind its returns gave back more of than the sale holds now (the sale adjustment moved the
+// sale's payments to another kind after a return) has nothing left, and what it went over comes off
+// the other kinds, the largest first: what is left of the kinds adds up to what is left of the sale.
+void netOverReturned(Kinds& kept) {
+    Decimal over;
+    for (Decimal& k : kept)
+        if (k < Decimal()) {
+            over -= k;
+            k = Decimal();
+        }
+    while (over > Decimal()) {
+        Decimal* largest = nullptr;
+        for (Decimal& k : kept)
+            if (k > Decimal() && (!largest || k > *largest)) largest = &k;
+        if (!largest) break;
+        const Decimal out = std::min(*largest, over);
+        *largest -= out;
+        over -= out;
+    }
 }
 
 }  // namespace
@@ -201,6 +248,8 @@ SaleMoves movesOf(db::Database& db, const std::string& tradeno, const LegacyRule
     if (h) {
         m.found = true;
         m.tamount = h->tamount;
+        m.amount = h->amount;
+        m.tax = h->tax;
     }
     if (readRow(db, tradeno, m)) {
         m.recorded = true;
@@ -273,6 +322,8 @@ Decimal SaleLeft::withoutMoney() const {
 void SaleLeft::take(const SaleMoves& back) {
     for (size_t i = 0; i < kept.size(); ++i) kept[i] += back.kept[i];
     total += back.tamount;
+    amount += back.amount;
+    tax += back.tax;
     prepay += back.prepay;
     addpoint += back.addpoint;
     usepoint += back.usepoint;
@@ -290,12 +341,15 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
     const SaleMoves& s = left.sale;
     left.kept = s.kept;
     left.total = s.tamount;
+    left.amount = s.amount;
+    left.tax = s.tax;
     if (!s.undone) {
         left.prepay = s.prepay;
         left.addpoint = s.addpoint;
         left.usepoint = s.usepoint;
         left.days = s.days;
     }
+    if (s.days > Decimal()) left.daysNow = daysOfLines(db, tradeno);
     // The end date the latest move left, known only when the sale's own is.
     long long latest = s.recorded && !s.days.isZero() ? s.recno : -1;
     if (latest >= 0) left.lastEnd = s.enddate2;
@@ -313,6 +367,8 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
         const SaleMoves r = movesOf(db, no, legacy);
         for (size_t i = 0; i < left.kept.size(); ++i) left.kept[i] += r.kept[i];
         left.total += r.tamount;
+        left.amount += r.amount;
+        left.tax += r.tax;
         if (r.undone) continue;
         left.prepay += r.prepay;
         left.addpoint += r.addpoint;
@@ -323,7 +379,12 @@ SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<s
             left.lastEnd = r.enddate2;
         }
     }
+    netOverReturned(left.kept);
     return left;
+}
+
+bool takesAll(const SaleLeft& left, const TakeBack& t) {
+    return left.found && (t.all || t.amount >= left.total);
 }
 
 SaleMoves takeBackOf(const SaleLeft& left, const TakeBack& t, const Decimals& dec) {
@@ -334,7 +395,7 @@ SaleMoves takeBackOf(const SaleLeft& left, const TakeBack& t, const Decimals& de
     back.prepayKind = s.prepayKind;
     back.pointsKind = s.pointsKind;
     if (!left.found) return back;
-    const bool all = t.all || t.amount >= left.total;
+    const bool all = takesAll(left, t);
     Kinds share{};
     for (size_t i = 0; i < share.size(); ++i) share[i] = std::max(left.kept[i], Decimal());
     Decimal prepay = std::max(left.prepay, Decimal()), addpoint = std::max(left.addpoint, Decimal()),
@@ -368,7 +429,9 @@ SaleMoves takeBackOf(const SaleLeft& left, const TakeBack& t, const Decimals& de
             }
         addpoint = std::min((addpoint * f).round(dec.qty), addpoint);
         usepoint = std::min((usepoint * f).round(dec.qty), usepoint);
-        days = std::min(std::max(t.days, Decimal()).round(0), days);
+        Decimal part = std::max(t.days, Decimal());
+        if (s.days > Decimal()) part = left.daysNow > Decimal() ? part * s.days / left.daysNow : days * f;
+        days = std::min(part.round(0), days);
     }
     if (t.split)
         for (PayBox b : kPayBoxes)

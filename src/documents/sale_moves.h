@@ -24,7 +24,12 @@
 // - the void of a return: undoMoves of the return's row puts back what it took, so its sale holds it
 //   again.
 // The end date goes back to what it was when nothing else moved it since, otherwise by the days
-// alone, so the days of a later sale or of leave stay. A document saved before SALEMOVE existed is
+// alone, so the days of a later sale or of leave stay; days alone that leave nothing of the run of
+// validity a sale began (the sale that started an expired member again was taken back first) give
+// back the dates before that run. A part's days are those the sale added for the goods it returns,
+// whatever the goods' days are now. What is left of a kind never goes below 0: a kind its returns
+// gave back more of than the sale holds now (the adjustment moved the payments) is netted off the
+// others. A document saved before SALEMOVE existed is
 // read from its header as the settings say now (movesOf): the change out of the cash first, the
 // write-off and points by 5/120 and 5/83, the days of its lines' goods by 4/380, the dates unknown.
 //
@@ -60,6 +65,7 @@ struct SaleMoves {
     Date stdate, enddate;        // the member's validity before the move
     Date stdate2, enddate2;      // and after it
     Decimal tamount;             // the document's total
+    Decimal amount, tax;         // its amount and tax (tamount = amount + tax)
     bool found = false;          // the document is on file
     bool recorded = false;       // read from its row (else worked out from the document)
     bool undone = false;         // its void put it back
@@ -93,7 +99,9 @@ struct SaleLeft {
     SaleMoves sale;                            // what the sale moved
     Kinds kept{};                              // left of each kind: the sale's less its returns' in force
     Decimal total;                             // left of its total
+    Decimal amount, tax;                       // left of its amount and tax
     Decimal prepay, addpoint, usepoint, days;  // left of what it moved of the member's
+    Decimal daysNow;                           // the days its lines give at their goods' days now
     Date lastEnd;                              // the end date its latest move left; empty when not known
     // What went back without money: the allowances and what went on account, as they are left.
     Decimal withoutMoney() const;
@@ -105,15 +113,20 @@ struct SaleLeft {
 SaleLeft saleLeft(db::Database& db, const std::string& tradeno, const std::set<std::string>& leaving = {},
                   const LegacyRule& legacy = LegacyRule::inForce());
 
-// The part of what is left that a return takes back.
+// The part of what is left that a return takes back. Its days are those the sale added for the goods
+// returned: their days now over the days all the sale's lines give now (the goods' days may have
+// been changed since the sale), by its amount when the sale's goods give no days now.
 struct TakeBack {
     Decimal amount;                // the return's total (positive): its share of what is left
     bool all = false;              // the return leaves nothing of the sale: all that is left goes back
-    Decimal days;                  // the validity days of the goods it returns (at most what is left)
+    Decimal days;                  // the validity days of the goods it returns, at their goods' days now
     const Kinds* split = nullptr;  // a whole return's refund split of the refund kinds (refundKind)
 };
-// The return's part, negative, as its document carries it (tradeno and tamount its own to set).
+// The return's part, negative, as its document carries it (tradeno and its totals its own to set).
+// A part of `amount` at or above what is left of the sale's total takes all that is left
+// (takesAll): the document's totals are then what is left of the sale's, never more.
 SaleMoves takeBackOf(const SaleLeft& left, const TakeBack& t, const Decimals& dec);
+bool takesAll(const SaleLeft& left, const TakeBack& t);
 // A refund split that gives back more of a kind than is left of it, or less than nothing: the
 // refusal naming the kind; nothing when it may stand.
 core::Outcome splitRefusal(const SaleLeft& left, const Kinds& split, int amountDecimals);

@@ -468,10 +468,16 @@ struct ReturnDocs {
         }
         bool all = true;
         for (const auto& [goodno, qty] : q) all = all && qty <= Decimal();
+        const cashier::TakeBack part{-head.num("tamount"), all, days, all ? split : nullptr};
+        // The last of the sale: the document's totals are what is left of the sale's, so the
+        // returns never add up to more than it (lines rounded one by one, a discount line kept).
+        if (cashier::takesAll(l, part)) setTotals(-std::max(l.amount, Decimal()), -std::max(l.tax, Decimal()));
         const Decimal tamount = head.num("tamount");
-        cashier::SaleMoves back = cashier::takeBackOf(l, {-tamount, all, days, all ? split : nullptr}, dec);
+        cashier::SaleMoves back = cashier::takeBackOf(l, {-tamount, all, days, part.split}, dec);
         back.tradeno = no;
         back.tamount = tamount;
+        back.amount = head.num("amount");
+        back.tax = head.num("tax");
         for (cashier::PayBox b : cashier::kPayBoxes)
             setHead(cashier::payField(b), cashier::kindOf(back.kept, b));
         setHead("addpoint", back.addpoint);

@@ -288,4 +288,236 @@ inline void moneyBackByEveryRoute(const std::function<std::string()>& server) {
     }
 }
 
+// Sales taken back in steps: parts one after the other, a return voided between two, what the
+// member did meanwhile, the sale adjustment between two returns, amounts with decimals. Each case
+// says what the return documents in force gave back in all and where the member and the stock stand.
+struct StepsCase {
+    const char* what;
+    std::function<std::string(MoneyShop&)> run;  // what the steps leave, as the case says it
+    const char* want;
+};
+
+inline std::string voidOf(MoneyShop& s, const std::string& no) {
+    return hd::invoices::voidMessage(hd::invoices::voidDocument(s.data(), hd::invoices::VoidKind::Sale, no, {},
+                                                                hd::invoices::VoidModules::fromSettings(),
+                                                                day("2025-03-07"), "11:00"))
+        .message;
+}
+
+inline std::string rung(MoneyShop& s, const char* ctmno, std::vector<std::pair<const char*, const char*>> lines,
+                        std::vector<std::pair<const char*, const char*>> pay) {
+    return ringAndSave(s, {"", ctmno, std::move(lines), std::move(pay), false, "", "", ""});
+}
+
+// What the returns of `no` gave back, each part ("; ") then in all, the member and the goods G1 stock.
+inline std::string afterSteps(MoneyShop& s, const std::string& no, const std::vector<std::string>& parts,
+                              const char* ctmno = "M001") {
+    std::string out;
+    for (const std::string& p : parts) out += s.carried(p) + "; ";
+    return out + "all " + s.givenBack(no) + " | " + s.memberNow(ctmno) + " | G1 " +
+           s.value("SELECT quantity FROM GOODS WHERE goodno = 'G1'");
+}
+
+inline const std::vector<StepsCase>& moneyBackSteps() {
+    using Parts = std::vector<std::string>;
+    static const std::vector<StepsCase> cases = {
+        {"cash, card and the write-off with change, a unit at a time",
+         [](MoneyShop& s) {
+             const std::string no =
+                 rung(s, "M001", {{"G1", "3"}}, {{"cashpay", "200"}, {"crdpay", "100"}, {"othpay2", "50"}});
+             Parts parts;
+             for (int i = 0; i < 3; ++i) parts.push_back(s.giveBack(no, i == 2).numbers.at(0));
+             return afterSteps(s, no, parts);
+         },
+         "cashpay -50 crdpay -33 othpay2 -17 addpoint -1; cashpay -49 crdpay -34 othpay2 -17 addpoint -1; "
+         "cashpay -51 crdpay -33 othpay2 -16 addpoint -1; "
+         "all cashpay -150 crdpay -100 othpay2 -50 addpoint -3 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        {"a unit back, that return voided, the whole back",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M001", {{"G1", "2"}}, {{"cashpay", "500"}});
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             EXPECT_EQ(voidOf(s, first), "作廢成功!");
+             return afterSteps(s, no, {s.giveBack(no, true).numbers.at(0)});
+         },
+         "cashpay -200 addpoint -2; all cashpay -200 addpoint -2 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        {"points earned and spent, then spent on another sale before each return",
+         [](MoneyShop& s) {
+             const std::string no =
+                 rung(s, "M001", {{"G1", "2"}}, {{"othpay3", "40"}, {"usepoint", "40"}, {"cashpay", "160"}});
+             const std::string other =
+                 rung(s, "M001", {{"G1", "1"}}, {{"othpay3", "12"}, {"usepoint", "12"}, {"cashpay", "88"}});
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             EXPECT_EQ(voidOf(s, other), "作廢成功!");
+             return afterSteps(s, no, {first, s.giveBack(no, true).numbers.at(0)});
+         },
+         "cashpay -80 othpay3 -20 addpoint -1 usepoint -20; cashpay -80 othpay3 -20 addpoint -1 usepoint -20; "
+         "all cashpay -160 othpay3 -40 addpoint -2 usepoint -40 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        // The first card started the expired member's validity again; the second extended it. Taken
+        // back first one first, the second's days no longer rest on anything: the member is expired
+        // as before either, not valid for the day the first began.
+        {"two validity cards of an expired member returned first one first",
+         [](MoneyShop& s) {
+             const std::string first = rung(s, "M002", {{"V1", "1"}}, {{"cashpay", "500"}});
+             const std::string second = rung(s, "M002", {{"V1", "1"}}, {{"cashpay", "500"}});
+             EXPECT_EQ(s.memberNow("M002"), "points 10 | 2025-03-07 2025-05-06");
+             s.giveBack(first, true);
+             EXPECT_EQ(s.memberNow("M002"), "points 5 | 2025-03-07 2025-04-06");
+             return afterSteps(s, second, {s.giveBack(second, true).numbers.at(0)}, "M002");
+         },
+         "cashpay -500 addpoint -5; all cashpay -500 addpoint -5 |  |  2025-01-31 | G1 10.0"},
+        {"two validity cards of an expired member, the first voided, the second's line returned",
+         [](MoneyShop& s) {
+             const std::string first = rung(s, "M002", {{"V1", "1"}}, {{"cashpay", "500"}});
+             const std::string second = rung(s, "M002", {{"V1", "1"}}, {{"cashpay", "500"}});
+             EXPECT_EQ(voidOf(s, first), "作廢成功!");
+             return afterSteps(s, second, {s.giveBack(second, false).numbers.at(0)}, "M002");
+         },
+         "cashpay -500 addpoint -5; all cashpay -500 addpoint -5 |  |  2025-01-31 | G1 10.0"},
+        // The goods' days changed after the sale: a unit back takes the days it added, not those
+        // it would add now.
+        {"a validity card's days changed to 45 on the goods, a unit back, then the other",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M002", {{"V1", "2"}}, {{"cashpay", "1000"}});
+             s.exec("UPDATE GOODS SET effdays = 45 WHERE goodno = 'V1'");
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             EXPECT_EQ(s.memberNow("M002"), "points 5 | 2025-03-07 2025-04-06");
+             return afterSteps(s, no, {first, s.giveBack(no, true).numbers.at(0)}, "M002");
+         },
+         "cashpay -500 addpoint -5; cashpay -500 addpoint -5; all cashpay -1000 addpoint -10 |  |  2025-01-31 | G1 10.0"},
+        {"a validity card's days taken off the goods, a unit back",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M002", {{"V1", "2"}}, {{"cashpay", "1000"}});
+             s.exec("UPDATE GOODS SET effdays = 0 WHERE goodno = 'V1'");
+             return afterSteps(s, no, {s.giveBack(no, false).numbers.at(0)}, "M002");
+         },
+         "cashpay -500 addpoint -5; all cashpay -500 addpoint -5 | points 5 | 2025-03-07 2025-04-06 | G1 10.0"},
+        // The adjustment says the sale was paid by card after its first unit went back in cash: what is
+        // left to give back is the other unit, by card, not the card's whole 200.
+        {"a unit back in cash, the payments moved to the card, the rest back",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M001", {{"G1", "2"}}, {{"cashpay", "500"}});
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             const auto loaded = hd::sales::loadAdjustment(s.data(), no);
+             hd::sales::SaleAdjustment b = *loaded;
+             b.cashpay = b.retcash = hd::Decimal();
+             b.crdpay = hd::Decimal(200);
+             EXPECT_TRUE(hd::sales::confirmAdjustment(s.data(), loaded, b).ok);
+             EXPECT_EQ(hd::sales::saleForReturn(s.data(), no).refund.card, hd::Decimal(100));
+             return afterSteps(s, no, {first, s.giveBack(no, false).numbers.at(0)});
+         },
+         "cashpay -100 addpoint -1; crdpay -100 addpoint -1; "
+         "all cashpay -100 crdpay -100 addpoint -2 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        {"a unit back, that return's refund moved to the card, the rest back",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M001", {{"G1", "2"}}, {{"cashpay", "200"}});
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             const auto loaded = hd::sales::loadAdjustment(s.data(), first);
+             hd::sales::SaleAdjustment b = *loaded;
+             b.cashpay = hd::Decimal();
+             b.crdpay = hd::Decimal(-100);
+             EXPECT_TRUE(hd::sales::confirmAdjustment(s.data(), loaded, b).ok);
+             return afterSteps(s, no, {first, s.giveBack(no, true).numbers.at(0)});
+         },
+         "crdpay -100 addpoint -1; cashpay -100 addpoint -1; "
+         "all cashpay -100 crdpay -100 addpoint -2 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        // Tax added on each line rounds the three parts to 35; the sale's total is 104. The last
+        // part's document is what is left of the sale: 34, its tax 1.
+        {"three at 33 with tax added, a unit at a time",
+         [](MoneyShop& s) {
+             s.flag("2", 205, "0");
+             s.open();
+             s.memberOnSale("M001");
+             s.line("G1", "3", "33");
+             s.pay("cashpay", "104");
+             s.setNumber("B00001");
+             EXPECT_TRUE(s.save().saved());
+             s.desk->startSale();
+             Parts parts;
+             for (int i = 0; i < 3; ++i) parts.push_back(s.giveBack("B00001", false).numbers.at(0));
+             EXPECT_EQ(s.rows("SELECT amount, tax, tamount FROM OUTP WHERE mtradeno = 'B00001' ORDER BY _recno"),
+                       (std::vector<std::string>{"-33 -2 -35", "-33 -2 -35", "-33 -1 -34"}));
+             return afterSteps(s, "B00001", parts);
+         },
+         "cashpay -35; cashpay -35 addpoint -1; cashpay -34; all cashpay -104 addpoint -1 | points 50 prepay 800 "
+         "|  2025-12-31 | G1 10.0"},
+        {"three at 33.33 by cash and card, amounts to two places, a unit at a time",
+         [](MoneyShop& s) {
+             for (int pos : {250, 251, 252}) s.flag("", pos, "2");
+             s.open();
+             s.memberOnSale("M001");
+             s.line("G1", "3", "33.33");
+             s.pay("cashpay", "60");
+             s.pay("crdpay", "39.99");
+             s.setNumber("B00001");
+             EXPECT_TRUE(s.save().saved());
+             s.desk->startSale();
+             for (int i = 0; i < 3; ++i) s.giveBack("B00001", i == 2);
+             EXPECT_EQ(s.rows("SELECT cashpay, crdpay, tamount FROM OUTP WHERE mtradeno = 'B00001' ORDER BY _recno"),
+                       (std::vector<std::string>{"-20 -13.33 -33.33", "-20 -13.33 -33.33", "-20 -13.33 -33.33"}));
+             return afterSteps(s, "B00001", {});
+         },
+         "all cashpay -60 crdpay -40 | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+        // A discount line of the sale stays with it: the second unit's document is the 50 left.
+        {"two units and a discount line, a unit at a time",
+         [](MoneyShop& s) {
+             s.memberOnSale("M001");
+             s.line("G1", "2");
+             s.line("DIS", "1", "-50");
+             s.pay("cashpay", "150");
+             s.setNumber("B00001");
+             EXPECT_TRUE(s.save().saved());
+             s.desk->startSale();
+             const std::string first = s.giveBack("B00001", false).numbers.at(0);
+             const std::string second = s.giveBack("B00001", false).numbers.at(0);
+             EXPECT_EQ(s.rows("SELECT tamount FROM OUTP WHERE mtradeno = 'B00001' ORDER BY _recno"),
+                       (std::vector<std::string>{"-100", "-50"}));
+             return afterSteps(s, "B00001", {first, second});
+         },
+         "cashpay -100 addpoint -1; cashpay -50; all cashpay -150 addpoint -1 | points 50 prepay 800 "
+         "|  2025-12-31 | G1 10.0"},
+        {"a unit of a discounted sale back, the sale voided after that return's void",
+         [](MoneyShop& s) {
+             const std::string no = rung(s, "M001", {{"G1", "2"}}, {{"discount", "50"}, {"cashpay", "150"}});
+             const std::string first = s.giveBack(no, false).numbers.at(0);
+             const std::string parts = afterSteps(s, no, {first});
+             EXPECT_EQ(voidOf(s, no), "此銷貨單已有退貨單(" + first + "),請先作廢退貨單後再作廢!");
+             EXPECT_EQ(voidOf(s, first), "作廢成功!");
+             EXPECT_EQ(voidOf(s, no), "作廢成功!");
+             return parts + " / " + afterSteps(s, no, {});
+         },
+         "cashpay -75 discount -25 addpoint -1; all cashpay -75 discount -25 addpoint -1 | points 50 prepay 800 "
+         "|  2025-12-31 | G1 9.0 / all  | points 50 prepay 800 |  2025-12-31 | G1 10.0"},
+    };
+    return cases;
+}
+
+// The members' balances as they stand, or (`counted`) as the rebuilds count them from the documents
+// in force (the points of the sales and returns, the write-offs of other 2) on the shop's starting
+// balances (M001 50 points and 800 prepaid, M002 nothing, no document): the two agree after any steps.
+inline std::string balances(MoneyShop& s, bool counted) {
+    std::string out;
+    for (const char* ctmno : {"M001", "M002"}) {
+        const bool first = std::string(ctmno) == "M001";
+        hd::Decimal points = s.decimal("SELECT pointqty FROM CTM WHERE ctmno = ?", {ctmno}),
+                    prepay = s.decimal("SELECT prepay FROM CTM WHERE ctmno = ?", {ctmno});
+        if (counted) {
+            points = hd::Decimal(first ? 50 : 0) +
+                     s.decimal("SELECT SUM(addpoint - usepoint) FROM OUTP WHERE outmark <> 1 AND ctmno = ?", {ctmno});
+            prepay = hd::Decimal(first ? 800 : 0) -
+                     s.decimal("SELECT SUM(othpay2) FROM OUTP WHERE outmark <> 1 AND ctmno = ?", {ctmno});
+        }
+        out += std::string(ctmno) + " " + points.toString(0) + " " + prepay.toString(0) + " ";
+    }
+    return out;
+}
+
+inline void moneyBackInSteps(const std::function<std::string()>& server) {
+    for (const StepsCase& c : moneyBackSteps()) {
+        SCOPED_TRACE(c.what);
+        MoneyShop s(server());
+        EXPECT_EQ(c.run(s), c.want);
+        EXPECT_EQ(balances(s, false), balances(s, true));
+    }
+}
+
 }  // namespace hdtest

@@ -13,6 +13,10 @@ TEST(MoneyBack, EachRouteGivesBackWhatTheSaleKeptToWhereItCameFrom) {
     hdtest::moneyBackByEveryRoute([] { return std::string(); });
 }
 
+TEST(MoneyBack, TakenBackInStepsNothingGoesBackTwiceOrStaysWithTheMember) {
+    hdtest::moneyBackInSteps([] { return std::string(); });
+}
+
 // 退貨重開 after some of the sale went back alone starts from what is left, as its refund does: the
 // goods refunded before are neither charged nor sold again. Two lines of one goods, one unit back:
 // the whole return takes all that is left of both.
@@ -160,3 +164,4 @@ TEST(MoneyBack, SalesSavedBeforeTheRecordAreUndoneFromTheirHeaders) {
 }
 
 }  // namespace
+

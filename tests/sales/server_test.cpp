@@ -128,6 +128,13 @@ TEST(OnTheServer, EachRouteGivesBackWhatTheSaleKeptToWhereItCameFrom) {
     hdtest::moneyBackByEveryRoute(serverDatabase);
 }
 
+TEST(OnTheServer, TakenBackInStepsNothingGoesBackTwiceOrStaysWithTheMember) {
+    if (!hdtest::PgCluster::get() && std::getenv("HD_SKIP_POSTGRES"))
+        GTEST_SKIP() << hdtest::PgCluster::why();
+    ASSERT_TRUE(hdtest::PgCluster::get()) << hdtest::PgCluster::why();
+    hdtest::moneyBackInSteps(serverDatabase);
+}
+
 TEST(OnTheServer, LeaveMovesTheEndDateAndTheDonationCodesAreSearched) {
     const std::string server = serverDatabase();
     if (server.empty() && std::getenv("HD_SKIP_POSTGRES")) GTEST_SKIP() << hdtest::PgCluster::why();

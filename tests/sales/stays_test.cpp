@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "cashier/lookups.h"
 #include "inventory/masters.h"
 #include "support/pg_cluster.h"
 #include "ticket_shop.h"
@@ -78,9 +79,10 @@ struct StayShop : hdtest::Shop {
     }
 };
 
-enum Route { Void, Return, Kiosk, KioskAfterVoid, Counter, GoodsDeleted };
+enum Route { Void, Return, Kiosk, KioskAfterVoid, Counter, GoodsDeleted, ReopenedVoided, HalfBack };
 const char* const kRouteNames[] = {"void",    "whole return", "kiosk scan", "kiosk scan after the void",
-                                   "counter", "goods deleted meanwhile"};
+                                   "counter", "goods deleted meanwhile", "退貨重開, that sale voided",
+                                   "half a unit back alone"};
 
 struct Expect {
     std::vector<std::string> lines;  // billed into the open sale ("line_no pkno goodno qty price")
@@ -127,6 +129,10 @@ std::vector<Stay> stays() {
             {KioskAfterVoid, {{}, {unpaid}, kSettle}},
             {Counter, {{}, {leftPaid}}},
             {GoodsDeleted, {{}, {leftPaid}}},
+            // The reopened sale paid the stay what the first sold it; its void unpays exactly that.
+            {ReopenedVoided, {{"1 1 T1 1.5 300"}, {leftUnpaid}}},
+            // An hour left paid: the 20 minutes past it are billed.
+            {HalfBack, {{"1 1 T1 1 100"}, {leftPaid}}},
         }},
         {"an hour and a half of the room, 100 minutes", [](StayShop& s) { s.sell("T1", "1.5"); }, "T1", 11, 40, {
             {Void, {{"1 1 T1 1.5 300", "2 2 T1 1 50"}, {leftUnpaid}}},
@@ -194,6 +200,32 @@ void everyStayPaysOnce(const std::function<std::string()>& server) {
                 case Counter:
                     billed = s.exitAt(stay.hh, stay.mm);
                     break;
+                case ReopenedVoided: {
+                    s.returned();
+                    cashier::reopenSaleLines(*s.desk, "A00001");
+                    s.pay("cashpay", s.num("tamount").toString().c_str());
+                    s.setNumber("A00009");
+                    const cashier::SaveResult saved = s.save();
+                    ASSERT_TRUE(saved.saved()) << saved.said.message;
+                    s.desk->startSale();
+                    EXPECT_EQ(invoices::voidMessage(invoices::voidDocument(s.data(), invoices::VoidKind::Sale,
+                                                                           "A00009", {}, {}, day("2025-03-07"),
+                                                                           "10:10"))
+                                  .message,
+                              "作廢成功!\n入場中之批次" + key + "改為未付款,出場時計費");
+                    billed = s.exitAt(stay.hh, stay.mm);
+                    break;
+                }
+                case HalfBack: {
+                    const sales::ReturnOutcome r = hdtest::returnOf(s, "A00001", false, [](db::Cursor& c) {
+                        c.replace("chomark", db::Value(1));
+                        c.replace("tradeqty2", db::Value(hdtest::dec("0.5")));
+                    });
+                    EXPECT_EQ(r.said.message, "存檔成功!\n入場中之批次" + key + "已付時數改為60分鐘,其餘出場時計費");
+                    EXPECT_EQ(s.kiosk("2025-03-07", stay.hh, stay.mm).said.message, kSettle);
+                    billed = s.exitAt(stay.hh, stay.mm);
+                    break;
+                }
                 case GoodsDeleted: {
                     // Refused while the guest is inside, and while the exit's lines wait in the open
                     // sale; free once they are dropped.
