@@ -18,7 +18,8 @@
 //   member-import      the import window over the 100,000-member file / the file read and written raw
 //   ticket-batch       the batch ticket window's run of 99,999 typed numbers (its stall; the run is
 //                      taken away again after it is timed)
-//   cashier-sale       the sales screen ringing up and paying one sale (memory)
+//   cashier-day        the real program from its start: the login, the menu, the sales screen and
+//                      200 sales rung up and paid in cash (its memory as it goes, a sale's time)
 //   backup             the rotating backup / the raw online backup and a full check of the copy
 //   quick-search       the main menu's member search by a number and with no match
 //
@@ -38,7 +39,10 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -63,7 +67,10 @@
 #include "cashier/payform.h"
 #include "cashier/pickers.h"
 #include "cashier/windows.h"
+#include "app/hourdesk/program.h"
+#include "core/accounts.h"
 #include "core/backup.h"
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/tables.h"
@@ -73,6 +80,7 @@
 #include "members/ctm_pickers.h"
 #include "members/member_import.h"
 #include "members/windows.h"
+#include "menu/tile.h"
 #include "menu/funhk.h"
 #include "menu/quick_search.h"
 #include "menu/windows.h"
@@ -88,6 +96,8 @@
 #include "tickets/ttickadd.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/task_window.h"
+#include "ui/dialogs/message_drawer.h"
+#include "ui/forms/fonts_ahead.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_table.h"
@@ -156,7 +166,9 @@ private:
 };
 
 // The longest stretch, past a task's first second, in which its window did not stand with a bar
-// that counts (a task shows its window after 0.4 s): looked at every 50 ms of the window's thread.
+// that counts and moves (a task shows its window after 0.4 s): a bar missing, or one that shows a
+// total but stands still, counts from the last moment it moved. Looked at every 50 ms of the
+// window's thread.
 class BarWatch {
 public:
     BarWatch() {
@@ -165,7 +177,6 @@ public:
     void start() {
         clock_.start();
         task_ = nullptr;
-        badFrom_ = -1;
         worst_ = 0;
         timer_.start(50);
     }
@@ -174,6 +185,8 @@ public:
         timer_.stop();
         return static_cast<double>(worst_) / 1000.0;
     }
+    // Where the longest stretch ended, for the log.
+    const std::string& where() const { return where_; }
 
 private:
     void look() {
@@ -183,8 +196,8 @@ private:
         if (t != task_ || (t && t->title() != title_)) {
             task_ = t;
             title_ = t ? t->title() : std::string();
-            since_ = now;
-            badFrom_ = -1;
+            since_ = moved_ = now;
+            last_ = {};
         }
         if (!t) return;
         const core::TaskControl::State st = t->control().state();
@@ -192,28 +205,37 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets())
             shown = shown || (w->objectName() == "taskwindow" && w->isVisible() &&
                               w->findChild<QPushButton*>("cancelbtn"));
-        const bool good = now - since_ < 1000 || st.cancelled || (shown && st.total > 0);
-        if (good) {
-            badFrom_ = -1;
-            return;
+        const bool counts = shown && st.total > 0;
+        if (st.cancelled || (counts && (st.done != last_.done || st.total != last_.total || st.text != last_.text)))
+            moved_ = now;
+        last_ = st;
+        // The first second is the wait's own.
+        const qint64 still = now - std::max(moved_, since_ + 1000);
+        if (still > worst_) {
+            worst_ = still;
+            where_ = title_ + ": " + st.text + " " + std::to_string(st.done) + "/" + std::to_string(st.total) +
+                     (counts ? "" : " (no counting bar)");
         }
-        if (badFrom_ < 0) badFrom_ = now;
-        worst_ = std::max(worst_, now - badFrom_);
     }
 
     QTimer timer_;
     QElapsedTimer clock_;
     core::Task* task_ = nullptr;
-    std::string title_;
-    qint64 since_ = 0, badFrom_ = -1, worst_ = 0;
+    std::string title_, where_;
+    core::TaskControl::State last_;
+    qint64 since_ = 0, moved_ = 0, worst_ = 0;
 };
 
 // What one action in a process of its own reports.
 struct Took {
     double wall = -1;  // the action, seconds
     double end = -1;   // a list: from Ctrl+End (or its last-row picture) to its last screen painted
+    double drag = -1;  // a list: from letting go of the scroll handle dragged to its middle to the rows painted
+    double page = -1;  // a list: from Page Down there to the next screen painted
+    // A cashier's day: VmRSS (MB) at the menu after the login, after the 10th sale and after the last.
+    double atMenu = -1, atTenth = -1, atLast = -1;
     double stall = 0;  // the longest stall of the window's thread, seconds
-    double busy = 0;   // the longest stretch a wait over a second showed no counting bar, seconds
+    double busy = 0;   // the longest a wait's bar stood still or was missing past its first second, seconds
     double hwm = 0;    // VmHWM, MB
     long long rows = 0;
 };
@@ -511,8 +533,69 @@ void ctrlEnd(QWidget* w) {
     QApplication::sendEvent(w, &e);
 }
 
+// Whether the list shows the rows of its screen (none is being waited for): its first and last
+// row on screen each show a value.
+bool screenShown(ui::GridView& g) {
+    ui::CursorModel& m = *g.cursorModel();
+    if (m.counting() || !m.counted()) return false;
+    auto filled = [&](int row) {
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (!m.text(m.listRow(row), c).isEmpty()) return true;
+        return false;
+    };
+    const int rows = m.rowCount();
+    return rows == 0 || (filled(0) && filled(rows - 1));
+}
+
+// Paints `w` until the list's screen shows its rows; the seconds it took from `since`.
+double untilShown(QWidget& w, ui::GridView& g, double since) {
+    (void)w.grab();
+    while (!screenShown(g) && benchNow() - since < 120) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        (void)w.grab();
+    }
+    if (!screenShown(g)) std::fprintf(stderr, "the list did not show its rows\n");
+    return benchNow() - since;
+}
+
+// The scroll bar's handle, as a hand holds it.
+struct OpenBar : QScrollBar {
+    using QScrollBar::initStyleOption;
+};
+QPoint handleCentre(QScrollBar* bar) {
+    QStyleOptionSlider o;
+    static_cast<OpenBar*>(bar)->initStyleOption(&o);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar).center();
+}
+
+// The scroll handle dragged from where it stands to the middle of its groove in ten moves, the
+// window painting between them, and let go; then Page Down. Each timed until its screen shows.
+void dragAndPage(QWidget& w, ui::GridView& g, Took& t) {
+    QScrollBar* bar = g.verticalScrollBar();
+    if (!bar->isVisible() || bar->maximum() == 0) return;
+    const QPoint from = handleCentre(bar);
+    const QPoint to(from.x(), bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    for (int k = 1; k <= 10; ++k) {
+        QTest::mouseMove(bar, from + (to - from) * k / 10);
+        (void)w.grab();
+        QApplication::processEvents();
+    }
+    const double t0 = benchNow();
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    t.drag = untilShown(w, g, t0);
+    const int top = g.cursorModel()->top();
+    const double t1 = benchNow();
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&g, &e);
+    t.page = untilShown(w, g, t1);
+    if (g.cursorModel()->windowed() && g.cursorModel()->top() != top + g.cursorModel()->rowCount())
+        std::fprintf(stderr, "Page Down moved from list row %d to %d\n", top, g.cursorModel()->top());
+}
+
 // A list window of pickers: opened by `open` (modal), its first screen painted; then Ctrl+End in
-// its list and its last screen painted; closed.
+// its list and its last screen painted; the handle dragged to the middle and Page Down there;
+// closed.
 Took pickerList(const std::function<void()>& open) {
     Took t;
     double t0 = benchNow();
@@ -523,10 +606,10 @@ Took pickerList(const std::function<void()>& open) {
         g->setFocus();
         const double t1 = benchNow();
         ctrlEnd(g);
-        (void)p.grab();
-        t.end = benchNow() - t1;
+        t.end = untilShown(p, *g, t1);
         t.rows = g->cursorModel()->listRows();
         if (g->currentListRow() != t.rows - 1) std::fprintf(stderr, "Ctrl+End did not reach the last row\n");
+        dragAndPage(p, *g, t);
         p.cancel();
     });
     open();
@@ -556,6 +639,7 @@ Took detailWindow(const std::string& from, const std::string& to) {
     t.end = benchNow() - t1;
     if (w.grid->currentRow() != t.rows - 1)
         std::fprintf(stderr, "the last-row picture did not reach the last row\n");
+    dragAndPage(w, *w.grid, t);
     return t;
 }
 
@@ -580,49 +664,217 @@ Took reportWindow(const std::function<void(W&)> inputs) {
     return t;
 }
 
-// A cashier's session: the main menu, from it the sales screen, a sale of three goods typed in
-// and paid in cash, the change shown and closed; the screen and the menu left.
-Took cashierSale() {
+// ---------------------------------------------------------------- a cashier's day
+
+double vmRssMb() {
+    std::ifstream f("/proc/self/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+// A hand at the real program: steps, each acted on from a timer once the window it needs is on top,
+// so that it acts inside whatever modal window the program has open. A step that is not ready
+// within a minute ends the process, saying which.
+class Hand {
+public:
+    Hand() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(5);
+        since_.start();
+    }
+    // Steps given while a step acts come next, before the steps given earlier.
+    void then(std::string what, std::function<bool()> ready, std::function<void()> act) {
+        Step s{std::move(what), std::move(ready), std::move(act)};
+        if (insertAt_ >= 0)
+            steps_.insert(steps_.begin() + insertAt_++, std::move(s));
+        else
+            steps_.push_back(std::move(s));
+    }
+    // A step in the modal window of that name, acted on once it stands on top.
+    void in(const QString& window, std::string what, std::function<void(QWidget&)> act) {
+        then(std::move(what), [window] { return top() && top()->objectName() == window; },
+             [act] { act(*top()); });
+    }
+    static QWidget* top() {
+        if (QWidget* m = QApplication::activeModalWidget()) return m;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w)) return w;
+        return nullptr;
+    }
+    template <class T = QWidget>
+    static T* child(QWidget& in, const QString& name) {
+        T* w = nullptr;
+        for (T* c : in.findChildren<T*>(name))
+            if (!w || (c->isVisible() && !w->isVisible())) w = c;
+        return w;
+    }
+    static void press(QWidget& in, const QString& name) {
+        if (auto* b = child<QAbstractButton>(in, name)) return b->click();
+        std::fprintf(stderr, "no button %s in %s\n", name.toUtf8().constData(), in.objectName().toUtf8().constData());
+    }
+    static void type(QWidget& in, const QString& name, const QString& text) {
+        auto* e = child<QLineEdit>(in, name);
+        if (!e) e = child(in, name) ? child(in, name)->findChild<QLineEdit*>() : nullptr;
+        if (!e) {
+            std::fprintf(stderr, "no box %s in %s\n", name.toUtf8().constData(), in.objectName().toUtf8().constData());
+            return;
+        }
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        // As a keyboard sends them, or the input method for a character no key has.
+        for (QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(e, c.toLatin1());
+                continue;
+            }
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(e, &down);
+        }
+    }
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void tick() {
+        // A step's act may open a modal window: the steps go on from this timer inside its loop.
+        if (steps_.empty()) return;
+        if (steps_.front().ready()) {
+            // Acted on from a timer of its own: Qt does not run this one again while its slot runs,
+            // and the act may stay in a modal window's loop.
+            if (qEnvironmentVariableIsSet("HD_BENCH_STEPS")) {
+                QWidget* t = top();
+                std::fprintf(stderr, "step: %s (%s)\n", steps_.front().what.c_str(),
+                             t ? t->objectName().toUtf8().constData() : "");
+            }
+            auto act = std::make_shared<std::function<void()>>(std::move(steps_.front().act));
+            steps_.pop_front();
+            since_.restart();
+            QTimer::singleShot(0, [this, act] {
+                insertAt_ = 0;
+                (*act)();
+                insertAt_ = -1;
+                since_.restart();
+            });
+        } else if (since_.elapsed() > 60000) {
+            QWidget* t = top();
+            std::string shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) {
+                    shown += " " + w->objectName().toStdString() + "(" + w->metaObject()->className() + ")";
+                    if (auto* b = qobject_cast<QMessageBox*>(w)) shown += " saying " + b->text().toStdString();
+                }
+            std::fprintf(stderr, "the step \"%s\" never came (%s on top; shown:%s)\n", steps_.front().what.c_str(),
+                         t ? t->objectName().toUtf8().constData() : "nothing", shown.c_str());
+            std::fflush(stderr);
+            _exit(3);
+        }
+    }
+    std::deque<Step> steps_;
+    QTimer timer_;
+    QElapsedTimer since_;
+    long insertAt_ = -1;
+};
+
+constexpr int kDaySales = 200;
+
+// A cashier's day in the real program, from its start in the site's folder: the login (the
+// site's first account made once, as a venue makes it), the menu, the sales screen, kDaySales
+// sales of three goods paid in cash, the change closed each time; the screen, the menu and the
+// program left. Its memory as it goes.
+Took cashierDay(QApplication& app) {
     Took t;
-    bool paid = false;
-    core::globals().flags.setNmark("4", 381, 1, "5");  // the input box starts with goods
-    whenUp<menu::Funhk>([&](menu::Funhk& m) {
-        (void)m.grab();
-        whenUp<cashier::Output4>([&](cashier::Output4& o) {
-            (void)o.grab();
-            const double t0 = benchNow();
+    Hand h;
+    // A person at the login reads it and types for a few seconds: the program's start is over by
+    // then (its check of the data file under way).
+    QElapsedTimer standing;
+    auto loginShown = [&standing] {
+        QWidget* w = Hand::top();
+        if (!w || w->objectName() != "password" || !w->isVisible()) return false;
+        if (!standing.isValid()) standing.start();
+        return standing.elapsed() >= 3000;
+    };
+    h.then("the login", loginShown, [&h] {
+        QWidget& login = *Hand::top();
+        if (!core::anyAccount(*core::globals().data)) {
+            // No account yet: the start-up code, and the first account (the steps first: the press
+            // stays in the account window's loop).
+            h.in("firstacct", "the first account", [](QWidget& f) {
+                Hand::type(f, "salesno", "U01");
+                Hand::type(f, "salesname", "收銀員");
+                Hand::type(f, "pw1", "bench1");
+                Hand::type(f, "pw2", "bench1");
+                Hand::press(f, "okbtn");
+            });
+            h.then("the account made",
+                   [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                   [] { qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons().front()->click(); });
+            h.then("the login again", [] { return Hand::top() && Hand::top()->objectName() == "password"; }, [] {
+                QWidget& l = *Hand::top();
+                Hand::type(l, "Stextbox1", "U01");
+                Hand::type(l, "Stextbox2", "bench1");
+                Hand::press(l, "Shape2");
+            });
+            Hand::type(login, "Stextbox1", "7319");
+            Hand::type(login, "Stextbox2", "7319");
+            Hand::press(login, "Shape2");
+        } else {
+            Hand::type(login, "Stextbox1", "U01");
+            Hand::type(login, "Stextbox2", "bench1");
+            Hand::press(login, "Shape2");
+        }
+    });
+    int sold = 0;
+    std::vector<double> each;
+    double saleFrom = 0;
+    std::function<void()> sale;
+    h.in("funhk", "the menu", [&](QWidget& menu) {
+        t.atMenu = vmRssMb();
+        core::globals().flags.setNmark("4", 381, 1, "5");  // the input box starts with goods
+        for (auto* tile : menu.findChildren<menu::MenuTile*>())
+            if (tile->caption() == "櫃檯作業" && tile->isVisible()) return tile->Shape1->click();
+        std::fprintf(stderr, "no tile 櫃檯作業\n");
+    });
+    sale = [&] {
+        h.in("output4", "sale " + std::to_string(sold + 1), [&](QWidget& w) {
+            auto& o = static_cast<cashier::Output4&>(w);
+            saleFrom = benchNow();
             for (const char* g : {"G00001", "G00002", "G00003"}) {
                 o.inputBox()->setFocus();
                 o.inputBox()->insert(g);
                 QTest::keyClick(o.inputBox(), Qt::Key_Return);
             }
-            whenUp<cashier::PayForm>([&](cashier::PayForm& f) {
-                QLineEdit* cash = f.box(cashier::PayBox::Cash);
-                cash->setFocus();
-                QApplication::processEvents();
-                QTest::keyClicks(cash, "10000");
-                f.box(cashier::PayBox::Discount)->setFocus();
-                whenUp<cashier::ChangeDisplay>([&](cashier::ChangeDisplay& c) {
-                    paid = true;
-                    c.okImage()->click();
-                });
-                f.tile("oktile")->click();
-            });
             o.area("checkout")->click();
-            (void)o.grab();
-            t.wall = benchNow() - t0;
-            o.area("exitbtn")->click();
         });
-        ui::openWindow("output4", &m, {1024, 768}, "前台收銀");
-        m.done(0);
-    });
-    // Behind them the program's frame, as it stands from the start.
-    ui::MainFrame frame;
-    frame.setUp();
-    frame.show();
-    menu::Funhk menu(1024, 768, &frame);
-    menu.run();
-    if (!paid) std::fprintf(stderr, "the sale was not paid\n");
+        h.in("payform", "the payment", [](QWidget& w) {
+            auto& f = static_cast<cashier::PayForm&>(w);
+            QLineEdit* cash = f.box(cashier::PayBox::Cash);
+            cash->setFocus();
+            QTest::keyClicks(cash, "10000");
+            f.box(cashier::PayBox::Discount)->setFocus();
+            f.tile("oktile")->click();
+        });
+        h.then("the change", [] { return qobject_cast<cashier::ChangeDisplay*>(QApplication::activeModalWidget()); },
+               [] { qobject_cast<cashier::ChangeDisplay*>(QApplication::activeModalWidget())->okImage()->click(); });
+        h.in("output4", "the sale stored", [&](QWidget& w) {
+            each.push_back(benchNow() - saleFrom);
+            ++sold;
+            if (sold == 10) t.atTenth = vmRssMb();
+            if (sold < kDaySales) return sale();
+            t.atLast = vmRssMb();
+            t.wall = median(each);
+            Hand::press(w, "exitbtn");
+            h.in("funhk", "leaving the menu", [](QWidget& m) { Hand::press(m, "Image4"); });
+            h.in("password", "leaving the program", [](QWidget& l) { Hand::press(l, "Shape1"); });
+        });
+    };
+    sale();
+    const int rc = app::runHourdesk(app);
+    if (rc != 0 || sold < kDaySales) std::fprintf(stderr, "the day ended after %d sales (%d)\n", sold, rc);
+    t.rows = sold;
     return t;
 }
 
@@ -745,7 +997,6 @@ Took ours(const std::string& action) {
     if (action == "stock-rebuild") return stockRebuildWindow();
     if (action == "member-import") return memberImportWindow();
     if (action == "ticket-batch") return ticketBatchWindow();
-    if (action == "cashier-sale") return cashierSale();
     if (action == "backup") return backupRun();
     if (action == "quick-search") return quickSearch();
     throw std::runtime_error("no action " + action);
@@ -917,9 +1168,11 @@ const char* kRawPairs =
     "ON "
     "h.tradeno = i.tradeno AND h._del = 0 WHERE i._del = 0) m GROUP BY m.stno, m.goodno";
 
-// A list's first and last screen as the list reads them.
-Took rawScreens(Raw& raw, const std::string& first, const std::string& last,
-                const std::vector<std::string>& p = {}) {
+// A list's first and last screen as the list reads them, and the screen in its middle: the rows
+// `middle` live rows on, found by counting them in the order's index as a program of its own would
+// (the offset bound, the page read from the key it finds).
+Took rawScreens(Raw& raw, const std::string& first, const std::string& last, const std::vector<std::string>& p = {},
+                const std::string& middle = {}) {
     Took t;
     double t0 = benchNow();
     raw.readAll(first, p);
@@ -927,6 +1180,11 @@ Took rawScreens(Raw& raw, const std::string& first, const std::string& last,
     t0 = benchNow();
     raw.readAll(last, p);
     t.end = benchNow() - t0;
+    if (!middle.empty()) {
+        t0 = benchNow();
+        raw.readAll(middle, p);
+        t.drag = benchNow() - t0;
+    }
     return t;
 }
 
@@ -992,7 +1250,12 @@ Took yardstick(const std::string& action) {
     const char* lines = "SELECT * FROM OPITEM WHERE _del = 0 ";
     if (action == "list-every-sale")
         return rawScreens(raw, std::string(lines) + "ORDER BY tradeno, line_no, _recno LIMIT 20",
-                          std::string(lines) + "ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20");
+                          std::string(lines) + "ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20", {},
+                          std::string(lines) +
+                              "AND (tradeno, line_no) >= (SELECT tradeno, line_no FROM OPITEM WHERE _del = 0 ORDER "
+                              "BY tradeno, line_no, _recno LIMIT 1 OFFSET " +
+                              std::to_string(kSales * kLinesPerSale / 2) +
+                              ") ORDER BY tradeno, line_no, _recno LIMIT 20");
     if (action == "list-member-history")
         return rawScreens(
             raw, std::string(lines) + "AND ctmno = ? ORDER BY tradeno, line_no, _recno LIMIT 20",
@@ -1001,10 +1264,16 @@ Took yardstick(const std::string& action) {
     if (action == "list-sale-picker")
         return rawScreens(
             raw, "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno LIMIT 20",
-            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno DESC LIMIT 20");
+            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno DESC LIMIT 20", {},
+            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= (SELECT tradeno FROM OUTP WHERE _del = 0 ORDER BY "
+            "tradeno LIMIT 1 OFFSET " +
+                std::to_string(kSales / 2) + ") ORDER BY tradeno LIMIT 20");
     if (action == "list-member-picker")
         return rawScreens(raw, "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno LIMIT 20",
-                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno DESC LIMIT 20");
+                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno DESC LIMIT 20", {},
+                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= (SELECT ctmno FROM CTM WHERE _del = 0 ORDER "
+                          "BY ctmno, _recno LIMIT 1 OFFSET " +
+                              std::to_string(kMembers / 2) + ") ORDER BY ctmno, _recno LIMIT 20");
     if (action == "detail-month")
         return timed([&] { return raw.readAll(kRawDetail, {kMonthFromIso, kMonthToIso}); });
     if (action == "detail-year")
@@ -1027,7 +1296,29 @@ Took yardstick(const std::string& action) {
 // The child: one action (or its yardstick) in this process; prints what it took.
 int child(const std::string& action, const std::string& side) {
     Took t;
-    if (side == "raw") {
+    if (action == "cashier-day" && side == "ours") {
+        // The program as its main() starts it, in the site's folder.
+        if (chdir(siteDir().c_str()) != 0) return 2;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        ui::FontsAhead fonts;
+        core::readDataAhead(siteDir());
+        ui::QtMessageDrawer drawer;
+        int argc = 1;
+        char name[] = "hourdesk";
+        char* argv[] = {name, nullptr};
+        core::guardedMain<QApplication>(argc, argv, "hourdesk", "bench", &ui::showOutcome, [&](QApplication& app) {
+            core::setMessageDrawer(&drawer);
+            StallWatch stalls;
+            BarWatch bars;
+            stalls.start();
+            bars.start();
+            t = cashierDay(app);
+            t.stall = stalls.stop();
+            std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
+            t.busy = bars.stop();
+            return 0;
+        });
+    } else if (side == "raw") {
         t = yardstick(action);
     } else {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -1052,11 +1343,13 @@ int child(const std::string& action, const std::string& side) {
         t.stall = stalls.stop();
         std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
         t.busy = bars.stop();
+        if (t.busy > 0) std::fprintf(stderr, "%s: the bar stood longest at %s\n", action.c_str(), bars.where().c_str());
         tidyAfter(action);
         core::Init0();
     }
     t.hwm = hdbench::vmHwmMb();
-    std::printf("took %.6f %.6f %.6f %.6f %.1f %lld\n", t.wall, t.end, t.stall, t.busy, t.hwm, t.rows);
+    std::printf("took %.6f %.6f %.6f %.6f %.1f %lld %.6f %.6f %.1f %.1f %.1f\n", t.wall, t.end, t.stall, t.busy,
+                t.hwm, t.rows, t.drag, t.page, t.atMenu, t.atTenth, t.atLast);
     std::fflush(stdout);
     return 0;
 }
@@ -1065,8 +1358,9 @@ Took runChild(const std::string& action, const std::string& side) {
     const std::string out = hdbench::runSelf({"--hd-speed-child", action, side});
     Took t;
     const size_t at = out.rfind("took ");
-    if (at == std::string::npos || std::sscanf(out.c_str() + at, "took %lf %lf %lf %lf %lf %lld", &t.wall,
-                                               &t.end, &t.stall, &t.busy, &t.hwm, &t.rows) != 6) {
+    if (at == std::string::npos ||
+        std::sscanf(out.c_str() + at, "took %lf %lf %lf %lf %lf %lld %lf %lf %lf %lf %lf", &t.wall, &t.end, &t.stall,
+                    &t.busy, &t.hwm, &t.rows, &t.drag, &t.page, &t.atMenu, &t.atTenth, &t.atLast) != 11) {
         std::fprintf(stderr, "%s (%s) reported nothing:\n%s\n", action.c_str(), side.c_str(), out.c_str());
         t.wall = -1;
     }
@@ -1088,6 +1382,9 @@ struct Figures {
     double oursEnd() const { return med(ours, &Took::end); }
     double rawWall() const { return med(raw, &Took::wall); }
     double rawEnd() const { return med(raw, &Took::end); }
+    double oursDrag() const { return med(ours, &Took::drag); }
+    double rawDrag() const { return med(raw, &Took::drag); }
+    double oursPage() const { return med(ours, &Took::page); }
     double worst(double Took::*f) const {
         double w = 0;
         for (const Took& t : ours) w = std::max(w, t.*f);
@@ -1166,19 +1463,30 @@ std::string ratio(double r) {
     return b;
 }
 
+std::string msOr(double s) {
+    return s < 0 ? "-" : ms(s);
+}
+
 void printTable() {
-    std::printf("\n%-22s %12s %12s %12s %12s %8s %10s %10s %9s %11s\n", "action", "ours", "raw", "last row",
-                "raw last", "ratio", "stall", "no bar", "VmHWM", "rows");
+    std::printf("\n%-22s %12s %12s %12s %12s %8s %10s %10s %10s %10s %10s %9s %11s\n", "action", "ours", "raw",
+                "last row", "raw last", "ratio", "drag", "raw drag", "page down", "stall", "no bar", "VmHWM", "rows");
     for (const std::string& a : order()) {
         const Figures& f = figures()[a];
         if (f.ours.empty()) continue;
         const double r = f.rawWall() > 0 ? f.oursWall() / f.rawWall() : 0;
-        std::printf("%-22s %12s %12s %12s %12s %8s %10s %10s %6.0f MB %11lld\n", a.c_str(),
-                    ms(f.oursWall()).c_str(), f.raw.empty() ? "-" : ms(f.rawWall()).c_str(),
-                    f.oursEnd() < 0 ? "-" : ms(f.oursEnd()).c_str(),
-                    f.rawEnd() < 0 ? "-" : ms(f.rawEnd()).c_str(), f.raw.empty() ? "-" : ratio(r).c_str(),
-                    ms(f.worst(&Took::stall)).c_str(), ms(f.worst(&Took::busy)).c_str(), f.worst(&Took::hwm),
-                    f.ours.back().rows);
+        std::printf("%-22s %12s %12s %12s %12s %8s %10s %10s %10s %10s %10s %6.0f MB %11lld\n", a.c_str(),
+                    ms(f.oursWall()).c_str(), f.raw.empty() ? "-" : ms(f.rawWall()).c_str(), msOr(f.oursEnd()).c_str(),
+                    msOr(f.rawEnd()).c_str(), f.raw.empty() ? "-" : ratio(r).c_str(), msOr(f.oursDrag()).c_str(),
+                    msOr(f.rawDrag()).c_str(), msOr(f.oursPage()).c_str(), ms(f.worst(&Took::stall)).c_str(),
+                    ms(f.worst(&Took::busy)).c_str(), f.worst(&Took::hwm), f.ours.back().rows);
+    }
+    for (const std::string& a : order()) {
+        const Figures& f = figures()[a];
+        if (f.ours.empty() || f.worst(&Took::atLast) <= 0) continue;
+        std::printf("%s: VmRSS %.1f MB at the menu, %.1f MB after the 10th sale, %.1f MB after the %lldth (VmHWM %.1f MB); "
+                    "a sale %.1f ms (median)\n",
+                    a.c_str(), f.worst(&Took::atMenu), f.worst(&Took::atTenth), f.worst(&Took::atLast),
+                    f.ours.back().rows, f.worst(&Took::hwm), f.oursWall() * 1000);
     }
 }
 
@@ -1212,6 +1520,28 @@ void printGoals() {
         if (has(a) && fig[a].oursEnd() > worstList)
             worstList = fig[a].oursEnd(), which = std::string(a) + " last row";
     goal("list-windows", ms(worstList) + " (" + which + ")", "100 ms", worstList <= 0.1);
+    // A drag of the scroll handle to the middle of each list shows its rows within a second of
+    // letting go (the window keeps painting meanwhile: the stall goal), and Page Down from there
+    // shows the next screen as a move near the rows read does.
+    double worstDrag = -1, worstPage = -1;
+    std::string dragAt, pageAt;
+    for (const std::string& a : order()) {
+        if (!has(a)) continue;
+        if (fig[a].oursDrag() > worstDrag) worstDrag = fig[a].oursDrag(), dragAt = a;
+        if (fig[a].oursPage() > worstPage) worstPage = fig[a].oursPage(), pageAt = a;
+    }
+    if (worstDrag >= 0) {
+        goal("list-drag", ms(worstDrag) + " (" + dragAt + ")", "1000 ms", worstDrag <= 1.0);
+        goal("list-page", ms(worstPage) + " (" + pageAt + ")", "100 ms", worstPage <= 0.1);
+    }
+    // No list action (its opening, its last row, the drag and Page Down) freezes its window.
+    double listStall = 0;
+    std::string listStallAt;
+    for (const char* a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-member-picker",
+                          "detail-month", "detail-year"})
+        if (has(a) && fig[a].worst(&Took::stall) > listStall) listStall = fig[a].worst(&Took::stall), listStallAt = a;
+    if (!listStallAt.empty())
+        goal("list-stall", ms(listStall) + " (" + listStallAt + ")", "250 ms", listStall <= 0.25);
     for (const auto& [a, limit] : std::vector<std::pair<std::string, double>>{
              {"detail-month", 3}, {"goods-month", 3}, {"daily-day", 3}, {"backup", 2}})
         if (has(a) && !fig[a].raw.empty()) {
@@ -1224,19 +1554,24 @@ void printGoals() {
         if (!has(a)) continue;
         if (fig[a].worst(&Took::stall) > stall) stall = fig[a].worst(&Took::stall), stallAt = a;
         if (fig[a].worst(&Took::busy) > nobar) nobar = fig[a].worst(&Took::busy), nobarAt = a;
-        if (a != "cashier-sale" && fig[a].worst(&Took::hwm) > office)
+        if (a != "cashier-day" && fig[a].worst(&Took::hwm) > office)
             office = fig[a].worst(&Took::hwm), officeAt = a;
     }
     goal("stall", ms(stall) + (stallAt.empty() ? "" : " (" + stallAt + ")"), "250 ms", stall <= 0.25);
     goal("counting-bars",
          ms(nobar) + (nobarAt.empty() ? "" : " (" + nobarAt + ")") +
-             " without a counting bar past a wait's first second",
+             " that a wait's bar stood still or was missing past its first second",
          "1000 ms", nobar <= 1.0);
-    if (has("cashier-sale")) {
-        const double m = fig["cashier-sale"].worst(&Took::hwm);
-        char b[48];
-        std::snprintf(b, sizeof b, "%.0f MB", m);
-        goal("cashier-memory", b, "100 MB", m <= 100);
+    if (has("cashier-day")) {
+        // The real program from its start and login: its resident memory after the day's last sale,
+        // and how much it grew from the 10th sale to the last.
+        const Figures& d = fig["cashier-day"];
+        const double last = d.worst(&Took::atLast), grew = last - d.worst(&Took::atTenth);
+        char b[96];
+        std::snprintf(b, sizeof b, "%.1f MB after %d sales (VmHWM %.1f MB)", last, kDaySales, d.worst(&Took::hwm));
+        goal("cashier-memory", b, "100 MB", last > 0 && last <= 100);
+        std::snprintf(b, sizeof b, "%+.1f MB from the 10th sale to the %dth", grew, kDaySales);
+        goal("cashier-flat", b, "1.5 MB", last > 0 && grew <= 1.5);
     }
     char b[96];
     std::snprintf(b, sizeof b, "%.0f MB (%s)", office, officeAt.c_str());
@@ -1293,7 +1628,7 @@ int main(int argc, char** argv) {
         {"goods-month", true, runs, benchmark::kSecond},
         {"profit-month", true, runs, benchmark::kSecond},
         {"daily-day", true, runs, benchmark::kMillisecond},
-        {"cashier-sale", false, runs, benchmark::kMillisecond},
+        {"cashier-day", false, std::max(1, runs - 1), benchmark::kMillisecond},
         {"quick-search", false, 1, benchmark::kMillisecond},
         {"member-import", true, runs, benchmark::kSecond},
         {"ticket-batch", false, runs, benchmark::kMillisecond},

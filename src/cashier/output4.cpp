@@ -42,13 +42,13 @@ namespace hd::cashier {
 
 namespace {
 
-// A picture of the working folder's picture folder, else the one that ships.
-QPixmap picture(const QString& file, const QImage& shipped) {
+// A picture of the working folder's picture folder, else the one that ships, else the one drawn.
+QPixmap picture(const QString& file, QImage (*drawn)()) {
     const auto path = core::globals().workDir / "jpg" / file.toStdString();
     QPixmap p;
     if (std::filesystem::exists(path) && p.load(q(path.string()))) return p;
     if (p.load(":/hd/jpg/" + file)) return p;
-    return QPixmap::fromImage(shipped);
+    return QPixmap::fromImage(drawn());
 }
 
 // A file named in a setting or on a member: as given, or in the working folder.
@@ -162,12 +162,12 @@ void Output4::build() {
     QWidget* f = Form1();
     background_ = new QLabel(f);
     background_->setObjectName("background");
-    background_->setPixmap(picture("pos.jpg", layout::defaultBackground()));
+    background_->setPixmap(picture("pos.jpg", &layout::defaultBackground));
     background_->setScaledContents(true);
     banner_ = new QLabel(f);
     banner_->setObjectName("banner");
     banner_->setScaledContents(true);
-    banner_->setPixmap(picture("hkbanner.jpg", layout::defaultBanner()));
+    banner_->setPixmap(picture("hkbanner.jpg", &layout::defaultBanner));
     photo_ = new QLabel(f);
     photo_->setObjectName("photo");
     photo_->setScaledContents(true);
@@ -730,7 +730,7 @@ void Output4::refreshBoxes() {
     // A member's photo from the camera is a bitmap under a .JPG name: read by content.
     const std::filesystem::path photoFile = m ? siteFile(m->photo01) : std::filesystem::path();
     QPixmap face = photoFile.empty() ? QPixmap() : QPixmap::fromImage(ui::pictureFile(q(photoFile.string())));
-    if (face.isNull()) face = picture("NOPHOTO.PNG", layout::defaultPhoto());
+    if (face.isNull()) face = picture("NOPHOTO.PNG", &layout::defaultPhoto);
     photo_->setPixmap(face);
     // The counts and the current line.
     set("linecount", std::to_string(d.boxes.lineCount));

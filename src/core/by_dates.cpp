@@ -31,12 +31,16 @@ db::SqlValue added(const db::SqlValue& a, const db::SqlValue& b) {
 
 std::vector<std::string> datesOf(db::Database& db, const std::string& table, const Date& from, const Date& to) {
     const Sql t = Sql::tableName(db.catalogue(), table);
-    // The lowest and the highest alone, each one step along the index.
-    auto edge = [&](const Sql& pick, const std::string& after) {
+    // The lowest and the highest alone, each one step along the index. The dates are bounded
+    // below once (the first date given, else past the empty one): given two lower bounds the
+    // engine may walk the index from the lesser and test every row before the other.
+    const std::string fromIso = from.toIso();
+    auto edge = [&](const Sql& pick) {
         std::optional<std::string> v;
-        db.query(Sql("SELECT ") + pick + " FROM " + t +
-                     R"( WHERE "_del" = 0 AND "tradedate" > ? AND "tradedate" >= ? AND "tradedate" <= ?)",
-                 {after, from.toIso(), to.toIso()}, [&](const db::RowReader& r) {
+        const Sql lower = fromIso.empty() ? Sql(R"("tradedate" > ?)") : Sql(R"("tradedate" >= ?)");
+        db.query(Sql("SELECT ") + pick + " FROM " + t + R"( WHERE "_del" = 0 AND )" + lower +
+                     R"( AND "tradedate" <= ?)",
+                 {fromIso, to.toIso()}, [&](const db::RowReader& r) {
                      if (!r.isNull(0)) v = r.text(0);
                      return false;
                  });
@@ -51,8 +55,7 @@ std::vector<std::string> datesOf(db::Database& db, const std::string& table, con
                  return false;
              });
     if (empty) out.emplace_back();
-    const std::optional<std::string> lo = edge(Sql(R"(MIN("tradedate"))"), ""),
-                                     hi = edge(Sql(R"(MAX("tradedate"))"), "");
+    const std::optional<std::string> lo = edge(Sql(R"(MIN("tradedate"))")), hi = edge(Sql(R"(MAX("tradedate"))"));
     if (!lo || !hi) return out;
     const std::optional<Date> first = Date::fromIso(*lo), last = Date::fromIso(*hi);
     if (first && last && !first->isEmpty() && !last->isEmpty() && !(*last < *first)) {

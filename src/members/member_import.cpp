@@ -246,11 +246,16 @@ core::Outcome readIntoWork(importfile::CsvReader& csv, WorkRows& rows, char date
     return {};
 }
 
+// Work rows a statement of the store writes into the member table: a statement of a fraction of
+// a second, so that the bar counts on and a cancel is heard between them.
+constexpr size_t kStoreBatch = 500;
+
 // The test whether a number is on file and the writes run under the save's write lock: two
 // stations importing one file at once store each member once. Sets `out.ok` when stored; the
-// error said, or empty.
+// error said, or empty. The bar counts the work rows stored, a batch at a time; a cancel between
+// batches rolls the whole store back (core::TaskCancelled).
 std::string storeMembers(db::Database& d, const db::TableDef& w, const db::Sql& wName, ImportMode mode,
-                         ImportOutcome& out) {
+                         ImportOutcome& out, core::TaskControl* task) {
     const db::TableDef& ctm = *d.catalogue().table("CTM");
     const auto& cols = columns();
     const db::Sql ctmName = db::Sql::tableName(d.catalogue(), "CTM");
@@ -268,27 +273,68 @@ std::string storeMembers(db::Database& d, const db::TableDef& w, const db::Sql& 
     try {
         core::HeldLock lock(d);
         if (!lock.begin()) return {};
-        d.query(db::Sql("SELECT COUNT(*) FROM ") + wName + " w WHERE " + onFile, {},
+        // The work rows by their record numbers, in the order of their member numbers.
+        std::vector<int64_t> rows;
+        d.query(db::Sql(R"(SELECT w."_recno" FROM )") + wName + R"( w WHERE w."_del" = 0 ORDER BY w."ctmno")", {},
                 [&](const db::RowReader& r) {
-                    out.existing = r.int64(0);
-                    return false;
+                    rows.push_back(r.int64(0));
+                    return true;
                 });
-        if (mode == ImportMode::Replace && out.existing > 0) {
+        d.query(db::Sql("SELECT COUNT(*) FROM ") + wName + " w WHERE " + onFile, {}, [&](const db::RowReader& r) {
+            out.existing = r.int64(0);
+            return false;
+        });
+        const bool update = mode == ImportMode::Replace && out.existing > 0;
+        const long long total = static_cast<long long>(rows.size()) * (update ? 2 : 1);
+        long long done = 0;
+        auto step = [&](size_t n) {
+            done += static_cast<long long>(n);
+            if (!task) return;
+            if (task->cancelled()) throw core::TaskCancelled();
+            task->progress(done, total);
+        };
+        if (task) task->progress(0, total);
+        // A batch of the rows, in their order: " AND w._recno IN (…)" and its values.
+        auto batch = [&](size_t from, db::SqlParams& p) {
+            db::Sql in(R"( AND w."_recno" IN (?)");
+            const size_t to = std::min(rows.size(), from + kStoreBatch);
+            p.emplace_back(rows[from]);
+            for (size_t k = from + 1; k < to; ++k) {
+                in += ", ?";
+                p.emplace_back(rows[k]);
+            }
+            return in + ")";
+        };
+        if (update) {
             db::Sql set("");
             for (size_t i = 1; i < cols.size(); ++i) {
                 if (i > 1) set += ", ";
                 set +=
                     db::Sql::fieldName(ctm, cols[i].field) + " = w." + db::Sql::fieldName(w, cols[i].field);
             }
-            out.changed =
-                d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName + " w WHERE " +
-                          ctmName + R"(."_del" = 0 AND )" + ctmName + R"(."ctmno" = w."ctmno")");
+            for (size_t at = 0; at < rows.size(); at += kStoreBatch) {
+                db::SqlParams p;
+                const db::Sql in = batch(at, p);
+                out.changed += d.execute(db::Sql("UPDATE ") + ctmName + " SET " + set + " FROM " + wName +
+                                             " w WHERE " + ctmName + R"(."_del" = 0 AND )" + ctmName +
+                                             R"(."ctmno" = w."ctmno")" + in,
+                                         p);
+                step(std::min(kStoreBatch, rows.size() - at));
+            }
         }
-        // New members in ascending order of their numbers.
-        out.added = d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
-                              " FROM " + wName + " w WHERE NOT " + onFile + R"( ORDER BY w."ctmno")");
+        // New members in ascending order of their numbers: each batch is the next stretch of them.
+        for (size_t at = 0; at < rows.size(); at += kStoreBatch) {
+            db::SqlParams p;
+            const db::Sql in = batch(at, p);
+            out.added += d.execute(db::Sql("INSERT INTO ") + ctmName + " (" + ctmFields + ") SELECT " + wFields +
+                                       " FROM " + wName + " w WHERE NOT " + onFile + in + R"( ORDER BY w."ctmno")",
+                                   p);
+            step(std::min(kStoreBatch, rows.size() - at));
+        }
         lock.unlockdb();
         out.ok = true;
+    } catch (const core::TaskCancelled&) {
+        throw;
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -352,11 +398,8 @@ ImportOutcome importMembers(db::Database& d, const std::string& path, ImportMode
         out.skipped = 0;
         return out;
     }
-    if (task) {
-        task->progress(static_cast<long long>(progress.size), static_cast<long long>(progress.size));
-        task->say("存入會員資料…");
-    }
-    const std::string error = storeMembers(d, w, wName, mode, out);
+    if (task) task->say("存入會員資料…");
+    const std::string error = storeMembers(d, w, wName, mode, out, task);
     if (!out.ok) {
         out.added = out.changed = out.existing = 0;
         out.said = core::Outcome::info(error.empty() ? "存檔不成功,請重存!" : "存檔不成功,請重存! " + error);

@@ -305,9 +305,9 @@ TEST(MemberImport, WindowImportsAndWritesTheSample) {
     hdtest::screenshot(w, "ctmimport.png");
 }
 
-// The window imports in a task of its own: its bar counts the bytes read of the file's size, and a
-// cancel before the save stores none of the file's members.
-TEST(MemberImport, TheWindowsBarCountsTheFileAndACancelStoresNothing) {
+// The window imports in a task of its own: its bar counts the bytes read of the file's size, then
+// the members stored; a cancel while either goes on stores none of the file's members.
+TEST(MemberImport, TheWindowsBarCountsTheFileAndTheStoreAndACancelStoresNothing) {
     Site site;
     std::vector<std::string> lines{kHead};
     for (int i = 0; i < 3000; ++i)
@@ -316,26 +316,36 @@ TEST(MemberImport, TheWindowsBarCountsTheFileAndACancelStoresNothing) {
     const auto size = static_cast<long long>(std::filesystem::file_size(path));
     members::Ctmimport w;
     w.path->setText(QString::fromStdString(path));
-    struct Seen {
-        long long done = 0, total = 0;
-    } seen;
-    bool cancelAtOnce = true;
+    core::TaskControl::State seen;
+    std::vector<core::TaskControl::State> storing;
+    std::string cancelIn;  // the text under which the first counted step cancels
     core::setTaskWatch([&](core::TaskControl& t) {
-        const core::TaskControl::State st = t.state();
-        seen = {st.done, st.total};
-        if (cancelAtOnce && st.done > 0) t.cancel();
+        seen = t.state();
+        if (seen.text == "存入會員資料…") storing.push_back(seen);
+        if (!cancelIn.empty() && seen.text == cancelIn && seen.done > 0) t.cancel();
     });
-    w.importBtn->click();
-    EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入已取消,未存入任何會員資料"});
-    EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 0);
-    EXPECT_EQ(seen.total, size);
-    EXPECT_GT(seen.done, 0);
-    EXPECT_LT(seen.done, size);
-    cancelAtOnce = false;
+    for (const char* phase : {"讀取會員匯入檔…", "存入會員資料…"}) {
+        cancelIn = phase;
+        w.importBtn->click();
+        EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入已取消,未存入任何會員資料"}) << phase;
+        EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 0) << phase;
+        EXPECT_EQ(seen.text, phase);
+        EXPECT_GT(seen.done, 0);
+        EXPECT_LT(seen.done, seen.total);
+        if (cancelIn == "讀取會員匯入檔…") {
+            EXPECT_EQ(seen.total, size);
+        }
+    }
+    EXPECT_EQ(storing.back().total, 3000);  // the first batch stored, then the cancel
+    cancelIn.clear();
+    storing.clear();
     w.importBtn->click();
     core::setTaskWatch({});
     EXPECT_EQ(site.said(), std::vector<std::string>{"S 匯入完成:新增3000筆,已存在0筆(已更新),略過0筆"});
     EXPECT_EQ(site.count("SELECT COUNT(*) FROM CTM"), 3000);
-    EXPECT_EQ(seen.done, size);
-    EXPECT_EQ(seen.total, size);
+    // The store counted on in batches to its end.
+    ASSERT_GT(storing.size(), 3u);
+    EXPECT_EQ(storing.back().done, 3000);
+    EXPECT_EQ(storing.back().total, 3000);
+    for (size_t i = 1; i < storing.size(); ++i) EXPECT_GE(storing[i].done, storing[i - 1].done);
 }

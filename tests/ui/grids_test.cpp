@@ -430,8 +430,13 @@ TEST(Pickers, AHundredThousandRowsShowThroughAWindowOfTheScreen) {
     EXPECT_EQ(p.view().str("tradeno"), QString("K%1").arg(99999 - screen, 6, 10, QChar('0')).toStdString());
     EXPECT_LE(m->rowsRead(), 400);
 
-    // The bar to the middle shows the middle; the current row scrolled away is no row on screen.
+    // The bar to the middle shows the middle once the list has counted its way there between
+    // events (the window paints meanwhile, its cells empty); the current row scrolled away is no
+    // row on screen.
     g->verticalScrollBar()->setValue(50000);
+    (void)p.grab();
+    EXPECT_TRUE(m->counting());
+    for (int k = 0; k < 1000 && m->counting(); ++k) QApplication::processEvents();
     (void)p.grab();
     EXPECT_EQ(topText(), "K050001");
     EXPECT_EQ(g->currentIndex().isValid(), false);

@@ -12,6 +12,7 @@
 #include "schema/schema.h"
 #include "ui/dialogs/message_drawer.h"
 #include "ui/dialogs/zdtool.h"
+#include "ui/forms/session_memory.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/window_errors.h"
 
@@ -63,7 +64,8 @@ int run() {
 int main(int argc, char** argv) {
     hd::ui::QtMessageDrawer drawer;  // before the program: a last error is shown through it too
     const hd::core::Tell tell = &hd::ui::showOutcome;  // the last error is said through it
-    return hd::core::guardedMain<QApplication>(argc, argv, kProgram, HD_VERSION, tell, [&](QApplication&) {
+    return hd::core::guardedMain<QApplication>(argc, argv, kProgram, HD_VERSION, tell, [&](QApplication& app) {
+        hd::ui::boundSessionMemory(app);
         QApplication::setWindowIcon(QIcon(":/icons/guestview.svg"));
         // Scripted runs (tests) have nobody to answer a box: messages go to standard error instead.
         if (!qEnvironmentVariableIsSet("HD_HEADLESS_MESSAGES")) hd::core::setMessageDrawer(&drawer);

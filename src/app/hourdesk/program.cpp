@@ -49,6 +49,7 @@
 #include "ui/dialogs/zdtool.h"
 #include "ui/forms/main_frame.h"
 #include "ui/forms/show_outcome.h"
+#include "ui/forms/session_memory.h"
 #include "ui/forms/stdforms.h"
 #include "ui/forms/window_errors.h"
 #include "ui/forms/window_table.h"
@@ -232,6 +233,7 @@ int runWindows(QApplication& app, const hd::core::InitResult& init) {
 }  // namespace
 
 int runHourdesk(QApplication& app) {
+    hd::ui::boundSessionMemory(app);
     prepareStart();
     // An error from outside the program met on the way in or out (the data file damaged, a library
     // that cannot be loaded) is said as a window says it, and the program ends in order rather than

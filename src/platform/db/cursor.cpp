@@ -1,6 +1,7 @@
 #include "platform/db/cursor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/db/database.h"
@@ -221,6 +222,7 @@ std::string Cursor::orderBy(bool desc) const {
 
 void Cursor::buildWhere() {
     where_.clear();
+    whereFields_.clear();
     whereParams_.clear();
     never_ = false;
     if (view_) {
@@ -254,6 +256,7 @@ void Cursor::buildWhere() {
             // so the view is counted and its last rows placed as the whole table's are.
             if (text && c.op == ViewCond::Op::Ge && t.empty()) continue;
             if (!where_.empty()) where_ += " AND ";
+            whereFields_.push_back(f.name);
             const std::string col = Database::quote(f.name);
             if (text) {
                 // A literal narrower than the field compares over its own length only. Parameters
@@ -631,6 +634,7 @@ size_t Cursor::extendFront(size_t anchor) {
 }
 
 void Cursor::load(bool opening) {
+    forgetPlaces();
     rows_.clear();
     win_.clear();
     inWin_.clear();
@@ -878,6 +882,307 @@ int64_t Cursor::storedCount() {
     return count("", {}, -1);
 }
 
+// ---------------------------------------------------------------- places of a long list
+
+std::optional<long long> Cursor::countBelow(long long most) {
+    if (const std::optional<long long> n = knownCount()) return n;
+    // Without rows of the buffer's own the cursor's rows are the stored ones.
+    if (!placesUsable()) return recCount();
+    const long long n = count("", {}, most);
+    if (n < most) return n;
+    return std::nullopt;
+}
+
+bool Cursor::placesUsable() const {
+    if (filter_ || never_ || !news_.empty()) return false;
+    for (int64_t id : pending_)
+        if (id > 0 && rows_.at(id)->state == RowState::Deleted) return false;
+    return true;
+}
+
+void Cursor::forgetPlaces() {
+    places_.clear();
+    whole_.clear();
+    placesEnd_.reset();
+    gone_.reset();
+    countsAll_.reset();
+}
+
+std::optional<long long> Cursor::storedKnown() {
+    if (never_) return 0;
+    if (kind_ != Kind::View || where_.empty())
+        if (auto n = db_.engine().liveRows(def_->name, kind_ == Kind::Work)) return *n;
+    return placesEnd_;
+}
+
+std::optional<int64_t> Cursor::denseFrom() {
+    // In record order, rows numbered without a gap from the lowest number held to the highest,
+    // every one live: row o is record lowest + o.
+    if (!order_.empty() || (kind_ == Kind::View && !where_.empty())) return std::nullopt;
+    const std::optional<long long> n = storedKnown();
+    if (!n || *n == 0) return std::nullopt;
+    int64_t low = 0;
+    db_.statement(def_->name + "|min",
+                  [&] { return R"(SELECT MIN("_recno") FROM )" + Database::quote(def_->name); })
+        .each({}, [&](const RowReader& r) {
+            low = r.int64(0);
+            return false;
+        });
+    if (topRecno() - low + 1 != *n) return std::nullopt;
+    return low;
+}
+
+std::string Cursor::placeField() const {
+    return order_.empty() ? std::string(R"("_recno")")
+                          : Database::quote(def_->fields[static_cast<size_t>(order_[0])].name);
+}
+
+bool Cursor::countsAll() {
+    if (countsAll_) return *countsAll_;
+    // Every row, deleted ones too, is counted over an index that holds them all and begins with the
+    // order's first field (the table itself in record order), and the deleted ones are taken off:
+    // the count reads the index alone. That needs such an index, the index of the deleted rows, and
+    // few of those; otherwise the live rows are counted, their mark read from the table.
+    // The view's conditions are answered by that index too, or the count would read the table.
+    bool all = order_.empty() && whereFields_.empty();
+    if (!order_.empty()) {
+        for (const TagDef& t : def_->tags) {
+            if (t.forNotDeleted || t.parts.empty() || def_->fieldIndex(t.parts[0].field) != order_[0]) continue;
+            bool holds = true;
+            for (const std::string& f : whereFields_)
+                holds = holds && std::any_of(t.parts.begin(), t.parts.end(), [&](const TagPart& p) {
+                            return def_->fieldIndex(p.field) == def_->fieldIndex(f);
+                        });
+            all = all || holds;
+        }
+    }
+    if (all) {
+        // Names without regard to case: a server keeps them in lower case.
+        auto upper = [](std::string t) {
+            for (char& c : t)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            return t;
+        };
+        const std::string gone = upper(def_->name + "__gone");
+        bool indexed = kind_ == Kind::Work;  // made by this connection, with the index
+        for (const std::string& n : db_.engine().indexNames(def_->name)) indexed = indexed || upper(n) == gone;
+        all = indexed;
+    }
+    if (all) {
+        constexpr size_t kMostGone = 100000;
+        std::vector<SqlValue> gone;
+        SqlParams p = whereParams_;
+        const std::string sql = "SELECT " + placeField() + " FROM " + Database::quote(def_->name) +
+                                R"( WHERE "_del" <> 0)" + (where_.empty() ? "" : " AND " + where_) + " LIMIT " +
+                                std::to_string(kMostGone + 1);
+        db_.engine().query(sql, p, [&](const RowReader& r) {
+            gone.push_back(r.value(0));
+            return true;
+        });
+        if (gone.size() > kMostGone) {
+            all = false;
+        } else {
+            const bool text = placeText();
+            std::sort(gone.begin(), gone.end(),
+                      [&](const SqlValue& a, const SqlValue& b) { return compareStored(a, b, text) < 0; });
+            gone_ = std::move(gone);
+        }
+    }
+    countsAll_ = all;
+    return all;
+}
+
+bool Cursor::placeText() const {
+    return !order_.empty() && def_->fields[static_cast<size_t>(order_[0])].type() == FieldType::C;
+}
+
+long long Cursor::goneIn(const SqlValue* from, const SqlValue* below) const {
+    if (!gone_ || gone_->empty()) return 0;
+    const bool text = placeText();
+    auto less = [&](const SqlValue& a, const SqlValue& b) { return compareStored(a, b, text) < 0; };
+    auto lo = from ? std::lower_bound(gone_->begin(), gone_->end(), *from, less) : gone_->begin();
+    auto hi = below ? std::lower_bound(gone_->begin(), gone_->end(), *below, less) : gone_->end();
+    return hi > lo ? hi - lo : 0;
+}
+
+std::optional<SqlValue> Cursor::placeValue(const SqlValue* bound, bool after, bool strict, long long offset) {
+    // The first field of the row `offset` rows past the bound, in that field's order alone: the
+    // offset written into the statement, as a page's size is, so that the engine walks the index.
+    std::string cond;
+    SqlParams p;
+    if (bound) {
+        cond = placeField() + (after ? (strict ? " > ?" : " >= ?") : (strict ? " < ?" : " <= ?"));
+        p.push_back(*bound);
+    }
+    const std::string sql = "SELECT " + placeField() + placeRows(cond, p) + " ORDER BY " + placeField() +
+                            (after ? "" : " DESC") + " LIMIT 1 OFFSET " + std::to_string(offset);
+    std::optional<SqlValue> v;
+    db_.engine().query(sql, p, [&](const RowReader& r) {
+        v = r.value(0);
+        return false;
+    });
+    return v;
+}
+
+long long Cursor::placeCount(const SqlValue* from, const SqlValue* below) {
+    std::string cond;
+    SqlParams p;
+    if (from) {
+        cond = placeField() + " >= ?";
+        p.push_back(*from);
+    }
+    if (below) {
+        cond += (cond.empty() ? "" : " AND ") + placeField() + " < ?";
+        p.push_back(*below);
+    }
+    long long n = 0;
+    db_.engine().query("SELECT COUNT(*)" + placeRows(cond, p), p, [&](const RowReader& r) {
+        n = r.int64(0);
+        return false;
+    });
+    // The rows marked deleted among them are not the cursor's.
+    return n - (countsAll() ? goneIn(from, below) : 0);
+}
+
+std::string Cursor::placeRows(const std::string& cond, SqlParams& p) {
+    // The further condition first, as rowsWhere puts it; the live mark only when the live rows are
+    // counted.
+    std::string where = countsAll() ? std::string() : std::string(R"("_del" = 0)");
+    if (!cond.empty()) where += (where.empty() ? "" : " AND ") + cond;
+    if (!where_.empty()) {
+        where += (where.empty() ? "" : " AND ") + where_;
+        p.insert(p.end(), whereParams_.begin(), whereParams_.end());
+    }
+    return " FROM " + Database::quote(def_->name) + (where.empty() ? "" : " WHERE " + where);
+}
+
+long long Cursor::distanceTo(long long ord) {
+    if (!placesUsable() || ord < 0) return -1;
+    if (denseFrom()) return 0;
+    long long best = ord;  // from the first row
+    if (auto n = storedKnown()) best = std::min(best, std::max(0LL, *n - 1 - ord));
+    auto after = places_.upper_bound(ord);
+    if (after != places_.begin()) best = std::min(best, ord - std::prev(after)->first);
+    if (after != places_.end()) best = std::min(best, after->first - 1 - ord);  // backward from it
+    // Within one value's rows no place comes nearer: the rows are read on from its first.
+    if (whole_.count(after == places_.begin() ? -1 : std::prev(after)->first)) best = std::min(best, kPlaceRows);
+    return best;
+}
+
+bool Cursor::wholeRun(long long place) {
+    whole_.insert(place);
+    return true;
+}
+
+bool Cursor::goOrdinal(long long ord) {
+    if (!leaveRow()) return false;
+    found_ = false;
+    bof_ = false;
+    if (ord < 0) return false;
+    settleKey();
+    if (const std::optional<int64_t> low = denseFrom()) {
+        if (!goRowId(*low + ord)) {
+            toEnd();
+            return false;
+        }
+        winOrd_ = ord;
+        return true;
+    }
+    const size_t n = pageRows(false);
+    enum { Top, Bottom, After, Before } from = Top;
+    long long best = ord;
+    const std::optional<long long> stored = storedKnown();
+    if (stored && ord >= *stored) {
+        toEnd();
+        return false;
+    }
+    if (stored && *stored - 1 - ord < best) {
+        best = *stored - 1 - ord;
+        from = Bottom;
+    }
+    auto later = places_.upper_bound(ord);
+    auto earlier = later == places_.begin() ? places_.end() : std::prev(later);
+    if (earlier != places_.end() && ord - earlier->first < best) {
+        best = ord - earlier->first;
+        from = After;
+    }
+    if (later != places_.end() && later->first - 1 - ord < best) {
+        best = later->first - 1 - ord;
+        from = Before;
+    }
+    const std::string field = placeField();
+    std::vector<int64_t> ids;
+    switch (from) {
+        case Top:
+            ids = fetch("", {}, false, n, static_cast<size_t>(ord));
+            resetWindow(ids, ord == 0, ids.size() < n);
+            winOrd_ = ord;
+            break;
+        case After:
+            ids = fetch(field + " >= ?", {earlier->second}, false, n, static_cast<size_t>(ord - earlier->first));
+            resetWindow(ids, false, ids.size() < n);
+            winOrd_ = ord;
+            break;
+        case Bottom:
+        case Before:
+            // The rows before the place, the sought one first: the window ends on it.
+            ids = from == Bottom ? fetch("", {}, true, n, static_cast<size_t>(*stored - 1 - ord))
+                                 : fetch(field + " < ?", {later->second}, true, n,
+                                         static_cast<size_t>(later->first - 1 - ord));
+            std::reverse(ids.begin(), ids.end());
+            resetWindow(ids, ids.size() < n, from == Bottom && ord == *stored - 1);
+            pos_ = win_.empty() ? 0 : win_.size() - 1;
+            if (!winFirst_) winOrd_ = ord - static_cast<long long>(pos_);
+            break;
+    }
+    if (win_.empty()) {
+        toEnd();
+        return false;
+    }
+    return true;
+}
+
+bool Cursor::countToward(long long ord, int budgetMs) {
+    if (!placesUsable()) return true;
+    settleKey();
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const long long d = distanceTo(ord);
+        if (d <= kPlaceRows || (placesEnd_ && ord >= *placesEnd_)) return true;
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(budgetMs)) return false;
+        // From the nearer side: the place before (the first row at the least), or the place after
+        // (the last row, when the rows are counted).
+        auto later = places_.upper_bound(ord);
+        const bool fromTop = later == places_.begin();
+        const long long p = fromTop ? 0 : std::prev(later)->first;
+        const std::optional<long long> stored = storedKnown();
+        const long long q = later != places_.end() ? later->first : stored.value_or(-1);
+        if (q >= 0 && q - ord < ord - p) {
+            // Back: the first field of the row a stretch before the place (or the end); the rows from
+            // that value on to the place are counted.
+            const SqlValue* below = later != places_.end() ? &later->second : nullptr;
+            const std::optional<SqlValue> v = placeValue(below, false, true, kPlaceRows - 1);
+            if (!v) return true;  // the first row is near
+            const long long at = q - placeCount(&*v, below);
+            if (places_.count(at)) return wholeRun(fromTop ? -1 : p);
+            places_[at] = *v;
+        } else {
+            // On: the first field of the row a stretch after the place (or the first row). Rows of
+            // one value stay together: where one value fills the stretch, the place is the next value.
+            const SqlValue* from = fromTop ? nullptr : &places_.at(p);
+            std::optional<SqlValue> v = placeValue(from, true, false, kPlaceRows - 1);
+            if (v && from && compareStored(*v, *from, placeText()) == 0) v = placeValue(from, true, true, 0);
+            if (!v) {
+                placesEnd_ = p + placeCount(from, nullptr);
+                return true;
+            }
+            const long long at = p + placeCount(from, &*v);
+            if (places_.count(at)) return wholeRun(fromTop ? -1 : p);
+            places_[at] = *v;
+        }
+    }
+}
+
 long long Cursor::recno() {
     const bool atEnd = eof();
     if (kind_ == Kind::View) {
@@ -1053,6 +1358,7 @@ void Cursor::setOrder(const std::string& tag) {
     const bool onStored = !eof() && pos_ < win_.size();
     tag_ = want;
     order_ = orderFields();
+    forgetPlaces();
     bof_ = false;
     grow_ = 0;
     // The rows held are placed by the old order: keep the current row alone, keyed anew from what
@@ -1294,6 +1600,7 @@ bool Cursor::replace(int i, const Value& v) {
         });
         if (st.run({Database::toSql(fit, f.type()), id}) != 1) return markGone(*r);
         values(*r)[static_cast<size_t>(i)] = fit;
+        forgetPlaces();
         return true;
     }
     if (r->state == RowState::Clean) {
@@ -1315,6 +1622,7 @@ bool Cursor::appendBlank() {
             return "INSERT INTO " + Database::quote(def_->name) + " DEFAULT VALUES";
         });
         const int64_t id = st.insert({});
+        forgetPlaces();
         auto row = std::make_unique<Row>();
         row->id = id;
         row->vals = empty_;
@@ -1351,6 +1659,7 @@ bool Cursor::deleteRow() {
         });
         if (st.run({id}) != 1) return markGone(*r);
         r->state = RowState::Deleted;
+        forgetPlaces();
         return true;
     }
     if (r->state == RowState::Added)
@@ -1658,6 +1967,8 @@ void Cursor::place(int64_t id, const std::vector<SqlValue>& key, bool isCurrent)
 
 // The buffer after its rows were written and the transaction committed: it matches the table.
 void Cursor::settle(const Staged& s) {
+    // Rows written may have come, gone or moved in the order: the places are counted again.
+    if (!s.ids.empty() && !readOnly()) forgetPlaces();
     int64_t cur = currentId();
     const bool atEnd = eof();
     std::unordered_map<int64_t, int64_t> renamed(s.renames.begin(), s.renames.end());

@@ -15,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -105,7 +106,37 @@ public:
     // The row count when it is known without reading the table (a cursor held whole, a table's
     // kept count); a grid opens with it and counts the rest later.
     std::optional<long long> knownCount();
+    // The row count when it is known or under `most` (the engine counts that far at the most);
+    // nullopt when there are more and they are not known (counted toward their end by places).
+    std::optional<long long> countBelow(long long most);
     bool found() const { return found_; }
+
+    // --- Far rows of a long list. A stored row far from every row held is reached from a place
+    // counted before: a value of the order's first field and the place of the first row holding it,
+    // one about every kPlaceRows rows, counted a stretch at a time from either end (countToward), so
+    // that a grid reaches any row of a list of millions by one short indexed read and counts its
+    // way there between the window's events. The count reads an index alone where it can: every
+    // row over an index that begins with that field, less the rows marked deleted (the table's
+    // index of those, Engine::indexDeleted). Places are the rows as the engine held them when
+    // counted: rows other stations add or take away meanwhile shift the places after them as they
+    // shift a count, and the rows read from a place are always the neighbours the table holds. They
+    // serve only where the engine counts every row the cursor shows (placesUsable) and are
+    // forgotten at a requery, a change of order and a write of this cursor.
+    static constexpr long long kPlaceRows = 8192;
+    // No filter, no row deleted in the buffer, no new row: the stored rows are the cursor's rows.
+    bool placesUsable() const;
+    // The stored rows between `ord` (from 0) and the nearest place a move reaches it from: a place
+    // counted, the first row, the last (when the rows are counted), the window; -1 when places
+    // cannot be used.
+    long long distanceTo(long long ord);
+    // To stored row `ord` from the nearest place, in one indexed read of the rows between; false
+    // when the cursor has no such row (it stands past its end then).
+    bool goOrdinal(long long ord);
+    // Counts places toward `ord` for about `budgetMs`: true once `ord` is near one (distanceTo at
+    // most kPlaceRows), or the rows end before it.
+    bool countToward(long long ord, int budgetMs);
+    // The stored rows, when a count toward the end found their number.
+    std::optional<long long> countedRows() const { return placesEnd_; }
 
     // --- Walking. The one way to visit rows: from the top (or from the current row) to the end,
     // calling `visit` on each until it returns false. When a move is refused (the row-buffered
@@ -297,6 +328,23 @@ private:
     std::string hiddenIds(SqlParams& p, bool& fits) const;
     std::optional<long long> windowOrdinal();
     void settleKey();
+    // Places: the stored row count known without counting (the kept count, or a count's end).
+    std::optional<long long> storedKnown();
+    std::optional<int64_t> denseFrom();  // record order without gaps: the lowest record number
+    // The field places are kept by (the order's first, or the record number) and whether it is text.
+    std::string placeField() const;
+    bool placeText() const;
+    // Whether the count reads an index alone: every row counted, the deleted ones (gone_) taken off.
+    bool countsAll();
+    long long goneIn(const SqlValue* from, const SqlValue* below) const;  // deleted rows in [from, below)
+    // " FROM … WHERE …" of the rows counted that meet `cond` (its values already in `p`).
+    std::string placeRows(const std::string& cond, SqlParams& p);
+    // The place field of the row `offset` rows past `bound` (from either end without one).
+    std::optional<SqlValue> placeValue(const SqlValue* bound, bool after, bool strict, long long offset);
+    // The cursor's rows whose place field is in [from, below) (either open when null).
+    long long placeCount(const SqlValue* from, const SqlValue* below);
+    void forgetPlaces();
+    bool wholeRun(long long place);  // marks the place's stretch as one value's rows; true
 
     // Moving.
     bool leaveRow();
@@ -330,6 +378,7 @@ private:
     std::string head_;     // SELECT of every field of the rows of the cursor
     std::string columns_;  // its list of columns
     std::vector<SqlValue> whereParams_;
+    std::vector<std::string> whereFields_;  // the fields the view's condition names
     bool never_ = false;
     std::string tag_;
     std::vector<int> order_;  // field indexes of the order
@@ -352,6 +401,15 @@ private:
     bool found_ = false;
     // The row kept at a change of order, keyed from what it holds until settleKey reads its key.
     int64_t rekey_ = 0;
+    // Places counted: ordinal o -> a value of the order's first field (the record number in record
+    // order): stored row o is the first row holding it or a greater one.
+    std::map<long long, SqlValue> places_;
+    std::optional<long long> placesEnd_;  // the stored rows, when a count reached their end
+    // Places from which to the next every row holds one value, so no place between can be
+    // counted (-1: from the first row); a count toward a row among them is as near as it gets.
+    std::set<long long> whole_;
+    std::optional<bool> countsAll_;
+    std::optional<std::vector<SqlValue>> gone_;  // the deleted rows' place values, in order
     bool walking_ = false, walkFailed_ = false;
     std::string lastError_;
     std::vector<Value> empty_;

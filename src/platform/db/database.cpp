@@ -247,7 +247,8 @@ std::string Database::tableSchemaText(const TableDef& t) const {
         for (const auto& f : t.searched) s += " " + f;
         s += ";";
     }
-    return s;
+    // The index of the rows marked deleted (Engine::indexDeleted), which every table has.
+    return s + "deleted indexed;";
 }
 
 std::string Database::viewSchemaText(const ViewDef& v) const {
@@ -417,8 +418,12 @@ void Database::updateIndexes(const std::string& name, const std::function<void(c
     inWrite([&] {
         std::map<std::string, std::string> have;  // upper-case index name -> as the file names it
         for (const std::string& n : engine_->indexNames(t->name)) have[upper(n)] = n;
-        std::set<std::string> keep;
+        std::set<std::string> keep{upper(t->name + "__gone")};
         for (size_t k = 0; k < t->uniqueKeys.size(); ++k) keep.insert(upper(t->name + "__uk" + std::to_string(k + 1)));
+        if (!have.count(upper(t->name + "__gone"))) {
+            if (progress) progress("deleted");
+            engine_->indexDeleted(t->name, false);
+        }
         for (const TagDef& g : t->tags) {
             const std::string idx = upper(t->name + "__" + g.name);
             keep.insert(idx);
@@ -875,7 +880,7 @@ std::vector<std::string> Database::compareStructure(std::optional<Dbc> only) {
         if (it == stored.end() || it->second != tableSchemaText(t))
             diffs.push_back("table " + t.name + ": definition differs");
         // Names without regard to case: a server keeps them in lower case.
-        std::vector<std::string> idx, have;
+        std::vector<std::string> idx{upper(t.name + "__gone")}, have;
         for (const auto& g : t.tags) idx.push_back(upper(t.name + "__" + g.name));
         for (size_t k = 0; k < t.uniqueKeys.size(); ++k)
             idx.push_back(upper(t.name + "__uk" + std::to_string(k + 1)));

@@ -172,6 +172,10 @@ public:
     // One index tag of a table of the layer made (as createTable makes it), or an index dropped.
     virtual void createIndex(const TableDef& t, const TagDef& tag) = 0;
     virtual void dropIndex(const std::string& name) = 0;
+    // The index of a table's rows marked deleted ("<TABLE>__gone", over them alone: small while
+    // few are), which createTable makes with the table: a count of the rows in an order over the
+    // order's index alone, with these taken off, counts the live rows without reading the table.
+    virtual void indexDeleted(const std::string& table, bool work) = 0;
     // The index of a table's searched fields (TableDef::searched): "<TABLE>__parts" with the
     // characters and pairs of characters of each live row's values, kept by triggers so every
     // writer keeps it right; made anew from the rows (none for a table without searched fields).

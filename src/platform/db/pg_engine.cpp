@@ -902,6 +902,7 @@ public:
         else
             temps_.erase(upper(t.name));
         for (const auto& g : t.tags) plain(indexSql(t, g, work));
+        indexDeleted(t.name, work);
         for (size_t k = 0; k < t.uniqueKeys.size(); ++k) {
             std::string cols;
             for (const auto& f : t.uniqueKeys[k]) cols += (cols.empty() ? "" : ", ") + qident(f);
@@ -922,6 +923,11 @@ public:
     void createIndex(const TableDef& t, const TagDef& g) override {
         forgetCache();
         plain(indexSql(t, g, false));
+    }
+    void indexDeleted(const std::string& table, bool work) override {
+        forgetCache();
+        plain("CREATE INDEX IF NOT EXISTS " + qident(table + "__gone") + " ON " + qualified(table, work) +
+              R"( ("_del") WHERE "_del" <> 0)");
     }
     void dropIndex(const std::string& name) override {
         forgetCache();

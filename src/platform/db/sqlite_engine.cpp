@@ -500,6 +500,7 @@ public:
         for (const auto& f : t.fields) sql += ", " + quoted(f.name) + " " + columnType(f.type());
         exec(sql + ")");
         for (const auto& g : t.tags) exec(indexSql(t, g, work));
+        indexDeleted(t.name, work);
         if (!work && !t.searched.empty()) keepParts(t);
         for (size_t k = 0; k < t.uniqueKeys.size(); ++k) {
             std::string cols;
@@ -520,6 +521,10 @@ public:
         return idx;
     }
     void createIndex(const TableDef& t, const TagDef& g) override { exec(indexSql(t, g, false)); }
+    void indexDeleted(const std::string& table, bool work) override {
+        exec("CREATE INDEX IF NOT EXISTS " + std::string(work ? "temp." : "") + quoted(table + "__gone") + " ON " +
+             quoted(table) + R"( ("_del") WHERE "_del" <> 0)");
+    }
 
     // The searched fields' parts: a table of (field, part, record) and three triggers that keep it
     // as the rows are written, by this layer or by any other writer of the file.
@@ -587,6 +592,7 @@ public:
         notCounting(name, work);  // its count triggers go with it
         if (!work) exec("DROP TABLE IF EXISTS " + quoted(name + "__parts"));
         exec(std::string("DROP TABLE IF EXISTS ") + (work ? "temp." : "") + quoted(name));
+        forgetNaming(name);
     }
 
     std::optional<int64_t> liveRows(const std::string& table, bool work) override {
@@ -805,6 +811,24 @@ private:
         return st;
     }
 
+    // The statements kept that name a table gone: a work table's name is used once (a receipt's,
+    // a report's), and its statements would stay until others push them out, each holding its
+    // program for every column.
+    void forgetNaming(const std::string& table) {
+        const std::string name = quoted(table);
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            sqlite3_stmt*& st = stmts_[*it];
+            if (it->find(name) == std::string::npos || sqlite3_stmt_busy(st)) {
+                ++it;
+                continue;
+            }
+            sqlite3_finalize(st);
+            stmts_.erase(*it);
+            lru_.erase(*it);
+            it = cache_.erase(it);
+        }
+    }
+
     static constexpr size_t kCacheSize = 256;
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -850,6 +874,9 @@ std::string checkSqlite(const std::string& path, bool full, const std::atomic<bo
     strictQuotes(db);
     sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, collateCp950);
     sqlite3_busy_timeout(db, 5000);
+    // Every page is read once or twice: a small cache serves it, and the check of a large file
+    // beside a cashier's work keeps little memory.
+    sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     struct Watch {
         sqlite3* db;
         const std::atomic<bool>* cancel;

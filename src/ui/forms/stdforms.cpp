@@ -18,6 +18,7 @@
 #include "core/sitefiles.h"
 #include "ui/controls/controls.h"
 #include "ui/forms/main_frame.h"
+#include "ui/forms/session_memory.h"
 #include "ui/forms/show_outcome.h"
 #include "ui/forms/site_scripts.h"
 
@@ -57,6 +58,7 @@ StdForms::~StdForms() {
     // A window in its caller's session hands the caller its own properties back.
     if (session_) session_->setProperties(callerProps_);
     if (ownSession_) ownSession_->closeAll();
+    returnFreedMemory();  // its back buffer and pictures, once it is gone
 }
 
 QVariant StdForms::run() {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -121,7 +122,12 @@ std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text) 
 
 // ---------------------------------------------------------------- CursorModel
 
-CursorModel::CursorModel(QObject* parent) : QAbstractTableModel(parent) {}
+CursorModel::CursorModel(QObject* parent) : QAbstractTableModel(parent) {
+    counter_ = new QTimer(this);
+    counter_->setSingleShot(true);
+    counter_->setInterval(0);
+    connect(counter_, &QTimer::timeout, this, &CursorModel::countOn);
+}
 
 db::Cursor* CursorModel::cursor() const {
     if (!session_ || alias_.empty()) return nullptr;
@@ -144,6 +150,9 @@ void CursorModel::setSource(db::DataSession* session, const std::string& alias) 
     rowsRead_ = 0;
     current_ = -1;
     top_ = 0;
+    target_ = -1;
+    follow_ = -1;
+    afterCount_.clear();
     db::Cursor* c = cursor();
     const std::optional<long long> known = c ? c->knownCount() : 0;
     // A view with a condition is counted once the grid is up: its first block shows at once.
@@ -155,7 +164,7 @@ void CursorModel::setSource(db::DataSession* session, const std::string& alias) 
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!counted_) reload();
+                if (!counted_ && target_ < 0) reload();
             },
             Qt::QueuedConnection);
 }
@@ -209,36 +218,119 @@ bool CursorModel::editsApart(db::Cursor& c, int column) const {
     return f.type() == db::FieldType::N && !core::shownWhole(f.name, f.width(), f.decimals());
 }
 
-bool CursorModel::reach(db::Cursor& c, int row) const {
+long long CursorModel::nearest(db::Cursor& c, int row, From& from, int& markRow) const {
     // The places known: the first row, the last (where the count is the cursor's own: known, and
-    // no filter hides rows from it) and the rows read before. From the nearest the cursor steps
-    // the rest, which the layer turns into one indexed query.
+    // no filter hides rows from it), the rows read before and the places the cursor counted.
     long long best = row;
-    enum { First, Last, Read } from = First;
-    int markRow = -1;
+    from = From::First;
+    markRow = -1;
     if (counted_ && !c.filtered() && count_ - 1 - row < best) {
-        best = count_ - 1 - row;
-        from = Last;
+        best = std::max(0, count_ - 1 - row);
+        from = From::Last;
     }
     auto near = marks_.lower_bound(row);
     for (int k = 0; k < 2; ++k) {
         if (near != marks_.end() && std::abs(static_cast<long long>(near->first) - row) < best) {
             best = std::abs(static_cast<long long>(near->first) - row);
-            from = Read;
+            from = From::Read;
             markRow = near->first;
         }
         if (near == marks_.begin()) break;
         --near;
     }
-    if (from == Read) {
-        if (c.goRowId(marks_.at(markRow))) return row == markRow || c.skip(row - markRow);
-        marks_.erase(markRow);  // gone meanwhile: from the top
-    } else if (from == Last) {
-        if (!c.goBottom()) return false;
-        return row == count_ - 1 || c.skip(row - (count_ - 1));
+    if (const long long placed = c.distanceTo(row); placed >= 0 && placed < best) {
+        best = placed;
+        from = From::Place;
+    }
+    return best;
+}
+
+bool CursorModel::reach(db::Cursor& c, int row) const {
+    // From the nearest place the cursor steps the rest, which the layer turns into one indexed
+    // query.
+    From from;
+    int markRow;
+    nearest(c, row, from, markRow);
+    switch (from) {
+        case From::Read:
+            if (c.goRowId(marks_.at(markRow))) return row == markRow || c.skip(row - markRow);
+            marks_.erase(markRow);  // gone meanwhile: from the next nearest
+            return reach(c, row);
+        case From::Last:
+            if (!c.goBottom()) return false;
+            return row == count_ - 1 || c.skip(row - (count_ - 1));
+        case From::Place:
+            return c.goOrdinal(row);
+        case From::First:
+            break;
     }
     if (!c.goTop()) return false;
     return row == 0 || c.skip(row);
+}
+
+void CursorModel::countToward(long long row) const {
+    target_ = row;
+    if (!counter_->isActive()) counter_->start();
+}
+
+void CursorModel::countOn() {
+    db::Cursor* c = cursor();
+    if (!c || target_ < 0) {
+        target_ = -1;
+        return;
+    }
+    bool near = true;
+    try {
+        near = c->countToward(target_, kCountSliceMs);
+    } catch (...) {
+        if (!core::isDataError(std::current_exception())) throw;
+        // Logged as a failed read is; the rows stay as they were shown.
+        core::logError("grid " + alias_, core::errorText(std::current_exception()));
+        target_ = -1;
+        follow_ = -1;
+        return;
+    }
+    if (!near) {
+        counter_->start();
+        return;
+    }
+    target_ = -1;
+    if (!counted_) {
+        // The count toward the end: the list's rows.
+        const std::optional<long long> n = c->countedRows();
+        if (n)
+            setCount(static_cast<int>(std::min<long long>(*n, INT_MAX)));
+        else
+            reload();
+        return;
+    }
+    windowChanged();  // the rows far away come now
+    if (follow_ >= 0) {
+        From from;
+        int markRow;
+        if (c->placesUsable() && nearest(*c, follow_, from, markRow) > kFarRows) {
+            countToward(follow_);
+            return;
+        }
+        const int r = follow_;
+        follow_ = -1;
+        goListRow(r);
+    }
+}
+
+void CursorModel::follow(int row) {
+    const int r = listRow(row);
+    if (db::Cursor* c = cursor(); c && c->placesUsable() && r >= 0) {
+        From from;
+        int markRow;
+        if (nearest(*c, r, from, markRow) > kFarRows) {
+            follow_ = r;
+            countToward(r);
+            return;
+        }
+    }
+    follow_ = -1;
+    goRow(row);
 }
 
 void CursorModel::readBlock(int first) const {
@@ -279,6 +371,16 @@ void CursorModel::readRows(db::Cursor& cur, int first) const {
         // Moving would save the row being typed into: only that row is read, where it stands.
         if (current_ >= first && current_ < first + kBlock && !c->eof()) readRow(current_);
         return;
+    }
+    if (c->placesUsable()) {
+        // Far from every place: counted toward between events, the cells empty meanwhile.
+        if (target_ == first) return;
+        From from;
+        int markRow;
+        if (nearest(*c, first, from, markRow) > kFarRows) {
+            countToward(first);
+            return;
+        }
     }
     const Mark m = mark(*c);
     int r = first;
@@ -448,9 +550,31 @@ void CursorModel::windowChanged() {
 
 void CursorModel::reload() {
     db::Cursor* c = cursor();
-    const int n = c ? static_cast<int>(std::min<long long>(c->recCount(), INT_MAX)) : 0;
-    counted_ = true;
     readsHeldUntil_ = 0;  // asked to read afresh: the next paint tries again
+    if (c && c->placesUsable()) {
+        // A list of a few screens is counted at once; a longer one the cursor cannot count at
+        // once is counted toward its end between events, the rows shown meanwhile as they stood.
+        if (const std::optional<long long> n = c->countBelow(kFarRows)) {
+            setCount(static_cast<int>(std::min<long long>(*n, INT_MAX)));
+        } else {
+            counted_ = false;
+            follow_ = -1;
+            forget();
+            windowChanged();
+            countToward(LLONG_MAX);
+        }
+        return;
+    }
+    setCount(c ? static_cast<int>(std::min<long long>(c->recCount(), INT_MAX)) : 0);
+}
+
+void CursorModel::afterCount(std::function<void()> then) {
+    if (counted_) return then();
+    afterCount_.push_back(std::move(then));
+}
+
+void CursorModel::setCount(int n) {
+    counted_ = true;
     forget();
     if (n != count_) {
         beginResetModel();
@@ -458,11 +582,13 @@ void CursorModel::reload() {
         top_ = std::clamp(top_, 0, std::max(0, count_ - windowRows()));
         if (current_ >= n) current_ = n - 1;
         endResetModel();
-        if (windowed()) emit windowMoved();
+        emit windowMoved();  // the view stands on the current row again
     } else {
         windowChanged();
     }
     emit currentRowChanged(current_);  // the row drawn may hold another record now
+    // What waited for the count (a move to the last row, the view following the cursor).
+    for (auto waiting = std::move(afterCount_); auto& then : waiting) then();
 }
 
 void CursorModel::reloadRow(int row) {
@@ -665,7 +791,7 @@ void GridView::setColumns(std::vector<GridColumn> columns) {
 
 void GridView::onCurrentChanged(const QModelIndex& now) {
     if (following_) return;
-    if (now.isValid()) model_->goRow(now.row());
+    if (now.isValid()) model_->follow(now.row());
     model_->setCurrentRow(now.isValid() ? model_->listRow(now.row()) : -1);
 }
 
@@ -681,6 +807,8 @@ void GridView::discardOpenEditor() {
 }
 
 void GridView::followCursor() {
+    // The row's place in a list still being counted is known once it is.
+    if (!model_->counted()) return model_->afterCount([this] { followCursor(); });
     const int row = model_->cursorListRow();
     db::Cursor* c = model_->cursor();
     const int64_t at = c ? c->rowId() : 0;
@@ -822,7 +950,12 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     if (!model_->windowed()) return QTableView::moveCursor(action, modifiers);
     const int rows = model_->rowCount(), last = model_->listRows() - 1;
     int from = currentListRow();
-    if (from < 0) from = model_->currentRow() >= 0 ? model_->currentRow() : model_->top();
+    if (from < 0 && (action == MovePageDown || action == MovePageUp))
+        // The current row is off the screen (the scroll bar moved the list): a page on from what
+        // the screen shows.
+        from = action == MovePageDown ? model_->top() + rows - 1 : model_->top();
+    else if (from < 0)
+        from = model_->currentRow() >= 0 ? model_->currentRow() : model_->top();
     int to = from;
     switch (action) {
         case MoveUp:
@@ -841,7 +974,14 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
             if (modifiers & Qt::ControlModifier) to = 0;
             break;
         case MoveEnd:
-            if (modifiers & Qt::ControlModifier) to = last;
+            if (modifiers & Qt::ControlModifier) {
+                // The last row of a list still being counted: once it is.
+                if (!model_->counted()) {
+                    model_->afterCount([this] { setCurrentListRow(model_->listRows() - 1); });
+                    return currentIndex();
+                }
+                to = last;
+            }
             break;
         default: {
             // Along the row: the view's own move within the row on screen.
@@ -1041,14 +1181,15 @@ void ShowGrid::onClicked(const QModelIndex& i) {
 
 void ShowGrid::pageUp() {
     grid_->setFocus();
-    if (!grid_->currentIndex().isValid() && model()->rowCount() > 0) setCurrentRow(0);
+    // A long list without a current row on screen pages from what it shows (GridView::moveCursor).
+    if (!grid_->currentIndex().isValid() && model()->rowCount() > 0 && !model()->windowed()) setCurrentRow(0);
     QKeyEvent e(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
     QApplication::sendEvent(grid_, &e);
 }
 
 void ShowGrid::pageDown() {
     grid_->setFocus();
-    if (!grid_->currentIndex().isValid() && model()->rowCount() > 0) setCurrentRow(0);
+    if (!grid_->currentIndex().isValid() && model()->rowCount() > 0 && !model()->windowed()) setCurrentRow(0);
     QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(grid_, &e);
 }

@@ -22,6 +22,7 @@
 #include "ui/forms/stdforms.h"
 
 class QLineEdit;
+class QTimer;
 class QFormLayout;
 class QVBoxLayout;
 
@@ -67,8 +68,12 @@ std::optional<db::Value> typedValue(const db::FieldDef& f, const QString& text);
 // through a window: the model holds the rows the view has room for, from the list row top(), and
 // the view (GridView) runs its scroll bar over the whole list and moves the window. What a list
 // costs at show, at its last row and in memory then follows the screen, not the list. A row is
-// reached from the nearest place known (the first row, the last, a row read before, each found
-// by an indexed query), never by counting the rows from the top.
+// reached from the nearest place known (the first row, the last, a row read before, a place the
+// cursor counted, each found by an indexed query), never by counting the rows from the top. A row
+// far from every place (the scroll bar dragged into a list of millions) is not waited for: the
+// cursor counts places toward it a stretch at a time between the window's events, its cells stay
+// empty meanwhile and fill once it is near; a list whose count is not known (a view with a
+// condition) is counted the same way, its first rows shown at once.
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -119,6 +124,15 @@ public:
     // Moves the cursor to row `row` of the model (from 0); false when the cursor refused to move or
     // has no such row.
     bool goRow(int row);
+    // The cursor follows the current row to row `row` of the model: at once where it is near,
+    // else once the count has come near it.
+    void follow(int row);
+    // Whether a place far off is being counted toward (its rows not read yet).
+    bool counting() const { return target_ >= 0; }
+    // Whether listRows() is the list's count (not yet: a view with a condition shows its first
+    // rows while it is counted); `then` runs once it is (at once when it is).
+    bool counted() const { return counted_; }
+    void afterCount(std::function<void()> then);
     // The same for a row of the list.
     bool goListRow(int row);
     // The list row of the cursor's current row, -1 when it stands past its last row.
@@ -150,6 +164,10 @@ private:
         int64_t id = 0;
     };
     static constexpr int kBlock = 50;  // rows read at a time
+    // A row further than this from every place known is counted toward between events, not read
+    // at once; one count goes on for this long at a time.
+    static constexpr long long kFarRows = 4 * db::Cursor::kPlaceRows;
+    static constexpr int kCountSliceMs = 25;
     static constexpr int kReadHoldMs = 1000;  // after a failed read, how long the grid reads nothing
     const CachedRow* rowAt(int row) const;
     // Reads the block of rows from `first`; a read the data layer fails leaves the rows last read in
@@ -158,6 +176,13 @@ private:
     void readRows(db::Cursor& c, int first) const;
     // Moves the cursor to list row `row` from the nearest place known.
     bool reach(db::Cursor& c, int row) const;
+    // The rows from list row `row` to the nearest place known; the place.
+    enum class From { First, Last, Read, Place };
+    long long nearest(db::Cursor& c, int row, From& from, int& markRow) const;
+    // Counts toward list row `row` (or the list's end, for its count) between events.
+    void countToward(long long row) const;
+    void countOn();
+    void setCount(int n);
     QString cellOf(db::Cursor& c, int column, bool forEdit = false) const;
     // Whether typing into the column starts from another text than it shows (a mask, or a number
     // shown with fewer places than its field holds).
@@ -182,6 +207,10 @@ private:
     mutable long long readsHeldUntil_ = 0;                 // ms since the epoch; 0: reads go ahead
     mutable std::map<int, int64_t> marks_;  // the rows read: list row -> the row's number in its table
     mutable long long rowsRead_ = 0;
+    mutable long long target_ = -1;  // the list row counted toward; -1: none
+    int follow_ = -1;                // the list row the cursor is to go to once it is near
+    std::vector<std::function<void()>> afterCount_;
+    QTimer* counter_ = nullptr;
 };
 
 // Draws button columns and remembers the editor it has open, so that the view can write it; says

@@ -496,6 +496,131 @@ TEST_P(Sessions, QueryIntoCursorKeepsFieldTypes) {
     EXPECT_FALSE(d.db->isWorkTable("_q1"));
 }
 
+// A far row of a long list is reached from the places the cursor counted toward it, not by reading
+// the rows before it: the row at each place is the one a walk meets there, in an order over an
+// index with rows deleted before and after the count, in record order with gaps, in a view with a
+// condition; another station's writes leave the rows read from a place the table's own neighbours,
+// and a requery counts them afresh. A filter the engine cannot count leaves places unused.
+TEST_P(Cursors, FarRowsAreReachedFromCountedPlaces) {
+    hdtest::DocDb d(engine());
+    const int n = 3 * static_cast<int>(Cursor::kPlaceRows) + 1500;
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < n; ++i)
+        d.db->execute(R"(INSERT INTO "DOCL" ("tradeno", "pkno", "goodno", "_del") VALUES (?, ?, ?, ?))",
+                      {std::string("T") + std::to_string(100000 + i / 2), int64_t{i},
+                       std::string(i % 2 ? "G1" : "G0"), int64_t{i % 97 == 0 ? 1 : 0}});
+    d.db->commit();
+    auto other = d.open();
+    // The live rows' numbers in an order, as a walk of the table gives them.
+    auto liveOrder = [&](const Sql& where, const Sql& order) {
+        std::vector<int64_t> out;
+        d.db->query(Sql(R"(SELECT "pkno" FROM "DOCL" WHERE "_del" = 0)") + where + " ORDER BY " + order, {},
+                    [&](const RowReader& r) {
+                        out.push_back(r.int64(0));
+                        return true;
+                    });
+        return out;
+    };
+    auto reachRow = [](Cursor& c, long long ord) {
+        for (int k = 0; k < 1000 && !c.countToward(ord, 50); ++k) {
+        }
+        EXPECT_LE(c.distanceTo(ord), Cursor::kPlaceRows) << ord;
+        return c.goOrdinal(ord);
+    };
+    auto expectAt = [&](Cursor& c, const std::vector<int64_t>& want, long long ord) {
+        ASSERT_TRUE(reachRow(c, ord)) << c.alias() << " " << ord;
+        EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord)]) << c.alias() << " " << ord;
+        if (ord + 1 < static_cast<long long>(want.size())) {
+            c.skip(1);
+            EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord + 1)]) << c.alias() << " " << ord;
+            c.skip(-1);
+        }
+        if (ord > 0) {
+            c.skip(-1);
+            EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord - 1)]) << c.alias() << " " << ord;
+        }
+    };
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.setOrder("docln");
+    ASSERT_TRUE(c.placesUsable());
+    std::vector<int64_t> want = liveOrder(Sql(""), Sql(R"("tradeno", "goodno", "_recno")"));
+    const long long last = static_cast<long long>(want.size()) - 1;
+    for (long long ord : {20000LL, 9000LL, last, last - 8200, 13001LL}) expectAt(c, want, ord);
+    EXPECT_FALSE(reachRow(c, last + 1));
+    EXPECT_TRUE(c.eof());
+
+    // Another station adds rows in front and deletes some between the places: the rows read from a
+    // place are live and follow one another as the table holds them now.
+    ASSERT_TRUE(other->begin());
+    for (int i = 0; i < 300; ++i)
+        other->execute(R"(INSERT INTO "DOCL" ("tradeno", "pkno", "goodno") VALUES (?, ?, ?))",
+                       {std::string("S") + std::to_string(1000 + i), int64_t{n + i}, std::string("G0")});
+    other->execute(R"(UPDATE "DOCL" SET "_del" = 1 WHERE "pkno" >= 15000 AND "pkno" < 15300)");
+    other->commit();
+    want = liveOrder(Sql(""), Sql(R"("tradeno", "goodno", "_recno")"));
+    ASSERT_TRUE(reachRow(c, 16000));
+    const auto at = std::find(want.begin(), want.end(), c.integer("pkno"));
+    ASSERT_NE(at, want.end());
+    for (int k = 1; k <= 3; ++k) {
+        c.skip(1);
+        EXPECT_EQ(c.integer("pkno"), *(at + k));
+    }
+    // Counted afresh at a requery, and after a write of the cursor's own.
+    ASSERT_TRUE(c.requery());
+    for (long long ord : {16000LL, 24000LL}) expectAt(c, want, ord);
+    ASSERT_TRUE(reachRow(c, 12000));
+    ASSERT_TRUE(c.deleteRow());
+    want = liveOrder(Sql(""), Sql(R"("tradeno", "goodno", "_recno")"));
+    for (long long ord : {11999LL, 12000LL, 25000LL}) expectAt(c, want, ord);
+
+    // Record order with the gaps of the deleted rows.
+    c.setOrder("");
+    want = liveOrder(Sql(""), Sql(R"("_recno")"));
+    for (long long ord : {21000LL, 8200LL}) expectAt(c, want, ord);
+
+    // A view with a condition.
+    s.setVariable("cgood", Value("G1"));
+    Cursor& v = s.use("DOCL_GV");
+    ASSERT_TRUE(v.placesUsable());
+    want = liveOrder(Sql(R"( AND "goodno" = 'G1')"), Sql(R"("_recno")"));
+    for (long long ord : {10000LL, static_cast<long long>(want.size()) - 1}) expectAt(v, want, ord);
+
+    // A filter is the cursor's own test: no place is counted past it.
+    c.setFilter([](Cursor& r) { return r.integer("pkno") % 2 == 0; });
+    EXPECT_FALSE(c.placesUsable());
+    EXPECT_EQ(c.distanceTo(1000), -1);
+}
+
+// Rows that all hold one value of the order's first field, more than a stretch of places: no place
+// is counted among them, and a row there is reached from the first of them, as a walk meets it.
+TEST_P(Cursors, FarRowsAmongOneValueAreReachedFromItsFirst) {
+    hdtest::DocDb d(engine());
+    const int n = 3 * static_cast<int>(Cursor::kPlaceRows) + 500;
+    auto padded = [](int i) {
+        std::string t = std::to_string(i);
+        return std::string(6 - t.size(), '0') + t;
+    };
+    ASSERT_TRUE(d.db->begin());
+    for (int i = 0; i < n; ++i)
+        d.db->execute(R"(INSERT INTO "DOCL" ("tradeno", "pkno", "goodno") VALUES (?, ?, ?))",
+                      {i < 2000 ? "A" + padded(i) : i < 22000 ? std::string("M") : "Z" + padded(i), int64_t{i},
+                       "G" + padded(i)});
+    d.db->commit();
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.setOrder("docln");
+    for (long long ord : {12000LL, 21999LL, 2000LL, 23000LL, 1500LL}) {
+        int slices = 0;
+        while (!c.countToward(ord, 50)) ASSERT_LT(++slices, 200) << ord;
+        EXPECT_LE(c.distanceTo(ord), Cursor::kPlaceRows) << ord;
+        ASSERT_TRUE(c.goOrdinal(ord)) << ord;
+        EXPECT_EQ(c.integer("pkno"), ord);
+        c.skip(1);
+        EXPECT_EQ(c.integer("pkno"), ord + 1);
+    }
+}
+
 HD_ON_ENGINES(Cursors);
 HD_ON_ENGINES(Sessions);
 
