@@ -512,6 +512,56 @@ bool undoMoves(db::Database& db, const std::string& tradeno, const LegacyRule& l
     return true;
 }
 
+void renewDates(db::Database& db, const std::string& cashino, const std::string& ctmno, const Date& from,
+                const Date& end) {
+    if (db.depth() == 0) throw std::logic_error("a receipt renews only inside its save");
+    const Validity before = validityOf(db, ctmno);
+    if (!before.found) return;
+    // A validity paid for already stands: the end date moves only later.
+    db.execute(
+        R"(UPDATE "CTM"
+           SET "stdate" = CASE WHEN "stdate" = '' THEN ? ELSE "stdate" END,
+               "enddate" = CASE WHEN "enddate" > ? THEN "enddate" ELSE ? END
+           WHERE "_del" = 0 AND "ctmno" = ?)",
+        {from.toIso(), end.toIso(), end.toIso(), key(ctmno)});
+    const Validity after = validityOf(db, ctmno);
+    if (trimmed(cashino).empty() || after.end.isEmpty() || after.end == before.end) return;
+    // An end date that was empty moved from the day of the receipt.
+    const Date base = before.end.isEmpty() ? from : before.end;
+    const long long days = base.daysTo(after.end);
+    if (days <= 0) return;
+    auto v = [&](const char* field, const db::Value& value) { return db.fieldValue("PREMOVE", field, value); };
+    db.execute(
+        R"(INSERT INTO "PREMOVE" ("cashino", "ctmno", "effdays", "stdate", "enddate", "stdate2", "enddate2")
+           VALUES (?, ?, ?, ?, ?, ?, ?))",
+        {v("cashino", db::Value(key(cashino))), v("ctmno", db::Value(key(ctmno))),
+         v("effdays", db::Value(Decimal(days))), v("stdate", db::Value(before.st)),
+         v("enddate", db::Value(before.end)), v("stdate2", db::Value(after.st)),
+         v("enddate2", db::Value(after.end))});
+}
+
+void undoRenewal(db::Database& db, const std::string& cashino) {
+    if (db.depth() == 0) throw std::logic_error("a receipt's renewal is put back only inside its void");
+    std::optional<SaleMoves> m;
+    db.query(
+        R"(SELECT "ctmno", "effdays", "stdate", "enddate", "enddate2" FROM "PREMOVE"
+           WHERE "_del" = 0 AND "cashino" = ?
+           ORDER BY "_recno" LIMIT 1)",
+        {key(cashino)}, [&](const db::RowReader& r) {
+            SaleMoves x;
+            x.ctmno = trimmed(r.text(0));
+            x.days = money(r, 1);
+            x.stdate = dateAt(r, 2);
+            x.enddate = dateAt(r, 3);
+            x.enddate2 = dateAt(r, 4);
+            m = x;
+            return false;
+        });
+    if (!m) return;
+    SaleMoves dates = *m;
+    moveDaysBack(db, dates, m->days, true, m->stdate, m->enddate, m->enddate2);
+}
+
 void reviseKept(db::Database& db, const std::string& tradeno) {
     SaleMoves m;
     if (!readRow(db, tradeno, m)) return;

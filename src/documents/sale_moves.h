@@ -144,6 +144,17 @@ core::Outcome applyTakeBack(db::Database& db, SaleMoves& back, const SaleLeft& n
 bool undoMoves(db::Database& db, const std::string& tradeno,
                const LegacyRule& legacy = LegacyRule::inForce());
 
+// A prepaid receipt's renewal of the validity follows the same end-date rule. At the receipt's save,
+// inside its write transaction, `renewDates` moves member `ctmno`'s end date to `end` unless it lies
+// later already (a validity paid for stands), an empty start date to `from`, and keeps what it moved
+// of the dates with receipt `cashino` as LQ `PREMOVE` when it moved the end date. At the receipt's
+// void, `undoRenewal` puts the dates before back when the member's end date is still the one the
+// receipt left, else takes off only the days it added, so the days of a later sale or receipt stay.
+// A receipt saved before the record existed moves no dates back.
+void renewDates(db::Database& db, const std::string& cashino, const std::string& ctmno, const Date& from,
+                const Date& end);
+void undoRenewal(db::Database& db, const std::string& cashino);
+
 // After the sale adjustment rewrote a document's payments: its row keeps what each kind kept now.
 void reviseKept(db::Database& db, const std::string& tradeno);
 

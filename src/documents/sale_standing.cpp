@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/db/claims.h"
 #include "platform/text/cp950.h"
@@ -125,6 +126,21 @@ private:
     std::string sale_, first_;
     std::map<std::string, std::vector<std::pair<std::string, Decimal>>> queue_;
 };
+
+// The sale whose lines made visit row `mrecno`: the one its first withdrawal was taken from, else
+// the one paying it (`paying`).
+std::string madeBy(db::Database& db, long long mrecno, const std::string& paying) {
+    std::string sale = trimmed(paying);
+    db.query(
+        R"(SELECT "mtradeno" FROM "WITHDRAWN"
+           WHERE "_del" = 0 AND "mrecno" = ? AND "midkey" <> ''
+           ORDER BY "_recno" LIMIT 1)",
+        {static_cast<int64_t>(mrecno)}, [&](const db::RowReader& r) {
+            sale = trimmed(r.text(0));
+            return false;
+        });
+    return sale;
+}
 
 }  // namespace
 
@@ -250,6 +266,8 @@ std::string Withdrawn::notice() const {
     if (!visits.empty()) out.push_back("入場中之批次" + joined(visits) + "改為未付款,出場時計費");
     for (const auto& [midkey, minutes] : cut)
         out.push_back("入場中之批次" + midkey + "已付時數改為" + minutes.toString(0) + "分鐘,其餘出場時計費");
+    for (const auto& [midkey, units] : part)
+        out.push_back("入場中之批次" + midkey + "已付數量改為" + units.toString() + ",其餘出場時計費");
     return lines(out);
 }
 
@@ -340,12 +358,24 @@ Withdrawn withdrawSold(db::Database& db, const std::string& tradeno, const std::
         const bool anyLeft = st.leftOf(goodno) > Decimal();
         const auto m = st.minutesLeft.find(goodno);
         Decimal budget = anyLeft && m != st.minutesLeft.end() ? std::max(m->second, Decimal()) : Decimal();
+        // Goods without unit minutes have no minutes to cut: their visits are paid in units.
+        const std::map<long long, StayUnits> units =
+            anyLeft && budget.isZero() ? stayUnits(db, st, goodno) : std::map<long long, StayUnits>{};
         for (const Visit& v : list) {
-            const Decimal kept = anyLeft ? std::min(v.muqty, budget) : Decimal();
+            Decimal kept = anyLeft ? std::min(v.muqty, budget) : Decimal();
             budget -= kept;
-            // A visit of goods without unit minutes has none to lose: it keeps its sale while any
-            // of the goods is left.
-            if (!v.inside || (anyLeft && kept >= v.muqty)) continue;
+            if (const auto u = units.find(v.recno); u != units.end()) {
+                // A visit the units left still pay, in part or all, keeps its sale; the exit bills
+                // the rest. One they no longer reach loses it.
+                if (!v.inside || u->second.paid >= u->second.units) continue;
+                if (u->second.paid > Decimal()) {
+                    w.part.emplace_back(v.midkey, u->second.paid);
+                    continue;
+                }
+                kept = Decimal();
+            } else if (!v.inside || (anyLeft && kept >= v.muqty)) {
+                continue;
+            }
             const Decimal full = fullAllowance(db, v.recno, st.tradeno, v.muqty);
             const Decimal lost = v.muqty - kept;
             for (const auto& [doc, share] : minutes.deal(goodno, lost))
@@ -727,8 +757,75 @@ std::optional<SoldStay> soldStay(db::Database& db, const std::string& midkey, lo
             minutes += (q * number(r, 1)).round(0);
             return true;
         });
-    if (minutes > Decimal() && stay->minutes > Decimal()) stay->units = (stay->minutes * qty / minutes).round(3);
+    if (minutes > Decimal() && stay->minutes > Decimal())
+        stay->units = (stay->minutes * qty / minutes).round(3);
+    else if (minutes.isZero())
+        stay->units = unitsOfStay(db, mrecno);
     return stay;
+}
+
+Decimal unitsOfStay(db::Database& db, long long mrecno) {
+    bool found = false;
+    db::SqlValue goodno;
+    std::string paying, goods;
+    Decimal qty;
+    db.query(R"(SELECT "goodno", "tradeno", "tradeqty" FROM "MINDATA" WHERE "_del" = 0 AND "_recno" = ?)",
+             {static_cast<int64_t>(mrecno)}, [&](const db::RowReader& r) {
+                 found = true;
+                 goodno = r.value(0);
+                 goods = trimmed(r.text(0));
+                 paying = r.text(1);
+                 qty = number(r, 2);
+                 return false;
+             });
+    if (!found) return {};
+    const std::string sale = madeBy(db, mrecno, paying);
+    if (sale.empty()) return qty;
+    // The sale's quantity dealt to the rows it made of the goods, in the order they entered, each
+    // up to its own quantity.
+    const SaleStanding st = saleStanding(db, sale);
+    const auto s = st.sold.find(goods);
+    Decimal left = s == st.sold.end() ? Decimal() : s->second;
+    std::vector<std::tuple<long long, std::string, Decimal>> rows;
+    db.query(
+        R"(SELECT "_recno", "tradeno", "tradeqty" FROM "MINDATA"
+           WHERE "_del" = 0 AND "goodno" = ? AND ("tradeno" = ? OR "_recno" IN (SELECT "mrecno" FROM "WITHDRAWN"
+               WHERE "_del" = 0 AND "mtradeno" = ? AND "midkey" <> ''))
+           ORDER BY "_recno")",
+        {goodno, key(sale), key(sale)}, [&](const db::RowReader& r) {
+            rows.emplace_back(r.int64(0), r.text(1), number(r, 2));
+            return true;
+        });
+    for (const auto& [recno, by, q] : rows) {
+        if (madeBy(db, recno, by) != sale) continue;  // taken over from the sale that made it
+        const Decimal share = std::min(q, std::max(left, Decimal()));
+        if (recno == mrecno) return share;
+        left -= share;
+    }
+    return qty;
+}
+
+std::map<long long, StayUnits> stayUnits(db::Database& db, const SaleStanding& st, const std::string& goodno) {
+    std::map<long long, StayUnits> out;
+    if (st.tradeno.empty()) return out;
+    std::vector<std::pair<long long, bool>> rows;  // the visit row and whether it is inside
+    db.query(
+        R"(SELECT "_recno", "mltime" FROM "MINDATA"
+           WHERE "_del" = 0 AND "tradeno" = ? AND "goodno" = ?
+           ORDER BY "_recno")",
+        {key(st.tradeno), key(goodno)}, [&](const db::RowReader& r) {
+            rows.emplace_back(r.int64(0), trimmed(r.text(1)).empty());
+            return true;
+        });
+    std::stable_partition(rows.begin(), rows.end(), [](const auto& r) { return !r.second; });
+    Decimal budget = std::max(st.leftOf(goodno), Decimal());
+    for (const auto& [recno, inside] : rows) {
+        const Decimal units = unitsOfStay(db, recno);
+        const Decimal paid = std::min(units, budget);
+        budget -= paid;
+        out[recno] = {units, paid};
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- the reopened sale held

@@ -63,6 +63,7 @@ struct Withdrawn {
     std::vector<std::pair<std::string, int>> partly;  // tickets that had spent entries: number, entries spent
     std::vector<std::string> visits;                  // batches inside whose time is owed now
     std::vector<std::pair<std::string, Decimal>> cut;  // batches inside that keep part: number, minutes kept
+    std::vector<std::pair<std::string, Decimal>> part;  // and of goods without unit minutes: number, units paid
     // What the void or the return says of it, a line each; "" when nothing was stopped.
     std::string notice() const;
 };
@@ -76,7 +77,9 @@ struct WithdrawBy {
 // stop (`stopmk` 1; those with the most entries left first), and its visits still inside lose the
 // pay beyond the minutes left of their goods, the latest visit first (visits that left, then the
 // earliest inside, keep theirs): one that keeps none loses its sale (`tradeno` blank: unpaid), one
-// that keeps part keeps those minutes (`muqty`). A ticket with entries spent keeps the visits it
+// that keeps part keeps those minutes (`muqty`). Visits of goods without unit minutes go by units
+// the same way (stayUnits): one the units left still pay in part keeps its sale, and its exit bills
+// the units it is no longer paid. A ticket with entries spent keeps the visits it
 // paid. Each is kept in WITHDRAWN under the document of `by` that returned its goods (dealt in their
 // order), or under the sale itself when `by` is empty (its void). Throws std::logic_error outside a
 // write transaction.
@@ -137,14 +140,29 @@ bool visitsWithdrawn(db::Database& db, const std::string& tradeno);
 // `midkey`, unpaid and still withdrawn: not given back, not taken over): the sale, the minutes it sold the visit before
 // anything was withdrawn, and the units of its goods those minutes are by the sale's own lines of
 // the goods (their quantity over the minutes they paid), so that the stay's exit bills what the sale
-// sold and never the visit row's whole-number quantity. `units` is none when those lines paid no
-// minutes (goods without unit minutes). None when nothing withdrawn names the row.
+// sold and never the visit row's whole-number quantity; when those lines paid no minutes (goods
+// without unit minutes), the units the row holds (unitsOfStay). None when nothing withdrawn names
+// the row.
 struct SoldStay {
     std::string sale;
     Decimal minutes;
     std::optional<Decimal> units;
 };
 std::optional<SoldStay> soldStay(db::Database& db, const std::string& midkey, long long mrecno);
+
+// Goods without unit minutes have no minutes to cut: a visit of them is paid in units. A visit row
+// holds what the sale whose lines made it sold it, dealt over the rows that sale made of the goods in
+// the order they entered, each up to its own whole-number quantity (a row of 2 holds 1.5 of a sale of
+// 1.5); a row no sale made (a check-in by goods) holds its quantity. A row taken over by a reopened
+// sale still holds what the returned sale sold it.
+Decimal unitsOfStay(db::Database& db, long long mrecno);
+// The visits sale `st` pays of goods `goodno` (`tradeno` its number), by visit row: the units each
+// holds, and those the units left of the goods in force still pay, dealt as withdrawSold deals
+// minutes: the visits that left first, then the earliest inside. The exit bills the rest.
+struct StayUnits {
+    Decimal units, paid;
+};
+std::map<long long, StayUnits> stayUnits(db::Database& db, const SaleStanding& st, const std::string& goodno);
 
 // While a 退貨重開's new sale is open on some station, the returned sale is held (a claim of that
 // station's connection, gone with it): the exit of a batch whose pay the new sale takes over waits

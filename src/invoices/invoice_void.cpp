@@ -167,6 +167,8 @@ std::optional<VoidOutcome> voidTopUp(const VoidWrite& w, VoidResult& r) {
            WHERE "_del" = 0 AND "cashino" = ?)",
         {w.bdate, w.btime, w.badrem, w.key});
     if (w.m.prepay && !topUp->preamt.isZero()) members::movePrepay(db, topUp->ctmno, -topUp->preamt);
+    // The validity its renewal moved goes back with it.
+    cashier::undoRenewal(db, w.key);
     r.gaveBack = true;
     return std::nullopt;
 }

@@ -324,7 +324,7 @@ void Preout::bindNumberingAndBar() {
     };
     balanceMoves(
         [](db::Database& db, int64_t recno, db::Cursor& d) {
-            moveForPreoutSave(db, recno, d.str("ctmno"), d.num("preamt"), d.date("datadate"));
+            moveForPreoutSave(db, recno, d.str("ctmno"), d.str("cashino"), d.num("preamt"), d.date("datadate"));
         },
         moveForPreoutDelete);
     bar->printprg = [this] { printClick(); };

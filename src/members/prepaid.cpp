@@ -13,6 +13,7 @@
 #include "invoices/sale_data.h"
 #include "members/balance_data.h"
 #include "documents/balances.h"
+#include "documents/sale_moves.h"
 #include "platform/text/cp950.h"
 
 namespace hd::members {
@@ -96,18 +97,13 @@ TakenNumber takePreoutNumber(db::Database& db) {
     return {n, {}};
 }
 
-void renewValidity(db::Database& db, std::string_view ctmno, const Date& from) {
+void renewValidity(db::Database& db, std::string_view ctmno, std::string_view cashino, const Date& from) {
     if (!settings::on(settings::named::prepayValidity)) return;
     const Decimal days(settings::number(settings::named::prepayValidityDays));
     if (days.sign() <= 0 || from.isEmpty() || bal::trimmed(ctmno).empty()) return;
     const Date end = from.addDays(static_cast<int>(days.trunc(0).toDouble()));
-    // A validity paid for already stands: the end date moves only later.
-    db.execute(
-        R"(UPDATE "CTM"
-           SET "stdate" = CASE WHEN "stdate" = '' THEN ? ELSE "stdate" END,
-               "enddate" = CASE WHEN "enddate" > ? THEN "enddate" ELSE ? END
-           WHERE "_del" = 0 AND "ctmno" = ?)",
-        {from.toIso(), end.toIso(), end.toIso(), bal::stored(ctmno)});
+    // What it moves is kept with the receipt, for its void to put back.
+    cashier::renewDates(db, std::string(cashino), bal::stored(ctmno), from, end);
 }
 
 namespace {
@@ -125,15 +121,15 @@ bool voidedReceipt(db::Database& db, long long recno) {
 
 }  // namespace
 
-void moveForPreoutSave(db::Database& db, long long recno, std::string_view member, const Decimal& preamt,
-                       const Date& docDate) {
+void moveForPreoutSave(db::Database& db, long long recno, std::string_view member, std::string_view cashino,
+                       const Decimal& preamt, const Date& docDate) {
     // A voided receipt counts for nothing: editing it moves no balance and renews nothing.
     if (recno > 0 && voidedReceipt(db, recno)) return;
     if (recno > 0) moveForPreoutDelete(db, recno);
     movePrepay(db, member, preamt);
     // Only a new receipt renews: an edit (an invoice number typed into last year's receipt) is no
     // payment, and must not move the end date its member has since paid for.
-    if (recno == 0) renewValidity(db, member, docDate);
+    if (recno == 0) renewValidity(db, member, cashino, docDate);
 }
 
 void moveForPreoutDelete(db::Database& db, long long recno) {
@@ -216,7 +212,7 @@ TopUpResult saveTopUp(db::DataSession& s, const std::string& alias, const TopUp&
     }
     const auto r = s.saveTogether({&c}, true, {}, [&] {
         movePrepay(db, ctmno, t.preamt);
-        renewValidity(db, ctmno, today);
+        renewValidity(db, ctmno, out.cashino, today);
     });
     if (!r.front().ok) {
         c.revert(true);

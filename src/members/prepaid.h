@@ -36,16 +36,17 @@ TakenNumber takePreoutNumber(db::Database& db);
 
 // With 5/312 '!' and 5/313-315 a number N above 0, a new receipt renews its member's validity:
 // an empty stdate becomes `from`, enddate becomes `from` + N days unless it lies later already (a
-// validity paid for stands). Inside the save's transaction.
-void renewValidity(db::Database& db, std::string_view ctmno, const Date& from);
+// validity paid for stands). What it moved is kept with receipt `cashino` (cashier::recordRenewal),
+// so that its void gives back the dates before. Inside the save's transaction.
+void renewValidity(db::Database& db, std::string_view ctmno, std::string_view cashino, const Date& from);
 
 // The back-office receipt's save, inside its write transaction before the row is written: the stored
 // receipt `recno` (0 for a new one) takes back its credit from its stored member, `member` gets
 // `preamt`, and for a new receipt its validity is renewed from `docDate` (an edit renews nothing). Members
 // not on file move nothing. A voided receipt (outmark 1, its void took the credit back) moves and renews
 // nothing.
-void moveForPreoutSave(db::Database& db, long long recno, std::string_view member, const Decimal& preamt,
-                       const Date& docDate);
+void moveForPreoutSave(db::Database& db, long long recno, std::string_view member, std::string_view cashino,
+                       const Decimal& preamt, const Date& docDate);
 // The delete: the stored receipt takes its credit back (a voided one has none left); the dates stay.
 void moveForPreoutDelete(db::Database& db, long long recno);
 

@@ -1201,6 +1201,19 @@ void addTablesLQ(db::Catalogue& c) {
         {"enddate2", D()},
         {"backmk", I()},       // 1 once the void of `tradeno` put it back
     }, {Tag("salemoven", "tradeno"), Tag("salemovem", "mtradeno")}});
+
+    // The validity a prepaid receipt renewed (members/prepaid.h renewValidity), one row beside each
+    // receipt saved since it was kept whose renewal moved the member's end date: the dates before
+    // and after, and the days it moved. The receipt's void puts them back (documents/sale_moves.h).
+    c.addTable({"PREMOVE", Dbc::LQ, {
+        {"cashino", C(10)},   // the receipt (PREOUT.cashino)
+        {"ctmno", C(10)},     // the member whose dates it moved (CTM.ctmno)
+        {"effdays", N(10)},   // days the end date moved
+        {"stdate", D()},      // CTM.stdate and enddate before the renewal
+        {"enddate", D()},
+        {"stdate2", D()},     // and after it
+        {"enddate2", D()},
+    }, {Tag("premoven", "cashino")}});
     // clang-format on
 }
 

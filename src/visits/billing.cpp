@@ -109,6 +109,21 @@ struct RowPricer {
         }
     }
 
+    // Goods without unit minutes: an unpaid stay owes its units (`sold`) at the list price once, as a
+    // sale of them would, whatever its length, and a paid one the units its sale no longer pays (a
+    // part returned); the minutes are priced on top only by the minute (4/399 '1'), for a paid stay
+    // too. Staying longer never costs less.
+    void flat(const Decimal& sold, bool unpaid, const Decimal& stayed) {
+        const auto owed = unpaid ? facts.owed.end() : facts.owed.find(r.recno);
+        const Decimal units = unpaid ? sold : owed != facts.owed.end() ? owed->second : Decimal();
+        if (!(units * listPrice).isZero()) {
+            line(units, listPrice, unitMinutes, "");
+            bill.unpaid = true;
+        }
+        const Decimal paid = unpaid ? Decimal() : r.muqty;
+        if (stayed > paid) overtimeByMethod(stayed - paid);
+    }
+
     void price() {
         const Decimal stayed = r.useqty;
         const bool unpaid = cp950::trim(r.tradeno).empty() && cp950::trim(r.mticket).empty();
@@ -116,18 +131,7 @@ struct RowPricer {
         // row's own quantity.
         const auto sold = unpaid ? facts.sold.find(r.recno) : facts.sold.end();
         const Decimal units = sold != facts.sold.end() ? sold->second.units : r.tradeqty;
-        if (unitMinutes.isZero()) {
-            // Goods without unit minutes: an unpaid stay owes its units at the list price once, as a
-            // sale of them would, whatever its length; the minutes are priced on top only by the
-            // minute (4/399 '1'), for a paid stay too. Staying longer never costs less.
-            if (unpaid && !(units * listPrice).isZero()) {
-                line(units, listPrice, unitMinutes, "");
-                bill.unpaid = true;
-            }
-            const Decimal paid = unpaid ? Decimal() : r.muqty;
-            if (stayed > paid) overtimeByMethod(stayed - paid);
-            return;
-        }
+        if (unitMinutes.isZero()) return flat(units, unpaid, stayed);
         if (unpaid && !timed) {
             // Entered without paying: the units taken at entry are owed whatever the stay, and the
             // time beyond them as overtime, so staying longer never costs less than the units.

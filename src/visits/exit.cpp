@@ -34,10 +34,20 @@ db::SqlValue midkeyValue(db::Database& db, std::string_view midkey) {
 
 BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows) {
     BillingFacts f;
+    std::map<std::string, std::map<long long, cashier::StayUnits>> units;  // by sale and goods
     for (const VisitRow& r : rows) {
         const std::string goodno(cp950::trim(r.goodno));
         if (!f.goods.count(goodno))
             if (auto g = goodsFacts(db, goodno)) f.goods[goodno] = *g;
+        const std::string sale(cp950::trim(r.tradeno));
+        const auto g = f.goods.find(goodno);
+        if (r.recno != 0 && !sale.empty() && cp950::trim(r.mticket).empty() && g != f.goods.end() &&
+            g->second.tunitqty.isZero()) {
+            const std::string k = sale + "\n" + goodno;
+            if (!units.count(k)) units[k] = cashier::stayUnits(db, cashier::saleStanding(db, sale), goodno);
+            if (const auto u = units[k].find(r.recno); u != units[k].end() && u->second.paid < u->second.units)
+                f.owed[r.recno] = u->second.units - u->second.paid;
+        }
         const std::string ctmno(cp950::rtrim(r.ctmno));
         if (!cp950::trim(ctmno).empty() && !f.memberEnd.count(ctmno)) {
             Date latest;

@@ -371,6 +371,9 @@ struct BillingFacts {
         Decimal units, minutes;
     };
     std::map<long long, Sold> sold;
+    // By visit row: the units of a paid stay of goods without unit minutes that its sale no longer
+    // pays (cashier::stayUnits: a part of the sale returned). Its exit bills them.
+    std::map<long long, Decimal> owed;
 };
 BillingFacts billingFacts(db::Database& db, const std::vector<VisitRow>& rows);
 

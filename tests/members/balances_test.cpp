@@ -140,17 +140,17 @@ TEST_F(Balances, ReceiptSavesMoveTheBalanceAndRenewValidity) {
     core::globals().flags.setNmark("5", 313, 3, "30 ");
     exec("UPDATE CTM SET prepay = 500, enddate = '2025-12-31' WHERE ctmno = 'A1'");
     const long long r = insertRow("PREOUT", {{"cashino", "P00001"}, {"ctmno", "A1"}, {"preamt", dec("330")}});
-    inSave([&] { members::moveForPreoutSave(db(), 0, "A1", dec("330"), day("2024-05-06")); });
+    inSave([&] { members::moveForPreoutSave(db(), 0, "A1", "", dec("330"), day("2024-05-06")); });
     EXPECT_DOUBLE_EQ(number("prepay", "A1"), 830);
     EXPECT_EQ(field("stdate", "A1"), "2024-05-06");   // was empty
     EXPECT_EQ(field("enddate", "A1"), "2025-12-31");  // a later end paid for stands
     // Edited to 200 for member A10: A1 gives back 330; an edit renews no one's dates.
-    inSave([&] { members::moveForPreoutSave(db(), r, "A10", dec("200"), day("2024-05-07")); });
+    inSave([&] { members::moveForPreoutSave(db(), r, "A10", "", dec("200"), day("2024-05-07")); });
     exec("UPDATE PREOUT SET ctmno = 'A10', preamt = 200 WHERE _recno = ?", {static_cast<int64_t>(r)});
     EXPECT_DOUBLE_EQ(number("prepay", "A1"), 500);
     EXPECT_DOUBLE_EQ(number("prepay", "A10"), 200);
     EXPECT_EQ(field("enddate", "A10"), "");
-    inSave([&] { members::moveForPreoutSave(db(), 0, "A10", dec("10"), day("2024-05-07")); });
+    inSave([&] { members::moveForPreoutSave(db(), 0, "A10", "", dec("10"), day("2024-05-07")); });
     EXPECT_EQ(field("enddate", "A10"), "2024-06-06");
     inSave([&] { members::moveForPreoutDelete(db(), r); });
     EXPECT_DOUBLE_EQ(number("prepay", "A10"), 10);
@@ -164,10 +164,10 @@ TEST_F(Balances, AVoidedReceiptMovesNoBalanceWhenEditedOrDeleted) {
     const long long r = insertRow(
         "PREOUT", {{"cashino", "P00001"}, {"ctmno", "A1"}, {"preamt", dec("100")}, {"outmark", int64_t{1}}});
     const std::string end = field("enddate", "A1");
-    inSave([&] { members::moveForPreoutSave(db(), r, "A1", dec("50"), day("2024-05-06")); });
+    inSave([&] { members::moveForPreoutSave(db(), r, "A1", "", dec("50"), day("2024-05-06")); });
     EXPECT_DOUBLE_EQ(number("prepay", "A1"), 0);
     EXPECT_EQ(field("enddate", "A1"), end);  // it renews nothing either
-    inSave([&] { members::moveForPreoutSave(db(), r, "A10", dec("50"), day("2024-05-06")); });
+    inSave([&] { members::moveForPreoutSave(db(), r, "A10", "", dec("50"), day("2024-05-06")); });
     EXPECT_DOUBLE_EQ(number("prepay", "A10"), 0);
     inSave([&] { members::moveForPreoutDelete(db(), r); });
     EXPECT_DOUBLE_EQ(number("prepay", "A1"), 0);

@@ -1,7 +1,8 @@
-// Every stay pays once: a stay of a flat admission, of an hour of a room, of an hour and a half, one
-// past the hour it paid and a kiosk visit left open the day before, each taken through the void of
-// its sale, its whole return, the card kiosk, the counter's exit and a delete of its goods while it is
-// inside. What the exit bills and what becomes of the visit, on a real data file and on the server.
+// Every stay pays once: a stay of a flat admission (for one, for two on one visit row, of 1.5), of an
+// hour of a room, of an hour and a half, one past the hour it paid and a kiosk visit left open the
+// day before, each taken through the void of its sale, its whole return, a unit of it returned alone,
+// 退貨重開, the card kiosk, the counter's exit and a delete of its goods while it is inside. What the
+// exit bills and what becomes of the visit, on a real data file and on the server.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,6 +72,21 @@ struct StayShop : hdtest::Shop {
         s.select("outp_v");
         return out.said.message;
     }
+    // The whole sale back, then 退貨重開 saved as A00009, its line given `qty` when set.
+    void reopened(const char* qty = nullptr) {
+        returned();
+        cashier::reopenSaleLines(*desk, "A00001");
+        if (qty) {
+            desk->items().goTop();
+            desk->items().replace("tradeqty", hdtest::dec(qty));
+            desk->recount();
+        }
+        pay("cashpay", num("tamount").toString().c_str());
+        setNumber("A00009");
+        const cashier::SaveResult saved = save();
+        ASSERT_TRUE(saved.saved()) << saved.said.message;
+        desk->startSale();
+    }
     // Each visit row: its entry date, whether it is inside, and the sale paying it.
     std::vector<std::string> visitRows() {
         return rows(
@@ -79,10 +95,32 @@ struct StayShop : hdtest::Shop {
     }
 };
 
-enum Route { Void, Return, Kiosk, KioskAfterVoid, Counter, GoodsDeleted, ReopenedVoided, HalfBack };
-const char* const kRouteNames[] = {"void",    "whole return", "kiosk scan", "kiosk scan after the void",
-                                   "counter", "goods deleted meanwhile", "退貨重開, that sale voided",
-                                   "half a unit back alone"};
+enum Route {
+    Void,
+    Return,
+    Kiosk,
+    KioskAfterVoid,
+    Counter,
+    GoodsDeleted,
+    ReopenedVoided,
+    HalfBack,
+    UnitBack,
+    UnitBackVoided,
+    UnitBackThenRest,
+    ReopenedForOne
+};
+const char* const kRouteNames[] = {"void",
+                                   "whole return",
+                                   "kiosk scan",
+                                   "kiosk scan after the void",
+                                   "counter",
+                                   "goods deleted meanwhile",
+                                   "退貨重開, that sale voided",
+                                   "half a unit back alone",
+                                   "a unit back alone",
+                                   "a unit back, that return voided",
+                                   "a unit back, then the rest",
+                                   "退貨重開 for one unit"};
 
 struct Expect {
     std::vector<std::string> lines;  // billed into the open sale ("line_no pkno goodno qty price")
@@ -112,6 +150,19 @@ std::vector<Stay> stays() {
             {KioskAfterVoid, {{}, {unpaid}, kSettle}},
             {Counter, {{}, {leftPaid}}},
             {GoodsDeleted, {{}, {leftPaid}}},
+        }},
+        // Two guests on one visit row of 2: the returned unit is billed at the exit, once.
+        {"a flat admission for two, half an hour", [](StayShop& s) { s.sell("F1", "2"); }, "F1", 10, 30, {
+            {UnitBack, {{"1 1 F1 1 200"}, {leftPaid}}},
+            {UnitBackVoided, {{}, {leftPaid}, "出場完成,歡迎再次光臨!"}},
+            {UnitBackThenRest, {{"1 1 F1 2 200"}, {leftUnpaid}}},
+            {ReopenedForOne, {{"1 1 F1 1 200"}, {"2025-03-07 left A00009"}}},
+            {ReopenedVoided, {{"1 1 F1 2 200"}, {leftUnpaid}}},
+        }},
+        // The visit row holds a quantity of 2: the exit goes by the 1.5 the sale sold.
+        {"a flat admission of 1.5, half an hour", [](StayShop& s) { s.sell("F1", "1.5"); }, "F1", 10, 30, {
+            {Void, {{"1 1 F1 1.5 200"}, {leftUnpaid}}},
+            {UnitBack, {{"1 1 F1 1 200"}, {leftPaid}}},
         }},
         {"an hour of the room, half an hour", [](StayShop& s) { s.sell("T1", "1"); }, "T1", 10, 30, {
             {Void, {{"1 1 T1 1 300"}, {leftUnpaid}}},
@@ -201,13 +252,7 @@ void everyStayPaysOnce(const std::function<std::string()>& server) {
                     billed = s.exitAt(stay.hh, stay.mm);
                     break;
                 case ReopenedVoided: {
-                    s.returned();
-                    cashier::reopenSaleLines(*s.desk, "A00001");
-                    s.pay("cashpay", s.num("tamount").toString().c_str());
-                    s.setNumber("A00009");
-                    const cashier::SaveResult saved = s.save();
-                    ASSERT_TRUE(saved.saved()) << saved.said.message;
-                    s.desk->startSale();
+                    s.reopened();
                     EXPECT_EQ(invoices::voidMessage(invoices::voidDocument(s.data(), invoices::VoidKind::Sale,
                                                                            "A00009", {}, {}, day("2025-03-07"),
                                                                            "10:10"))
@@ -222,6 +267,42 @@ void everyStayPaysOnce(const std::function<std::string()>& server) {
                         c.replace("tradeqty2", db::Value(hdtest::dec("0.5")));
                     });
                     EXPECT_EQ(r.said.message, "存檔成功!\n入場中之批次" + key + "已付時數改為60分鐘,其餘出場時計費");
+                    EXPECT_EQ(s.kiosk("2025-03-07", stay.hh, stay.mm).said.message, kSettle);
+                    billed = s.exitAt(stay.hh, stay.mm);
+                    break;
+                }
+                case UnitBack:
+                case UnitBackVoided:
+                case UnitBackThenRest: {
+                    const sales::ReturnOutcome r = hdtest::returnOf(s, "A00001", false, [](db::Cursor& c) {
+                        c.replace("chomark", db::Value(1));
+                        c.replace("tradeqty2", db::Value(hdtest::dec("1")));
+                    });
+                    // The units still paid: what the sale sold less the one back.
+                    const Decimal kept = s.decimal("SELECT tradeqty FROM OPITEM WHERE tradeno = 'A00001'") - Decimal(1);
+                    EXPECT_EQ(r.said.message,
+                              "存檔成功!\n入場中之批次" + key + "已付數量改為" + kept.toString() + ",其餘出場時計費");
+                    if (route == UnitBackThenRest) {
+                        EXPECT_EQ(s.returned(), "存檔成功!\n入場中之批次" + key + "改為未付款,出場時計費");
+                    } else if (route == UnitBackVoided) {
+                        ASSERT_FALSE(r.numbers.empty());
+                        EXPECT_EQ(invoices::voidMessage(invoices::voidDocument(s.data(), invoices::VoidKind::Sale,
+                                                                               r.numbers.front(), {}, {},
+                                                                               day("2025-03-07"), "10:10"))
+                                      .message,
+                                  "作廢成功!");
+                        const visits::KioskScan k = s.kiosk("2025-03-07", stay.hh, stay.mm);
+                        EXPECT_EQ(k.said.message, want.said);
+                        billed = s.lines();
+                        break;
+                    } else {
+                        EXPECT_EQ(s.kiosk("2025-03-07", stay.hh, stay.mm).said.message, kSettle);
+                    }
+                    billed = s.exitAt(stay.hh, stay.mm);
+                    break;
+                }
+                case ReopenedForOne: {
+                    s.reopened("1");
                     EXPECT_EQ(s.kiosk("2025-03-07", stay.hh, stay.mm).said.message, kSettle);
                     billed = s.exitAt(stay.hh, stay.mm);
                     break;

@@ -30,7 +30,7 @@ TEST(SchemaDb, EmptyFolderGetsAllFourDatabases) {
     EXPECT_EQ(std::count(said.begin(), said.end(), "Finished."), 4);
     EXPECT_EQ(std::count_if(said.begin(), said.end(),
                             [](const std::string& s) { return s.rfind("Creating table ", 0) == 0; }),
-              58);
+              59);
     EXPECT_EQ(said[1], "Creating table COMPANY...");
     // Started again on the same file, nothing is made anew.
     EXPECT_TRUE(f.db->createMissing().empty());

@@ -522,12 +522,12 @@ TEST(SchemaListing, ViewTotalsAndRules) {
     }
 }
 
-// 58 tables (LQ 35, YF 1, HK 18, OI 4) and 79 tags (LQ 54, YF 2, HK 20, OI 3), both in the
+// 59 tables (LQ 36, YF 1, HK 18, OI 4) and 80 tags (LQ 55, YF 2, HK 20, OI 3), both in the
 // catalogue and in the listing, and no catalogue table that the listing lacks.
 TEST(SchemaListing, Totals) {
     const hd::db::Catalogue& cat = hd::schema::catalogue();
     const std::map<Dbc, std::pair<size_t, size_t>> expected = {
-        {Dbc::LQ, {35, 54}}, {Dbc::YF, {1, 2}}, {Dbc::HK, {18, 20}}, {Dbc::OI, {4, 3}}};
+        {Dbc::LQ, {36, 55}}, {Dbc::YF, {1, 2}}, {Dbc::HK, {18, 20}}, {Dbc::OI, {4, 3}}};
     size_t catTags = 0, listTags = 0;
     for (const auto& [dbc, counts] : expected) {
         size_t tags = 0, listTables = 0, listTagsHere = 0;
@@ -541,10 +541,10 @@ TEST(SchemaListing, Totals) {
         catTags += tags;
         listTags += listTagsHere;
     }
-    EXPECT_EQ(cat.tables().size(), 58u) << "tables in the catalogue";
-    EXPECT_EQ(catTags, 79u) << "tags in the catalogue";
-    EXPECT_EQ(listing().tables.size(), 58u) << "tables in the listing";
-    EXPECT_EQ(listTags, 79u) << "tags in the listing";
+    EXPECT_EQ(cat.tables().size(), 59u) << "tables in the catalogue";
+    EXPECT_EQ(catTags, 80u) << "tags in the catalogue";
+    EXPECT_EQ(listing().tables.size(), 59u) << "tables in the listing";
+    EXPECT_EQ(listTags, 80u) << "tags in the listing";
     for (const hd::db::TableDef& t : cat.tables()) {
         const bool listed = std::any_of(listing().tables.begin(), listing().tables.end(),
                                         [&](const Table& l) { return lower(l.name) == lower(t.name); });

@@ -101,7 +101,7 @@ void expectSame(Database& a, Database& b, const std::string& what) {
                 EXPECT_EQ(x[i].values[k], y[i].values[k]) << what << " " << t.name << "." << t.fields[k].name;
         }
     }
-    EXPECT_EQ(tables, 58);
+    EXPECT_EQ(tables, 59);
 }
 
 TEST(VenueMove, EveryValueOfEveryTableGoesToTheServerAndBack) {
@@ -141,7 +141,7 @@ TEST(VenueMove, EveryValueOfEveryTableGoesToTheServerAndBack) {
     auto server = Database::open(cluster->createDatabase(), hd::schema::catalogue());
     std::vector<std::string> said;
     const auto results = server->copyAllFrom(file, [&](const std::string& t) { said.push_back(t); });
-    EXPECT_EQ(said.size(), 58u);
+    EXPECT_EQ(said.size(), 59u);
     for (const auto& r : results) {
         EXPECT_TRUE(r.aside.empty()) << r.table;
         EXPECT_TRUE(r.tooWide.empty()) << r.table;
