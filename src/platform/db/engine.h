@@ -18,7 +18,8 @@
 
 namespace hd::db {
 
-// How far a copy or a check is: done of total (pages). A copy's answers false to stop it.
+// How far a copy or a check is: done of total (a copy's pages, a check's work). A copy's answers
+// false to stop it.
 using CopyProgress = std::function<bool(long long done, long long total)>;
 using CheckProgress = std::function<void(long long done, long long total)>;
 
@@ -231,8 +232,12 @@ std::unique_ptr<Engine> openPostgres(const std::string& location);
 std::unique_ptr<Engine> openEngine(const std::string& location);
 
 // The full check of a data file (every page, row and index entry) on a connection of its own:
-// "ok" when sound, else the problems; "" when `cancel` became true first. `progress` hears the
-// pages read of all, as an estimate.
+// "ok" when sound, else the problems (PRAGMA integrity_check's answer as it stands); "" when
+// `cancel` became true first. `progress`, on the calling thread, hears the check's work done of
+// its total from its start to its end, never going back: the pages its walk over every b-tree
+// reads (counted by a VFS of the check's own), then the steps of its row loop (the check's own
+// program times each table's rows, worked out before it starts) and the pages its counts of the
+// indexes read. The total is reached when the check has ended, not before.
 std::string fullCheckSqlite(const std::string& path, const std::atomic<bool>* cancel = nullptr,
                             const CheckProgress& progress = {});
 

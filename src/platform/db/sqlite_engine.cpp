@@ -1,9 +1,14 @@
 // SQLite behind the Engine interface.
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <mutex>
@@ -673,6 +678,16 @@ public:
             exec("BEGIN");
             query("SELECT 1 FROM sqlite_master LIMIT 1", {}, [](const RowReader&) { return false; });
         }
+        // The copy's pages go to the disk as they come, so that the commit's sync at the end has
+        // little left to wait for (else the writeback of the whole copy, seconds on a large file,
+        // stood at the bar's end).
+        const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        struct CloseOut {
+            int fd;
+            ~CloseOut() {
+                if (fd >= 0) ::close(fd);
+            }
+        } closeOut{out};
         bool stopped = false;
         for (;;) {
             rc = sqlite3_backup_step(b, 1024);
@@ -681,6 +696,7 @@ public:
                 continue;
             }
             if (rc != SQLITE_OK) break;
+            if (out >= 0) ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
             const int total = sqlite3_backup_pagecount(b);
             if (progress && !progress(total - sqlite3_backup_remaining(b), total)) {
                 stopped = true;
@@ -854,17 +870,316 @@ void dropReadAhead() {
 
 namespace {
 
-// A check of a data file on a connection of its own: PRAGMA quick_check or integrity_check. The
-// pages read so far against the pages of the file give the progress (every page is read once or
-// more); a cancel interrupts it ("" answered).
+// The check's own count of the pages it reads: a VFS over the default one whose files count each
+// read into the watch of the thread that reads (the check's connection is used on one thread
+// only). PRAGMA integrity_check walks every b-tree inside one step of its program, where SQLite
+// calls no progress handler, and counts each index inside another: the reads are what moves then.
+struct CheckWatch {
+    virtual void onRead(bool mainFile, long long offset) = 0;
+};
+thread_local CheckWatch* t_checkWatch = nullptr;
+
+struct CountingFile {
+    sqlite3_file base;  // first: SQLite sees this
+    sqlite3_file* real;
+    bool mainFile;  // the data file itself (not its log)
+};
+
+sqlite3_file* realOf(sqlite3_file* f) {
+    return reinterpret_cast<CountingFile*>(f)->real;
+}
+
+const sqlite3_io_methods* countingMethods(int version) {
+    static const sqlite3_io_methods m = [] {
+        sqlite3_io_methods k{};
+        k.iVersion = 3;
+        k.xClose = [](sqlite3_file* f) {
+            sqlite3_file* r = realOf(f);
+            const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+            sqlite3_free(r);
+            return rc;
+        };
+        k.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+            sqlite3_file* r = realOf(f);
+            const int rc = r->pMethods->xRead(r, buf, n, at);
+            if (t_checkWatch) t_checkWatch->onRead(reinterpret_cast<CountingFile*>(f)->mainFile, at);
+            return rc;
+        };
+        k.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+            return realOf(f)->pMethods->xWrite(realOf(f), buf, n, at);
+        };
+        k.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+            return realOf(f)->pMethods->xTruncate(realOf(f), n);
+        };
+        k.xSync = [](sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); };
+        k.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+            return realOf(f)->pMethods->xFileSize(realOf(f), n);
+        };
+        k.xLock = [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); };
+        k.xUnlock = [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); };
+        k.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+            return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+        };
+        k.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+            return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+        };
+        k.xSectorSize = [](sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); };
+        k.xDeviceCharacteristics = [](sqlite3_file* f) {
+            return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+        };
+        k.xShmMap = [](sqlite3_file* f, int pg, int sz, int ext, void volatile** out) {
+            return realOf(f)->pMethods->xShmMap(realOf(f), pg, sz, ext, out);
+        };
+        k.xShmLock = [](sqlite3_file* f, int off, int n, int flags) {
+            return realOf(f)->pMethods->xShmLock(realOf(f), off, n, flags);
+        };
+        k.xShmBarrier = [](sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); };
+        k.xShmUnmap = [](sqlite3_file* f, int del) { return realOf(f)->pMethods->xShmUnmap(realOf(f), del); };
+        // No memory-mapped reads: each page goes through xRead (the check turns mmap off as well).
+        k.xFetch = [](sqlite3_file*, sqlite3_int64, int, void** out) {
+            *out = nullptr;
+            return SQLITE_OK;
+        };
+        k.xUnfetch = [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; };
+        return k;
+    }();
+    static const sqlite3_io_methods v1 = [] {
+        sqlite3_io_methods k = m;
+        k.iVersion = 1;
+        return k;
+    }();
+    static const sqlite3_io_methods v2 = [] {
+        sqlite3_io_methods k = m;
+        k.iVersion = 2;
+        return k;
+    }();
+    return version >= 3 ? &m : version == 2 ? &v2 : &v1;
+}
+
+constexpr const char* kCountingVfs = "hd-counting";
+
+void registerCountingVfs() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static sqlite3_vfs v = *sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+        v.pNext = nullptr;
+        v.zName = kCountingVfs;
+        v.szOsFile = sizeof(CountingFile);
+        v.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+            auto* c = reinterpret_cast<CountingFile*>(f);
+            c->base.pMethods = nullptr;
+            c->mainFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+            c->real = static_cast<sqlite3_file*>(sqlite3_malloc(real->szOsFile));
+            if (!c->real) return SQLITE_NOMEM;
+            std::memset(c->real, 0, size_t(real->szOsFile));
+            const int rc = real->xOpen(real, name, c->real, flags, outFlags);
+            if (c->real->pMethods) {
+                c->base.pMethods = countingMethods(c->real->pMethods->iVersion);
+            } else {
+                sqlite3_free(c->real);
+                c->real = nullptr;
+            }
+            return rc;
+        };
+        v.xDelete = [](sqlite3_vfs*, const char* n, int sync) { return real->xDelete(real, n, sync); };
+        v.xAccess = [](sqlite3_vfs*, const char* n, int flags, int* out) {
+            return real->xAccess(real, n, flags, out);
+        };
+        v.xFullPathname = [](sqlite3_vfs*, const char* n, int size, char* out) {
+            return real->xFullPathname(real, n, size, out);
+        };
+        v.pAppData = nullptr;
+        sqlite3_vfs_register(&v, 0);
+    });
+}
+
+// How far the full check is. PRAGMA integrity_check first walks every b-tree, reading each page in
+// use once, inside one step of its program; then for each table it reads the rows, looks each one
+// up in the table's indexes (a step of the program's row loop after another), and counts each index
+// through, again inside one step. The bar gives the walk its pages in use, and the rest the
+// row loop's steps (estimated up front from the check's own program and each table's span of row
+// numbers) plus the index pages the counts read (the walk tells how many). Steps are set beside
+// page reads at kStepsPerRead. Reads while the program's steps stand (more than a row loop makes
+// between two calls of the progress handler) are the counts'.
+class CheckCount final : public CheckWatch {
+public:
+    static constexpr long long kStepsPerRead = 128;  // steps of the row loop about as long as a page read
+    static constexpr int kStepsPerCall = 1000;       // the progress handler's period
+    static constexpr int kReadsPerReport = 64;
+    static constexpr long long kLoopReadsPerCall = 256;  // a row loop reads fewer between two calls
+    static constexpr double kKnee = 0.97;
+
+    CheckCount(sqlite3* db, const CheckProgress& progress, const std::atomic<bool>* cancel)
+        : db_(db), progress_(progress), cancel_(cancel) {
+        if (progress_) estimate(db);
+        // The walk is told from the pages it reads: nothing held from the estimate's reads.
+        sqlite3_db_release_memory(db);
+    }
+
+    void onRead(bool mainFile, long long offset) override {
+        ++reads_;
+        if (mainFile && walking() && pageSize_ > 0) {
+            const long long page = offset / pageSize_ + 1;
+            if (auto r = roots_.find(page); r != roots_.end()) inIndex_ = r->second;
+            if (inIndex_) ++indexPages_;
+        }
+        if (!walking() && reads_ - readsAtSteps_ > kLoopReadsPerCall) ++countReads_;
+        if (reads_ % kReadsPerReport != 0) return;
+        // The walk calls no progress handler: a cancel is heard here.
+        if (cancel_ && cancel_->load()) sqlite3_interrupt(db_);
+        report();
+    }
+    void onSteps() {
+        steps_ += kStepsPerCall;
+        readsAtSteps_ = reads_;
+        report();
+    }
+    void finish() {
+        if (progress_ && total_ > 0) progress_(total_, total_);
+    }
+
+private:
+    bool walking() const { return steps_ == 0; }
+
+    void estimate(sqlite3* db) {
+        auto one = [&](const std::string& sql) {
+            sqlite3_stmt* st = nullptr;
+            long long v = 0;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                v = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            return v;
+        };
+        pageSize_ = one("PRAGMA page_size");
+        walkTotal_ = std::max<long long>(one("PRAGMA page_count") - one("PRAGMA freelist_count"), 1);
+        // Each table's span of row numbers (its first and last row: two short reads), by root page.
+        std::unordered_map<long long, long long> rows;
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT rootpage, type, name FROM sqlite_schema WHERE rootpage > 0",
+                                   -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const long long root = sqlite3_column_int64(st, 0);
+                    const bool index =
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) == "index";
+                    roots_[root] = index;
+                    if (index) continue;
+                    std::string q;
+                    for (const char* c = reinterpret_cast<const char*>(sqlite3_column_text(st, 2)); *c; ++c)
+                        q += *c == '"' ? std::string("\"\"") : std::string(1, *c);
+                    rows[root] =
+                        std::max<long long>(one("SELECT max(rowid) - min(rowid) + 1 FROM \"" + q + "\""), 0);
+                }
+            sqlite3_finalize(st);
+        }
+        roots_[1] = false;
+        // The row loops of the check's program: a table's cursor opened on its root page, and the
+        // step that goes back for the next row. A sound row goes through the loop past every
+        // report of a fault: a jump over steps that give a row of the answer is taken, any other
+        // goes on to the next step.
+        {
+            struct Op {
+                std::string name;
+                long long p1, p2;
+            };
+            std::vector<Op> prog;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "EXPLAIN PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    prog.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                    sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3)});
+            sqlite3_finalize(st);
+            static const std::unordered_set<std::string> jumps = {
+                "Goto",   "If",       "IfNot",      "IfPos",     "IfNotZero", "IsNull", "NotNull",
+                "IsType", "Eq",       "Ne",         "Lt",        "Le",        "Gt",     "Ge",
+                "Found",  "NotFound", "NoConflict", "NotExists", "IdxGT",     "IdxGE",  "IdxLT",
+                "IdxLE",  "Once",     "IsTrue",     "ElseEq",    "Jump"};
+            std::unordered_map<long long, long long> rootOf;  // cursor -> root page
+            const long long n = static_cast<long long>(prog.size());
+            for (long long at = 0; at < n; ++at) {
+                const Op& op = prog[size_t(at)];
+                if (op.name == "OpenRead") rootOf[op.p1] = op.p2;
+                if (op.name != "Next" || op.p2 >= at || op.p2 < 0) continue;
+                auto r = rootOf.find(op.p1);
+                if (r == rootOf.end()) continue;
+                auto rowsOf = rows.find(r->second);
+                if (rowsOf == rows.end()) continue;
+                long long taken = 0;
+                for (long long pc = op.p2; pc >= op.p2 && pc < at && taken <= at - op.p2;) {
+                    ++taken;
+                    const Op& o = prog[size_t(pc)];
+                    if (o.name == "Goto" && o.p2 > pc) {
+                        pc = o.p2;
+                        continue;
+                    }
+                    if (jumps.count(o.name) && o.p2 > pc && o.p2 <= at) {
+                        // Does the way on, short of the jump's target, give a row of the answer?
+                        bool reports = false;
+                        for (long long k = pc + 1, left = at - op.p2;
+                             k != o.p2 && k > op.p2 && k < at && !reports && left-- > 0;) {
+                            const Op& w = prog[size_t(k)];
+                            reports = w.name == "ResultRow";
+                            k = w.name == "Goto" ? w.p2 : k + 1;
+                        }
+                        pc = reports ? o.p2 : pc + 1;
+                        continue;
+                    }
+                    ++pc;
+                }
+                stepsTotal_ += rowsOf->second * (taken + 1);
+            }
+        }
+        stepsTotal_ = std::max<long long>(stepsTotal_, 1);
+        // The share of the rest: the steps, and the index pages guessed at half the pages in use
+        // (the walk counts them; the share is not moved, only what fills it).
+        total_ = walkTotal_ + stepsTotal_ / kStepsPerRead + walkTotal_ / 2;
+    }
+
+    void report() {
+        if (!progress_ || total_ <= 0) return;
+        double shown;
+        if (walking()) {
+            shown = double(std::min(reads_, walkTotal_ - 1));
+        } else {
+            // The rest by what is known of it now: the loop's steps and the counts' reads.
+            const double steps = double(stepsTotal_) / kStepsPerRead,
+                         counts = double(std::max(indexPages_, 1LL));
+            const double done = double(steps_) / kStepsPerRead + double(countReads_), all = steps + counts;
+            double part = done / all;
+            // Near its end the rest goes on by ever shorter steps, short of the end until the
+            // check ends.
+            if (part > kKnee) part = kKnee + (1 - kKnee) * (1.0 - std::exp(-(part - kKnee) / (1 - kKnee)));
+            shown = double(walkTotal_) + part * double(total_ - walkTotal_);
+        }
+        const long long at = std::clamp(static_cast<long long>(shown), last_, total_ - 1);
+        last_ = at;
+        progress_(at, total_);
+    }
+
+    sqlite3* db_;
+    const CheckProgress& progress_;
+    const std::atomic<bool>* cancel_;
+    std::unordered_map<long long, bool> roots_;  // root page -> an index's
+    long long pageSize_ = 0, walkTotal_ = 1, stepsTotal_ = 1, total_ = 0, last_ = 0;
+    long long reads_ = 0, steps_ = 0, readsAtSteps_ = 0, indexPages_ = 0, countReads_ = 0;
+    bool inIndex_ = false;
+};
+
+// A check of a data file on a connection of its own: PRAGMA quick_check or integrity_check. A
+// full check with a progress to tell counts its work (CheckCount); a cancel interrupts it ("" answered).
 std::string checkSqlite(const std::string& path, bool full, const std::atomic<bool>* cancel,
                         const CheckProgress& progress) {
+    const bool watched = cancel || progress;
+    if (watched) registerCountingVfs();
     // The full check is opened to write, so that on a copy (a backup's, a restore's source) the last
     // connection takes its log files away as it closes; on the live file it writes nothing. The quick
     // check only reads.
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, (full ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             (full ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX,
+                             watched ? kCountingVfs : nullptr);
     struct Close {
         sqlite3* d;
         ~Close() { sqlite3_close_v2(d); }
@@ -875,31 +1190,26 @@ std::string checkSqlite(const std::string& path, bool full, const std::atomic<bo
     sqlite3_create_collation(db, "CP950", SQLITE_UTF8, nullptr, collateCp950);
     sqlite3_busy_timeout(db, 5000);
     // Every page is read once or twice: a small cache serves it, and the check of a large file
-    // beside a cashier's work keeps little memory.
+    // beside a cashier's work keeps little memory. Pages are read, not mapped, so each is counted.
     sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    std::optional<CheckCount> count;
+    if (watched) count.emplace(db, progress, cancel);
     struct Watch {
-        sqlite3* db;
         const std::atomic<bool>* cancel;
-        const CheckProgress* progress;
-        long long pages = 0;
-    } watch{db, cancel, &progress};
-    if (progress) {
-        sqlite3_stmt* pc = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &pc, nullptr) == SQLITE_OK && sqlite3_step(pc) == SQLITE_ROW)
-            watch.pages = sqlite3_column_int64(pc, 0);
-        sqlite3_finalize(pc);
-    }
-    if (cancel || progress)
+        CheckCount* count;
+    } watch{cancel, watched ? &*count : nullptr};
+    struct Scope {
+        Scope(CheckWatch* w) { t_checkWatch = w; }
+        ~Scope() { t_checkWatch = nullptr; }
+    } scope{watch.count};
+    if (watched)
         sqlite3_progress_handler(
-            db, 10000,
+            db, CheckCount::kStepsPerCall,
             [](void* p) {
                 auto* w = static_cast<Watch*>(p);
                 if (w->cancel && w->cancel->load()) return 1;
-                if (*w->progress && w->pages > 0) {
-                    int cur = 0, hi = 0;
-                    sqlite3_db_status(w->db, SQLITE_DBSTATUS_CACHE_MISS, &cur, &hi, 0);
-                    (*w->progress)(std::min<long long>(cur, w->pages - 1), w->pages);
-                }
+                w->count->onSteps();
                 return 0;
             },
             &watch);
@@ -919,7 +1229,7 @@ std::string checkSqlite(const std::string& path, bool full, const std::atomic<bo
         throw DbError(kindOf(rc), "cannot check " + path + ": " + err);
     // A file too damaged to walk says so through the error of the check itself.
     if (rc != SQLITE_DONE) return out.empty() ? err : out + "\n" + err;
-    if (progress && watch.pages > 0) progress(watch.pages, watch.pages);
+    if (count) count->finish();
     return out;
 }
 

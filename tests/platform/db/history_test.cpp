@@ -4,7 +4,11 @@
 // the index of the parts of searched texts, and copies and checks that say how far they are.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "fixture.h"
@@ -268,4 +272,137 @@ TEST(Copies, SayHowFarTheyAreAndStopWhenAsked) {
     // A check cancelled before it starts answers nothing.
     std::atomic<bool> cancel{true};
     EXPECT_EQ(fullCheckSqlite(copy, &cancel, {}), "");
+}
+
+namespace {
+
+void run(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+        << (err ? err : "") << " in " << sql;
+}
+
+// What SQLite's own PRAGMA integrity_check answers on the file, line by line.
+std::string rawCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        if (!out.empty()) out += "\n";
+        out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// Every report of a full check, in order.
+struct Reports {
+    std::vector<std::pair<long long, long long>> calls;
+    CheckProgress hear() {
+        return [this](long long d, long long t) { calls.emplace_back(d, t); };
+    }
+};
+
+}  // namespace
+
+// A file of some tens of megabytes: a table of short rows under three indexes (one of them
+// partial) and one of long rows that spill onto overflow pages.
+TEST(FullCheck, ItsBarCountsTheWholeCheckToTheEndAndItsAnswerIsSQLites) {
+    hdtest::TempDir dir;
+    const std::string path = (dir / "check.db").string();
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        run(db,
+            "CREATE TABLE line (no INTEGER PRIMARY KEY, sale TEXT NOT NULL, goods TEXT NOT NULL, qty REAL "
+            "NOT "
+            "NULL, gone INTEGER NOT NULL DEFAULT 0)");
+        run(db, "CREATE TABLE note (no INTEGER PRIMARY KEY, body TEXT)");
+        run(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) INSERT INTO "
+            "line "
+            "(sale, goods, qty, gone) SELECT 'S' || (i / 10), hex(randomblob(6)), i % 7, i % 50 = 0 FROM n");
+        run(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO note "
+            "(body) SELECT hex(randomblob(3000)) FROM n");
+        run(db, "CREATE INDEX line_sale ON line (sale, qty)");
+        run(db, "CREATE INDEX line_goods ON line (goods)");
+        run(db, "CREATE INDEX line_gone ON line (gone) WHERE gone <> 0");
+        sqlite3_close(db);
+    }
+    ASSERT_GT(std::filesystem::file_size(path), 20u << 20);
+
+    // Sound: the bar counts from its first report to its last, never back, by steps short beside
+    // its total, never standing long at one figure, and reaches its total at the end alone.
+    Reports r;
+    ASSERT_EQ(fullCheckSqlite(path, nullptr, r.hear()), "ok");
+    ASSERT_GT(r.calls.size(), 200u);
+    const long long total = r.calls.back().second;
+    EXPECT_EQ(r.calls.back().first, total);
+    size_t standing = 0, longest = 0;
+    long long widest = r.calls.front().first;
+    for (size_t i = 0; i < r.calls.size(); ++i) {
+        EXPECT_EQ(r.calls[i].second, total);
+        if (i + 1 < r.calls.size()) {
+            EXPECT_LT(r.calls[i].first, total) << "at report " << i;
+        }
+        if (i == 0) continue;
+        const long long step = r.calls[i].first - r.calls[i - 1].first;
+        ASSERT_GE(step, 0) << "at report " << i;
+        widest = std::max(widest, step);
+        standing = step == 0 ? standing + 1 : 0;
+        longest = std::max(longest, standing);
+    }
+    EXPECT_LE(widest, total / 50) << "a stretch of the check went uncounted";
+    EXPECT_LE(longest, r.calls.size() / 50) << "the bar stood still through a stretch of the check";
+
+    // A cancel, in the walk over the pages (the first report) or in the row loop (past half way),
+    // answers nothing.
+    for (const double at : {0.0, 0.6}) {
+        std::atomic<bool> cancel{false};
+        long long heard = 0;
+        EXPECT_EQ(fullCheckSqlite(path, &cancel,
+                                  [&](long long d, long long t) {
+                                      ++heard;
+                                      if (d >= at * double(t)) cancel = true;
+                                  }),
+                  "")
+            << "cancelled at " << at;
+        EXPECT_LT(heard, static_cast<long long>(r.calls.size()));
+    }
+
+    // Damaged: rows missing from an index, then a page overwritten; the findings are SQLite's own.
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        run(db, "PRAGMA writable_schema = ON");
+        run(db,
+            "UPDATE sqlite_schema SET sql = 'CREATE INDEX line_goods ON line (goods) WHERE no % 20000 <> 7' "
+            "WHERE name = 'line_goods'");
+        sqlite3_close(db);
+        sqlite3_open(path.c_str(), &db);
+        run(db, "REINDEX line_goods");
+        run(db, "PRAGMA writable_schema = ON");
+        run(db,
+            "UPDATE sqlite_schema SET sql = 'CREATE INDEX line_goods ON line (goods)' WHERE name = "
+            "'line_goods'");
+        sqlite3_close(db);
+    }
+    const std::string missing = rawCheck(path);
+    ASSERT_NE(missing.find("missing from index line_goods"), std::string::npos);
+    Reports damaged;
+    EXPECT_EQ(fullCheckSqlite(path, nullptr, damaged.hear()), missing);
+    EXPECT_EQ(fullCheckSqlite(path), missing);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(std::filesystem::file_size(path) / 2 / 4096 * 4096));
+        const std::string junk(900, '\x5a');
+        f.write(junk.data(), std::streamsize(junk.size()));
+    }
+    const std::string broken = rawCheck(path);
+    ASSERT_NE(broken, missing);
+    EXPECT_EQ(fullCheckSqlite(path, nullptr, Reports().hear()), broken);
 }
