@@ -14,4 +14,12 @@ bool newPrivateFile(const QString& path, QString* error) {
     return false;
 }
 
+bool openPrivateFile(QFile& file, const QString& path, QString* error, QIODevice::OpenMode extra) {
+    if (!newPrivateFile(path, error)) return false;
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | extra)) return true;
+    if (error) *error = file.errorString();
+    return false;
+}
+
 }  // namespace hd::report

@@ -84,13 +84,8 @@ public:
     explicit PdfSink(const QString& path) : PaintSink(nullptr, true), path_(path) { pdfText_ = true; }
     bool begin(const QString& title) override {
         QString why;
-        if (!newPrivateFile(path_, &why)) {
+        if (!openPrivateFile(file_, path_, &why)) {
             error = QString("the PDF %1 cannot be written: %2").arg(path_, why);
-            return false;
-        }
-        file_.setFileName(path_);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            error = QString("the PDF %1 cannot be written: %2").arg(path_, file_.errorString());
             return false;
         }
         writer_ = std::make_unique<QPdfWriter>(&file_);
@@ -219,13 +214,8 @@ public:
 private:
     bool openFile(const QString& path) {
         QString why;
-        if (!newPrivateFile(path, &why)) {
+        if (!openPrivateFile(file_, path, &why, QIODevice::Text)) {
             error = QString("%1: %2").arg(path, why);
-            return false;
-        }
-        file_.setFileName(path);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            error = QString("%1: %2").arg(path, file_.errorString());
             return false;
         }
         out_.setDevice(&file_);
@@ -363,13 +353,8 @@ public:
             return false;
         }
         QString why;
-        if (!newPrivateFile(path_, &why)) {
+        if (!openPrivateFile(file_, path_, &why)) {
             error = QString("%1: %2").arg(path_, why);
-            return false;
-        }
-        file_.setFileName(path_);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            error = QString("%1: %2").arg(path_, file_.errorString());
             return false;
         }
         files << path_;
