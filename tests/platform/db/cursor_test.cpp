@@ -626,7 +626,8 @@ TEST_P(Cursors, FarRowsAmongOneValueAreReachedFromItsFirst) {
 // from either end, among rows marked deleted.
 TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedInSampledSteps) {
     hdtest::DocDb d(engine());
-    const long long n = Cursor::kJumpRows + 10 * Cursor::kPlaceRows;
+    // The middle further than a step by stretches from either end.
+    const long long n = 2 * Cursor::kJumpRows + 12 * Cursor::kPlaceRows;
     ASSERT_TRUE(d.db->begin());
     d.db->execute(R"(WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < ?) )"
                   R"(INSERT INTO "DOCL" ("tradeno", "pkno", "goodno", "_del") SELECT 'T' || (100000 + "i" / 2), )"
@@ -645,8 +646,7 @@ TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedInSampledSteps) {
     Cursor& c = s.use("DOCL");
     c.setOrder("docln");
     const long long last = static_cast<long long>(want.size()) - 1;
-    for (long long ord : {last / 2, last - 3, 5 * Cursor::kPlaceRows, last - Cursor::kJumpRows - 3 * Cursor::kPlaceRows,
-                          Cursor::kJumpRows + 7 * Cursor::kPlaceRows}) {
+    for (long long ord : {last / 2, last - 3, 5 * Cursor::kPlaceRows, Cursor::kJumpRows + 3 * Cursor::kPlaceRows}) {
         int slices = 0;
         while (!c.countToward(ord, 50)) ASSERT_LT(++slices, 400) << ord;
         EXPECT_LE(c.distanceTo(ord), Cursor::kPlaceRows) << ord;
@@ -655,12 +655,13 @@ TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedInSampledSteps) {
         c.skip(-1);
         EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord - 1)]) << ord;
     }
-    // Counted again after a requery, from places and a sample made anew.
+    // Counted again after a requery, from places and a sample made anew, back from the end.
     c.requery();
-    ASSERT_TRUE(c.countToward(0, 50));
-    for (int slices = 0; !c.countToward(last / 3, 50);) ASSERT_LT(++slices, 400);
-    ASSERT_TRUE(c.goOrdinal(last / 3));
-    EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(last / 3)]);
+    const long long back = last - Cursor::kJumpRows - 4 * Cursor::kPlaceRows;
+    for (int slices = 0; !c.countToward(back, 50);) ASSERT_LT(++slices, 400);
+    EXPECT_LE(c.distanceTo(back), Cursor::kPlaceRows);
+    ASSERT_TRUE(c.goOrdinal(back));
+    EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(back)]);
 }
 
 HD_ON_ENGINES(Cursors);
