@@ -10,8 +10,9 @@
 //                      and CPU, medians of pairs taken in turn, under Xvfb when there is one)
 //   list/…             each list window opened with its first screen painted, then Ctrl+End (or
 //                      its last-row picture) with its last screen painted: the history of every
-//                      sale and of one member, the sale and member pickers, the transaction
-//                      detail's list after a month and after a year / the raw first and last screen
+//                      sale and of one member, the sale and member pickers (the sale picker also
+//                      opened at a number typed in the middle), the transaction detail's list
+//                      after a month and after a year / the raw first and last screen
 //   detail-month/year  the detail window's read / the raw query of the same rows
 //   goods-month, profit-month, daily-day   the report windows' run to a PDF / the raw aggregate
 //   stock-rebuild      the rebuild window's button / the raw aggregate of the counted pairs
@@ -19,7 +20,8 @@
 //   ticket-batch       the batch ticket window's run of 99,999 typed numbers (its stall; the run is
 //                      taken away again after it is timed)
 //   cashier-day        the real program from its start: the login, the menu, the sales screen and
-//                      200 sales rung up and paid in cash (its memory as it goes, a sale's time)
+//                      200 sales rung up and paid in cash (its memory as it goes, a sale's time;
+//                      HD_BENCH_DAY_SALES rings up another number)
 //   backup             the rotating backup / the raw online backup and a full check of the copy
 //   quick-search       the main menu's member search by a number and with no match
 //
@@ -593,16 +595,22 @@ void dragAndPage(QWidget& w, ui::GridView& g, Took& t) {
         std::fprintf(stderr, "Page Down moved from list row %d to %d\n", top, g.cursorModel()->top());
 }
 
-// A list window of pickers: opened by `open` (modal), its first screen painted; then Ctrl+End in
+// A list window of pickers: opened by `open` (modal), its first screen painted (the current row's
+// `field` holding `value` where one is given: a list opened at a typed start); then Ctrl+End in
 // its list and its last screen painted; the handle dragged to the middle and Page Down there;
 // closed.
-Took pickerList(const std::function<void()>& open) {
+Took pickerList(const std::function<void()>& open, const std::string& field = {}, const std::string& value = {}) {
     Took t;
     double t0 = benchNow();
     whenUp<ui::PickerForm>([&](ui::PickerForm& p) {
         (void)p.grab();
         t.wall = benchNow() - t0;
         ui::GridView* g = p.showGrid()->grid();
+        if (!field.empty()) {
+            db::Cursor* c = g->cursorModel()->cursor();
+            if (!c || cp950::rtrim(c->str(field)) != value)
+                std::fprintf(stderr, "the list did not open at %s\n", value.c_str());
+        }
         g->setFocus();
         const double t1 = benchNow();
         ctrlEnd(g);
@@ -779,10 +787,14 @@ private:
     long insertAt_ = -1;
 };
 
-constexpr int kDaySales = 200;
+// The sales of a cashier's day: HD_BENCH_DAY_SALES, else 200.
+int daySales() {
+    const int n = qEnvironmentVariableIntValue("HD_BENCH_DAY_SALES");
+    return n > 0 ? n : 200;
+}
 
 // A cashier's day in the real program, from its start in the site's folder: the login (the
-// site's first account made once, as a venue makes it), the menu, the sales screen, kDaySales
+// site's first account made once, as a venue makes it), the menu, the sales screen, daySales()
 // sales of three goods paid in cash, the change closed each time; the screen, the menu and the
 // program left. Its memory as it goes.
 Took cashierDay(QApplication& app) {
@@ -863,7 +875,7 @@ Took cashierDay(QApplication& app) {
             each.push_back(benchNow() - saleFrom);
             ++sold;
             if (sold == 10) t.atTenth = vmRssMb();
-            if (sold < kDaySales) return sale();
+            if (sold < daySales()) return sale();
             t.atLast = vmRssMb();
             t.wall = median(each);
             Hand::press(w, "exitbtn");
@@ -873,7 +885,7 @@ Took cashierDay(QApplication& app) {
     };
     sale();
     const int rc = app::runHourdesk(app);
-    if (rc != 0 || sold < kDaySales) std::fprintf(stderr, "the day ended after %d sales (%d)\n", sold, rc);
+    if (rc != 0 || sold < daySales()) std::fprintf(stderr, "the day ended after %d sales (%d)\n", sold, rc);
     t.rows = sold;
     return t;
 }
@@ -977,6 +989,10 @@ Took ours(const std::string& action) {
         });
     if (action == "list-sale-picker")
         return pickerList([] { cashier::seekoutp(session(), QString(), nullptr); });
+    if (action == "list-sale-typed")
+        return pickerList(
+            [] { cashier::seekoutp(session(), QString::fromStdString(saleNo(kSales / 2)), nullptr); },
+            "tradeno", saleNo(kSales / 2));
     if (action == "list-member-picker")
         return pickerList([] { members::seekctm(session(), QString(), nullptr); });
     if (action == "detail-month") return detailWindow(kMonthFromIso, kMonthToIso);
@@ -1268,6 +1284,13 @@ Took yardstick(const std::string& action) {
             "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= (SELECT tradeno FROM OUTP WHERE _del = 0 ORDER BY "
             "tradeno LIMIT 1 OFFSET " +
                 std::to_string(kSales / 2) + ") ORDER BY tradeno LIMIT 20");
+    if (action == "list-sale-typed") {
+        // The picker opened at a number typed in the middle lists the sales from it on.
+        const std::string from = "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= ? ORDER BY tradeno ";
+        return rawScreens(raw, from + "LIMIT 20",
+                          "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= ? ORDER BY tradeno DESC LIMIT 20",
+                          {saleNo(kSales / 2)}, from + "LIMIT 20 OFFSET " + std::to_string(kSales / 4));
+    }
     if (action == "list-member-picker")
         return rawScreens(raw, "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno LIMIT 20",
                           "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno DESC LIMIT 20", {},
@@ -1516,6 +1539,10 @@ void printGoals() {
         if (has(a))
             for (double v : {fig[a].oursWall(), fig[a].oursEnd()})
                 if (v > worstList) worstList = v, which = a;
+    // Opened at a typed number, a list's count is not known: its last row waits for the count, which
+    // goes on between the window's events (the stall goal holds it).
+    if (has("list-sale-typed") && fig["list-sale-typed"].oursWall() > worstList)
+        worstList = fig["list-sale-typed"].oursWall(), which = "list-sale-typed";
     for (const char* a : {"detail-month", "detail-year"})
         if (has(a) && fig[a].oursEnd() > worstList)
             worstList = fig[a].oursEnd(), which = std::string(a) + " last row";
@@ -1537,7 +1564,7 @@ void printGoals() {
     // No list action (its opening, its last row, the drag and Page Down) freezes its window.
     double listStall = 0;
     std::string listStallAt;
-    for (const char* a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-member-picker",
+    for (const char* a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-sale-typed", "list-member-picker",
                           "detail-month", "detail-year"})
         if (has(a) && fig[a].worst(&Took::stall) > listStall) listStall = fig[a].worst(&Took::stall), listStallAt = a;
     if (!listStallAt.empty())
@@ -1568,9 +1595,9 @@ void printGoals() {
         const Figures& d = fig["cashier-day"];
         const double last = d.worst(&Took::atLast), grew = last - d.worst(&Took::atTenth);
         char b[96];
-        std::snprintf(b, sizeof b, "%.1f MB after %d sales (VmHWM %.1f MB)", last, kDaySales, d.worst(&Took::hwm));
+        std::snprintf(b, sizeof b, "%.1f MB after %d sales (VmHWM %.1f MB)", last, daySales(), d.worst(&Took::hwm));
         goal("cashier-memory", b, "100 MB", last > 0 && last <= 100);
-        std::snprintf(b, sizeof b, "%+.1f MB from the 10th sale to the %dth", grew, kDaySales);
+        std::snprintf(b, sizeof b, "%+.1f MB from the 10th sale to the %dth", grew, daySales());
         goal("cashier-flat", b, "1.5 MB", last > 0 && grew <= 1.5);
     }
     char b[96];
@@ -1623,6 +1650,7 @@ int main(int argc, char** argv) {
         {"list-every-sale", true, runs, benchmark::kMillisecond},
         {"list-member-history", true, runs, benchmark::kMillisecond},
         {"list-sale-picker", true, runs, benchmark::kMillisecond},
+        {"list-sale-typed", true, runs, benchmark::kMillisecond},
         {"list-member-picker", true, runs, benchmark::kMillisecond},
         {"detail-month", true, runs, benchmark::kSecond},
         {"goods-month", true, runs, benchmark::kSecond},

@@ -570,12 +570,12 @@ void Output4::takeInput() {
     if (handling_) return;
     const QString text = input_->text();
     if (text.trimmed().isEmpty()) {
-        input_->clear();
+        ui::emptyEntry(input_);
         return;
     }
     if (pcondflag != 1 || desk_->savePending) return;  // the text waits in its box; the command says why
     handling_ = true;
-    input_->clear();  // the boxes the handling shows take the focus from it
+    ui::emptyEntry(input_);  // the boxes the handling shows take the focus from it
     const bool emptied = desk_->enterText(text.toStdString(), [this](const std::string& alias) {
         ui::PickCall call;
         call.caller = this;
@@ -658,7 +658,7 @@ bool Output4::overtimeRefuses(visits::SaleAct act) {
 void Output4::cancelSaleButton() {
     if (!ui::checkRight(core::FunRight::CancelSale)) return;
     if (overtimeRefuses(visits::SaleAct::CancelSale) || !dropPaidSale() || !dropBilledLines()) return;
-    input_->clear();
+    ui::emptyEntry(input_);
     cmd_->undoAction();
     newbtn();
     SaleBoxes& b = desk_->boxes;
@@ -678,7 +678,7 @@ void Output4::exitButton() {
     desk_->poleWelcome(true);
     if (overtimeRefuses(visits::SaleAct::Leave) || !dropPaidSale() || !dropBilledLines()) return;
     clock_->stop();
-    input_->clear();
+    ui::emptyEntry(input_);
     // Nothing of the open sale is kept; the main frame stays as the program set it up.
     desk_->releaseBilled();
     desk_->dropReopened();
@@ -691,7 +691,7 @@ void Output4::keyboardBtn() {
     takeInput();
     if (pobjname.isEmpty()) return;
     if (ui::keyboardButton(*this)) takeInput();
-    input_->clear();
+    ui::emptyEntry(input_);
     focusInput();
 }
 

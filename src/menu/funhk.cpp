@@ -444,7 +444,7 @@ void Funhk::quickSearch() {
     const std::string text = trimmed(search_->text().toStdString());
     if (g.data && !text.empty()) {
         showCard(findMember(*g.data, text));
-        search_->clear();
+        ui::emptyEntry(search_);
         search_->setFocus();
     } else if (g.data && !trimmed(cardCtmno_).empty()) {
         showCard(readMember(*g.data, cardCtmno_));  // the member again, or gone since
@@ -481,7 +481,7 @@ void Funhk::keyboardImage() {
 
 void Funhk::clearImage() {
     clearCard();
-    search_->clear();
+    ui::emptyEntry(search_);
     search_->setFocus();
 }
 

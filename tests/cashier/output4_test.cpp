@@ -182,6 +182,9 @@ TEST(Output4, InputBoxTakesTextBeforeAButtonAndUnderTheModeShownThen) {
         Screen::type(w, "G1");
         EXPECT_EQ(w.lineGrid()->model()->rowCount(), 1);
         EXPECT_TRUE(w.inputBox()->text().isEmpty());
+        // Emptied for the next entry, the box keeps nothing of the last one (typed all day, its undo
+        // steps would grow with every sale).
+        EXPECT_FALSE(w.inputBox()->isUndoAvailable());
         // Typed, not yet entered: the quantity button takes it first, then changes the new line.
         QTest::keyClicks(w.inputBox(), "G2");
         w.area("qtybtn")->click();
@@ -206,6 +209,7 @@ TEST(Output4, InputBoxTakesTextBeforeAButtonAndUnderTheModeShownThen) {
         ui::setKeyboardRunner({});
         EXPECT_EQ(s.lines(&w.desk()).size(), 3u);
         EXPECT_TRUE(w.inputBox()->text().isEmpty());
+        EXPECT_FALSE(w.inputBox()->isUndoAvailable());
         // Several addresses: the member list over them.
         w.area("addrmode")->click();
         Screen::type(w, "台中市");

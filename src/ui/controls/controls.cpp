@@ -379,6 +379,10 @@ void refuseUnencodable(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textEdited, box, [box] { dropUnencodable(box); });
 }
 
+void emptyEntry(QLineEdit* box) {
+    box->setText(QString());  // a text set anew starts the box's undo steps afresh
+}
+
 void holdPlaces(QLineEdit* box, int places) {
     box->setMaxLength(std::max(places, 1));  // a character takes a place at least
     QObject::connect(box, &QLineEdit::textEdited, box, [box, places] {

@@ -112,6 +112,10 @@ void holdPlaces(QLineEdit* box, int places);
 // The edit of a line edit just made, with the characters left out again (the cursor kept where it
 // was among the others); true when something was left out, which has then been said.
 bool dropUnencodable(QLineEdit* box);
+// Empties a box that is typed into and emptied all day (the cashier's entry, the menu's search):
+// unlike QLineEdit::clear(), which keeps what was typed and taken out for undo, nothing of it is
+// kept, so the box holds no more than its text however long the window stands.
+void emptyEntry(QLineEdit* box);
 
 // A line edit that takes a number for a field: an edit (a key, a paste, a scan) that would leave in
 // it a number the field cannot hold, or a text too long to read as one, is refused where it is
