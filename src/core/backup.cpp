@@ -21,6 +21,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/table_use.h"
 #include "platform/files/private_files.h"
+#include "platform/files/removal.h"
 #include "platform/text/cp950.h"
 
 namespace hd::core {
@@ -222,26 +223,55 @@ struct Copier {
     }
 };
 
+// Takes away a folder of the backups (a copy replaced by a newer one, or one left unfinished): gigabytes
+// on a large data file, so on the task's thread, its bar counting the bytes gone.
+void clearAway(const fs::path& folder, TaskControl* task, const std::string& what) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(folder, ec))) return;
+    if (!task) {
+        files::removeCounted(folder);
+        return;
+    }
+    task->say(what);
+    files::removeCounted(folder, [task](long long done, long long total) { task->progress(done, total); });
+}
+
+// The same from the window's thread: in a task of its own when there is anything to take away.
+void clearAwayInTask(const fs::path& folder, const std::string& what) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder, ec)))
+        runTask(tr("資料備份", "Backup"), [&](TaskControl& t) { clearAway(folder, &t, what); });
+}
+
+std::string previousCopy(const fs::path& of) {
+    return tr("移除上次的備份 ", "Removing the previous copy ") + of.string();
+}
+std::string unfinishedCopy(const fs::path& folder) {
+    return tr("移除未完成的備份 ", "Removing the unfinished copy ") + folder.string();
+}
+
 // The folders of a copy are mode 0700: what they hold is the data itself.
 bool makeDir(const fs::path& p) {
     return files::makePrivateFolder(p);
 }
 
-// The day folders: a swap that a crash interrupted leaves <day>.old alone; it is the copy.
-void recoverSwap(const fs::path& day) {
+// The day folders: a swap that a crash interrupted leaves <day>.old alone; it is the copy. Else
+// <day>.old is a copy already replaced, and a <day>.new one left unfinished: both are taken away,
+// in a task of their own (called from the window's thread).
+void recoverSwap(const fs::path& day, const fs::path& staged) {
     std::error_code ec;
     const fs::path old = day.string() + ".old";
-    if (!fs::exists(day, ec) && fs::is_directory(old, ec))
-        fs::rename(old, day, ec);
-    else if (fs::exists(old, ec))
-        fs::remove_all(old, ec);
+    if (!fs::exists(day, ec) && fs::is_directory(old, ec)) fs::rename(old, day, ec);
+    clearAwayInTask(old, previousCopy(day));
+    clearAwayInTask(staged, unfinishedCopy(staged));
 }
 
-// Replaces `day` with the complete `staged` folder.
-bool swapIn(const fs::path& staged, const fs::path& day, std::string& error) {
+// Replaces `day` with the complete `staged` folder; the copy it replaces goes once the swap is on
+// the disk, counted on `task`'s bar.
+bool swapIn(const fs::path& staged, const fs::path& day, std::string& error, TaskControl* task) {
     std::error_code ec;
     const fs::path old = day.string() + ".old";
-    fs::remove_all(old, ec);
+    clearAway(old, task, previousCopy(day));
     const bool hadDay = fs::exists(day, ec);
     if (hadDay) {
         fs::rename(day, old, ec);
@@ -258,7 +288,7 @@ bool swapIn(const fs::path& staged, const fs::path& day, std::string& error) {
         return false;
     }
     syncPath(day.parent_path());
-    fs::remove_all(old, ec);
+    if (hadDay) clearAway(old, task, previousCopy(day));
     return true;
 }
 
@@ -420,9 +450,8 @@ public:
     // The new copy is built beside the day's folder, which a crash in an earlier swap may have left
     // aside.
     bool staged() {
-        recoverSwap(dayDir_);
+        recoverSwap(dayDir_, staged_);
         std::error_code ec;
-        fs::remove_all(staged_, ec);
         if (makeDir(staged_ / "rpt") && makeDir(staged_ / "data") && makeDir(staged_ / "prg")) return true;
         fs::remove_all(staged_, ec);
         tell_(cannotMake());
@@ -466,8 +495,7 @@ private:
         bool done = copyFiles();
         if (done && !copy_.task->cancelled()) done = markAndSwapIn();
         // Nothing of a copy that did not take its place stays; last week's is as it was.
-        std::error_code fe;
-        if (!copy_.finished || !done) fs::remove_all(staged_, fe);
+        if (!copy_.finished || !done) clearAway(staged_, copy_.task, unfinishedCopy(staged_));
         if (error_.empty()) error_ = copy_.error;
         return done;
     }
@@ -509,7 +537,7 @@ private:
         error_ = copy_.error;
         if (!done) return false;
         copy_.finished = true;
-        return swapIn(staged_, dayDir_, error_);
+        return swapIn(staged_, dayDir_, error_, copy_.task);
     }
 
     const Tell& tell_;
@@ -561,14 +589,15 @@ std::string withSlash(std::string s) {
     return s;
 }
 
-// Moves the staged files over the target's and removes the target's other files (its folders stay).
+// Moves the staged files over the target's and the target's other files away (its folders stay):
+// what the target held is left in `staged`, to be taken away counted.
 bool replaceFiles(const fs::path& staged, const fs::path& target, std::string& error) {
     std::error_code ec;
     std::set<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(staged, ec)) {
         const fs::path to = target / e.path().filename();
         std::error_code re;
-        fs::rename(e.path(), to, re);
+        files::replaceKeepingOld(e.path(), to, re);
         if (re) {
             error = to.string() + ": " + re.message();
             return false;
@@ -577,8 +606,10 @@ bool replaceFiles(const fs::path& staged, const fs::path& target, std::string& e
     }
     for (const fs::directory_entry& e : fs::directory_iterator(target, ec)) {
         std::error_code fe;
-        if (e.is_regular_file(fe) && !e.is_symlink(fe) && !names.count(e.path().filename().string()))
-            fs::remove(e.path(), fe);
+        if (e.is_regular_file(fe) && !e.is_symlink(fe) && !names.count(e.path().filename().string())) {
+            fs::rename(e.path(), staged / e.path().filename(), fe);
+            if (fe) fs::remove(e.path(), fe);
+        }
     }
     syncPath(target);
     return true;
@@ -614,7 +645,7 @@ bool copyFolderOnTask(Copier& copy, const fs::path& source, const fs::path& stag
         copy.finished = true;
         done = replaceFiles(staged, target, error);
     }
-    fs::remove_all(staged, fe);
+    clearAway(staged, copy.task, copy.finished && done ? previousCopy(target) : unfinishedCopy(staged));
     return done;
 }
 
@@ -623,8 +654,7 @@ bool copyFolderOnTask(Copier& copy, const fs::path& source, const fs::path& stag
 bool copyFolderInto(const fs::path& source, const fs::path& target, const std::string& src,
                     const Tell& tell) {
     const fs::path staged = target / ".hdbackup.new";
-    std::error_code ec;
-    fs::remove_all(staged, ec);
+    clearAwayInTask(staged, unfinishedCopy(staged));
     Copier copy;
     bool ok = makeDir(staged) || copy.fail(staged.string() + ": " + tr("無法建立", "cannot be made"));
     std::string error;

@@ -12,6 +12,7 @@
 #include "core/mail.h"
 #include "core/task.h"
 #include "platform/db/engine.h"
+#include "platform/files/removal.h"
 #include "site.h"
 #include "ui/forms/show_outcome.h"
 
@@ -67,6 +68,44 @@ std::vector<std::string> names(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The bytes of the files under `dir`.
+long long bytesUnder(const fs::path& dir) {
+    long long n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) n += static_cast<long long>(e.file_size());
+    return n;
+}
+
+// What the tasks' bars showed, report by report: (done, total) under a text beginning with a head.
+using Shown = std::vector<std::pair<long long, long long>>;
+struct BarRecord {
+    std::vector<std::pair<std::string, std::pair<long long, long long>>> reports;
+    BarRecord() {
+        setTaskWatch([this](TaskControl& t) {
+            const TaskControl::State st = t.state();
+            reports.push_back({st.text, {st.done, st.total}});
+        });
+    }
+    ~BarRecord() { setTaskWatch({}); }
+    Shown under(const std::string& head) const {
+        Shown out;
+        for (const auto& [text, bar] : reports)
+            if (text.rfind(head, 0) == 0) out.push_back(bar);
+        return out;
+    }
+};
+
+// The bar counted `total` bytes from nothing, never back.
+void countedTo(const Shown& shown, long long total) {
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), std::make_pair(0ll, total));
+    EXPECT_EQ(shown.back(), std::make_pair(total, total));
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].first, shown[i - 1].first);
+        EXPECT_EQ(shown[i].second, total);
+    }
 }
 
 // A started working folder with layouts, a site script, sales and a mail password, and a backup
@@ -242,6 +281,95 @@ TEST(Backup7, ACancelLeavesNoPartOfTheNewCopyAndLastWeeksInPlace) {
     // Not cancelled, the copy of the week is made.
     ASSERT_TRUE(backup7(&hd::ui::showOutcome));
     EXPECT_EQ(rows(s.root() / "3" / "data" / "hourdesk.db", "OUTP"), 2050);
+}
+
+TEST(Backup7, TheCopyItReplacesAndWhatACrashLeftGoCountedOnTheBar) {
+    BackupSite s;
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(backup7(&hd::ui::showOutcome));
+    const fs::path day = s.root() / "3";
+    {  // The same day again: last week's copy goes once the new one stands in its place.
+        const long long before = bytesUnder(day);
+        addSales(s.data(), 20, "B");
+        BarRecord bar;
+        ASSERT_TRUE(backup7(&hd::ui::showOutcome));
+        countedTo(bar.under("移除上次的備份 " + day.string()), before);
+        EXPECT_EQ(rows(day / "data" / "hourdesk.db", "OUTP"), 70);
+        EXPECT_FALSE(fs::exists(s.root() / "3.old"));
+    }
+    // A run killed after its swap left the replaced copy, and one killed while copying its copy
+    // unfinished: the next run takes both away, each counted, and makes its own.
+    fs::copy(day, s.root() / "3.old", fs::copy_options::recursive);
+    fs::copy(day, s.root() / "3.new", fs::copy_options::recursive);
+    const long long left = bytesUnder(day);
+    addSales(s.data(), 5, "C");
+    {
+        BarRecord bar;
+        ASSERT_TRUE(backup7(&hd::ui::showOutcome));
+        // The crash's, then the copy this run replaced (the same copy of the same bytes).
+        const Shown old = bar.under("移除上次的備份 " + day.string());
+        EXPECT_EQ(std::count(old.begin(), old.end(), std::make_pair(0ll, left)), 2);
+        EXPECT_EQ(std::count(old.begin(), old.end(), std::make_pair(left, left)), 2);
+        countedTo(bar.under("移除未完成的備份 " + (s.root() / "3.new").string()), left);
+    }
+    EXPECT_EQ(names(s.root()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(rows(day / "data" / "hourdesk.db", "OUTP"), 75);
+
+    // The backup form's copy over its earlier one: what the target held goes counted too.
+    const fs::path target = s.medium / "form";
+    fs::create_directories(target);
+    s.drawer.answers = {kYes};
+    ASSERT_TRUE(pbackupRun(globals().dataDir().string(), target.string(), &hd::ui::showOutcome));
+    const long long held = bytesUnder(target);
+    s.drawer.answers = {kYes};
+    BarRecord bar;
+    ASSERT_TRUE(pbackupRun(globals().dataDir().string(), target.string(), &hd::ui::showOutcome));
+    countedTo(bar.under("移除上次的備份 " + target.string()), held);
+    EXPECT_EQ(rows(target / "hourdesk.db", "OUTP"), 75);
+    EXPECT_FALSE(fs::exists(target / ".hdbackup.new"));
+}
+
+TEST(CountedRemoval, TakesATreeDownInCountedStepsAndLeavesWhatOtherNamesHold) {
+    hdtest::TempDir dir;
+    const fs::path tree = dir.path() / "old";
+    fs::create_directories(tree / "data" / "empty");
+    auto sized = [](const fs::path& p, long long bytes) {
+        std::ofstream(p) << "head";
+        fs::resize_file(p, static_cast<uintmax_t>(bytes));  // sparse: the steps are the same
+    };
+    const long long big = 3 * hd::files::kRemovalStep + 12345;
+    sized(tree / "data" / "hourdesk.db", big);
+    sized(tree / "sysinit.ovl", 700);
+    // A file that has a name outside too keeps its bytes there; a link's target is never touched.
+    sized(dir.path() / "kept.db", 2 * hd::files::kRemovalStep);
+    fs::create_hard_link(dir.path() / "kept.db", tree / "data" / "linked.db");
+    sized(dir.path() / "pointed.db", hd::files::kRemovalStep + 1);
+    fs::create_symlink(dir.path() / "pointed.db", tree / "data" / "pointed.db");
+
+    Shown shown;
+    std::string error;
+    EXPECT_TRUE(hd::files::removeCounted(
+        tree, [&](long long done, long long total) { shown.emplace_back(done, total); }, &error))
+        << error;
+    EXPECT_FALSE(fs::exists(tree));
+    const long long total = big + 700;
+    ASSERT_GE(shown.size(), 5u);  // the start, three steps of the large file, its end, the small one
+    EXPECT_EQ(shown.front(), std::make_pair(0ll, total));
+    EXPECT_EQ(shown.back(), std::make_pair(total, total));
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GT(shown[i].first, shown[i - 1].first);
+        EXPECT_LE(shown[i].first - shown[i - 1].first, hd::files::kRemovalStep);
+    }
+    EXPECT_EQ(static_cast<long long>(fs::file_size(dir.path() / "kept.db")), 2 * hd::files::kRemovalStep);
+    EXPECT_EQ(static_cast<long long>(fs::file_size(dir.path() / "pointed.db")), hd::files::kRemovalStep + 1);
+    std::ifstream in(dir.path() / "kept.db");
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "head");
+    // Nothing there is done, and said as nothing to count.
+    shown.clear();
+    EXPECT_TRUE(hd::files::removeCounted(tree, [&](long long d, long long t) { shown.emplace_back(d, t); }));
+    EXPECT_EQ(shown, (Shown{{0, 0}}));
 }
 
 TEST(Backupcld, WorksWithBlanksAndShowsTheRootInBrackets) {

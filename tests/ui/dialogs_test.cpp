@@ -165,12 +165,13 @@ void expectTouchSized(QWidget& w) {
 // ================================================================ date picker
 
 // The task's window says what is done of how much, fills its bar by it and, once the pace is
-// known, the time left.
+// known, the time left; a text told later that wraps to more lines is shown whole.
 TEST(TaskWindow, ShowsTheCountItsBarAndTheTimeLeft) {
     Env env;
     ui::useTaskWindows();
     QString count;
     int bar = -1;
+    int labelHeight = 0, labelNeeds = 0, buttonBottom = 0, windowHeight = 0;
     const bool done = core::runTask("讀取", [&](core::TaskControl& t) {
         t.progress(0, 2000);
         std::this_thread::sleep_for(std::chrono::milliseconds(core::TaskControl::kPaceAfterMs + 100));
@@ -183,12 +184,29 @@ TEST(TaskWindow, ShowsTheCountItsBarAndTheTimeLeft) {
                     bar = w->findChild<QProgressBar*>("progressbar")->value();
                 }
         });
+        t.say("移除上次的備份 /media/usb/ZD_BACK/QW_HKV80/3 移除上次的備份 /media/usb/ZD_BACK/QW_HKV80/3");
+        t.progress(900, 2000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.onWindowThreadWait([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "taskwindow" && w->isVisible()) {
+                    auto* what = w->findChild<QLabel*>("whatlabel");
+                    labelHeight = what->height();
+                    labelNeeds = what->heightForWidth(what->width());
+                    QWidget* button = w->findChild<QWidget*>("cancelbtn");
+                    buttonBottom = button->geometry().bottom();
+                    windowHeight = w->height();
+                }
+        });
     });
     core::setTaskViewFactory({});
     EXPECT_TRUE(done);
     EXPECT_TRUE(count.startsWith("800 / 2000")) << count.toStdString();
     EXPECT_TRUE(count.contains(QString::fromUtf8("約剩 "))) << count.toStdString();
     EXPECT_EQ(bar, 400);
+    EXPECT_GT(labelNeeds, 0);
+    EXPECT_GE(labelHeight, labelNeeds);
+    EXPECT_LT(buttonBottom, windowHeight);
     EXPECT_EQ(ui::timeLeftText(40), QString::fromUtf8("約剩 40 秒"));
     EXPECT_EQ(ui::timeLeftText(150), QString::fromUtf8("約剩 3 分鐘"));
     EXPECT_EQ(ui::timeLeftText(3900), QString::fromUtf8("約剩 1 小時 5 分鐘"));

@@ -1054,7 +1054,8 @@ private:
         };
         pageSize_ = one("PRAGMA page_size");
         walkTotal_ = std::max<long long>(one("PRAGMA page_count") - one("PRAGMA freelist_count"), 1);
-        // Each table's span of row numbers (its first and last row: two short reads), by root page.
+        // Each table's span of row numbers (its first and last row: two short reads, each min or max
+        // alone in its query; both in one would scan the table), by root page.
         std::unordered_map<long long, long long> rows;
         {
             sqlite3_stmt* st = nullptr;
@@ -1069,8 +1070,9 @@ private:
                     std::string q;
                     for (const char* c = reinterpret_cast<const char*>(sqlite3_column_text(st, 2)); *c; ++c)
                         q += *c == '"' ? std::string("\"\"") : std::string(1, *c);
-                    rows[root] =
-                        std::max<long long>(one("SELECT max(rowid) - min(rowid) + 1 FROM \"" + q + "\""), 0);
+                    rows[root] = std::max<long long>(one("SELECT (SELECT max(rowid) FROM \"" + q +
+                                                         "\") - (SELECT min(rowid) FROM \"" + q + "\") + 1"),
+                                                     0);
                 }
             sqlite3_finalize(st);
         }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -44,6 +45,12 @@ ProgressWindow::ProgressWindow(const QString& title, const QString& what, std::f
 
 void ProgressWindow::setWhat(const QString& text) {
     what_->setText(text);
+    // A text that wraps to more lines than the window was made for (a long path): the window grows
+    // to hold it, else its lines and the button below are cut off.
+    if (QLayout* lay = layout(); lay && lay->hasHeightForWidth()) {
+        const int need = lay->totalHeightForWidth(width());
+        if (need > height()) resize(width(), need);
+    }
 }
 
 void ProgressWindow::setCount(const QString& text) {
