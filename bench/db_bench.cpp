@@ -34,6 +34,7 @@
 #include <sstream>
 
 #include "bench_kit.h"
+#include "bench_pg.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/report/cursor_source.h"
@@ -53,6 +54,7 @@ using hd::Decimal;
 using hdbench::dataDir;
 using hdbench::fmt;
 using hdbench::Raw;
+using hdbench::RawPg;
 using hdbench::Stmt;
 using hdbench::vmHwmMb;
 
@@ -935,48 +937,6 @@ PgVenue* pgVenue(benchmark::State& state) {
     v.db->vacuum();
     return &venues.emplace(size, std::move(v)).first->second;
 }
-
-struct RawPg {
-    PGconn* c = nullptr;
-    int names = 0;
-    explicit RawPg(const std::string& location) {
-        const std::string info = location.substr(location.find(':') + 1);
-        c = PQconnectdb(info.c_str());
-        if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c));
-    }
-    ~RawPg() { PQfinish(c); }
-    struct Res {
-        PGresult* r;
-        ~Res() { PQclear(r); }
-    };
-    Res check(PGresult* r, const std::string& what) {
-        const ExecStatusType st = PQresultStatus(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            const std::string e = PQerrorMessage(c);
-            PQclear(r);
-            throw std::runtime_error(e + " [" + what + "]");
-        }
-        return {r};
-    }
-    Res exec(const std::string& sql) { return check(PQexec(c, sql.c_str()), sql); }
-    std::string prepare(const std::string& sql, int params) {
-        const std::string name = "raw" + std::to_string(++names);
-        check(PQprepare(c, name.c_str(), sql.c_str(), params, nullptr), sql);
-        return name;
-    }
-    Res run(const std::string& name, const std::vector<std::string>& values) {
-        std::vector<const char*> p;
-        for (const auto& v : values) p.push_back(v.c_str());
-        return check(
-            PQexecPrepared(c, name.c_str(), static_cast<int>(p.size()), p.data(), nullptr, nullptr, 0), name);
-    }
-    // Every column of every row read, texts back from the ordered form.
-    static void readAll(const Res& r) {
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            for (int k = 0; k < PQnfields(r.r); ++k)
-                benchmark::DoNotOptimize(hd::cp950::fromOrdered(PQgetvalue(r.r, i, k)));
-    }
-};
 
 // The database's write lock as the layer takes it (one advisory lock), and its live-row counts
 // folded at commit: the raw side keeps the same database right.

@@ -25,8 +25,16 @@
 //   backup             the rotating backup / the raw online backup and a full check of the copy
 //   quick-search       the main menu's member search by a number and with no match
 //
-// It ends with one line per goal: "goal <name>: <figure> (limit <limit>) ok" or "... SHORT".
-// HD_BENCH_RUNS sets the runs of each action (3), HD_BENCH_START_PAIRS the start-up's pairs (30).
+//
+// On PostgreSQL, as several stations keep a venue's history: the list actions and the cashier's
+// day again (pg-list-…, pg-cashier-day), in a station's working folder whose hdserver.conf names a
+// cluster of the bench's own, kept in bench-data/speed-pg/ and filled once from the SQLite file by
+// COPY; each list beside raw libpq reading the same screens.
+//
+// It ends with one line per goal: "goal <name>: <figure> (limit <limit>) ok" or "... SHORT", the
+// server's named "pg-…" with the same limits.
+// HD_BENCH_RUNS sets the runs of each action (3), HD_BENCH_START_PAIRS the start-up's pairs (30),
+// HD_BENCH_ENGINES the engines (sqlite,pg), HD_BENCH_PG_PORT the cluster's socket number (55432).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -60,9 +68,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <mutex>
+#include <atomic>
+#include <charconv>
 #include <vector>
 
 #include "bench_kit.h"
+#include "bench_pg.h"
 #include "cashier/change_display.h"
 #include "cashier/lookups.h"
 #include "cashier/output4.h"
@@ -87,6 +100,7 @@
 #include "menu/quick_search.h"
 #include "menu/windows.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/db/session.h"
 #include "platform/device/serial_port.h"
 #include "platform/text/cp950.h"
@@ -107,6 +121,7 @@
 #include "ui/reports/printer.h"
 #include "ui/reports/prtseter.h"
 #include "ui/reports/report_dispatch.h"
+#include "support/pg_cluster.h"
 
 namespace fs = std::filesystem;
 using namespace hd;
@@ -245,11 +260,15 @@ struct Took {
 // ---------------------------------------------------------------- the history file
 
 using hdbench::dataDir;
+// Whether this process's action runs on the server's copy of the history (an action "pg-…").
+bool onServer = false;
+// The working folder the program runs in: the SQLite site, or the station's folder of the server.
 fs::path siteDir() {
-    return dataDir() / "speed-site";
+    return dataDir() / (onServer ? "speed-site-pg" : "speed-site");
 }
+// The history's SQLite file (the server's copy is made from it).
 fs::path dataFile() {
-    return siteDir() / "data" / "hourdesk.db";
+    return dataDir() / "speed-site" / "data" / "hourdesk.db";
 }
 
 using hdbench::fmt;
@@ -469,7 +488,286 @@ void generate() {
     for (const char* ext : {"-wal", "-shm", "-use"}) fs::remove(tmp.string() + ext);
 }
 
-// ---------------------------------------------------------------- the program's side
+// ---------------------------------------------------------------- the history on the server
+
+// The same history on PostgreSQL, as several stations keep it: a cluster of its own in
+// bench-data/speed-pg/ (kept from one run to the next, its socket there and numbered
+// HD_BENCH_PG_PORT, 55432 unless set), its database made once from the SQLite file, and a
+// station's working folder bench-data/speed-site-pg/ whose hdserver.conf names it.
+constexpr const char* kServerDatabase = "speed";
+fs::path serverDir() {
+    return dataDir() / "speed-pg";
+}
+int serverPort() {
+    const int p = qEnvironmentVariableIntValue("HD_BENCH_PG_PORT");
+    return p > 0 ? p : 55432;
+}
+// The engines a run measures: HD_BENCH_ENGINES, "sqlite,pg" unless set.
+bool engineWanted(const std::string& engine) {
+    const QByteArray env = qgetenv("HD_BENCH_ENGINES");
+    std::stringstream in(env.isEmpty() ? std::string("sqlite,pg") : env.toStdString());
+    for (std::string part; std::getline(in, part, ',');)
+        if (part == engine) return true;
+    return false;
+}
+
+std::string lowerName(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A value as COPY's text form takes it: the layer's stored form of the field (as its restore
+// writes it), texts in the ordered form.
+void copyText(std::string& out, const db::SqlValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) {
+        out += "\\N";
+    } else if (auto i = std::get_if<int64_t>(&v)) {
+        out += std::to_string(*i);
+    } else if (auto d = std::get_if<double>(&v)) {
+        char b[40];
+        auto r = std::to_chars(b, b + sizeof b, *d);
+        out.append(b, r.ptr);
+    } else {
+        for (char c : cp950::toOrdered(std::get<std::string>(v))) {
+            switch (c) {
+                case '\\': out += "\\\\"; break;
+                case '\t': out += "\\t"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                default: out += c;
+            }
+        }
+    }
+}
+
+// The rows of a table with record numbers in (from, to], read from the SQLite file and sent to
+// the server by one COPY: the record number, the deleted mark and `fields` (those the file has).
+void copyRows(const std::string& server, const db::TableDef& t, const std::vector<const db::FieldDef*>& fields,
+              long long from, long long to) {
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(dataFile().c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("the history file cannot be read: " + std::string(sqlite3_errmsg(src)));
+    std::string select = R"(SELECT "_recno", "_del")", names = R"("_recno", "_del")";
+    for (const db::FieldDef* f : fields) {
+        select += ", \"" + f->name + "\"";
+        names += ", \"" + lowerName(f->name) + "\"";
+    }
+    select += " FROM \"" + t.name + R"(" WHERE "_recno" > ? AND "_recno" <= ? ORDER BY "_recno")";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(src, select.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(src)) + " [" + select + "]");
+    sqlite3_bind_int64(st, 1, from);
+    sqlite3_bind_int64(st, 2, to);
+    hdbench::RawPg pg(server);
+    pg.exec("SET synchronous_commit = off");
+    {
+        const std::string copy = "COPY " + lowerName(t.name) + " (" + names + ") FROM STDIN";
+        PGresult* r = PQexec(pg.c, copy.c_str());
+        const bool in = PQresultStatus(r) == PGRES_COPY_IN;
+        PQclear(r);
+        if (!in) throw std::runtime_error(std::string(PQerrorMessage(pg.c)) + " [" + copy + "]");
+    }
+    std::string buf;
+    auto send = [&] {
+        if (PQputCopyData(pg.c, buf.data(), static_cast<int>(buf.size())) != 1)
+            throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(pg.c));
+        buf.clear();
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        buf += std::to_string(sqlite3_column_int64(st, 0)) + "\t" + std::to_string(sqlite3_column_int64(st, 1));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int c = static_cast<int>(i + 2);
+            db::SqlValue v;
+            switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: v = static_cast<int64_t>(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: v = sqlite3_column_double(st, c); break;
+                case SQLITE_NULL: break;
+                default:
+                    v = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                    static_cast<size_t>(sqlite3_column_bytes(st, c)));
+            }
+            db::Value fit;
+            try {
+                fit = db::Database::fromSql(std::move(v), *fields[i]).fitted(*fields[i]);
+            } catch (const std::exception&) {
+                fit = db::Value::empty(fields[i]->type());
+            }
+            buf += '\t';
+            copyText(buf, db::Database::toSql(fit, fields[i]->type()));
+        }
+        buf += '\n';
+        if (buf.size() > (1 << 20)) send();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(src);
+    send();
+    if (PQputCopyEnd(pg.c, nullptr) != 1) throw std::runtime_error(std::string("COPY: ") + PQerrorMessage(pg.c));
+    pg.check(PQgetResult(pg.c), "COPY " + t.name);
+    while (PGresult* r = PQgetResult(pg.c)) PQclear(r);
+}
+
+// Runs the jobs on `workers` threads at once; the first failure is thrown once all have ended.
+void inTurns(const std::vector<std::function<void()>>& jobs, int workers) {
+    std::atomic<size_t> next{0};
+    std::mutex m;
+    std::string failed;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back([&] {
+            for (size_t j; (j = next++) < jobs.size();) {
+                try {
+                    jobs[j]();
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> l(m);
+                    if (failed.empty()) failed = e.what();
+                }
+            }
+        });
+    for (auto& t : threads) t.join();
+    if (!failed.empty()) throw std::runtime_error(failed);
+}
+
+// The server's database of the history, made once from the SQLite file: the tables as the
+// program makes them on the server (the layer's createMissing), the rows of each sent by COPY
+// (the large tables in stretches side by side) with the table's indexes and live-row count
+// put back after its rows, the record numbers carried on, then VACUUM ANALYZE. It is made under
+// another name and takes its own only when whole, so a making cut short is made again.
+void makeServerCopy(hdtest::PgCluster& cluster) {
+    {
+        hdbench::RawPg admin(cluster.location("postgres"));
+        hdbench::RawPg::Res r = admin.exec(std::string("SELECT 1 FROM pg_database WHERE datname = '") +
+                                           kServerDatabase + "'");
+        if (PQntuples(r.r) > 0) return;
+    }
+    const std::string part = std::string(kServerDatabase) + "_part";
+    std::printf("copying the history to the server in %s (once) ...\n", serverDir().c_str());
+    std::fflush(stdout);
+    const double t0 = benchNow();
+    for (const std::string& sql :
+         {"DROP DATABASE IF EXISTS " + part + " WITH (FORCE)",
+          "CREATE DATABASE " + part + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"})
+        if (const std::string e = cluster.admin(sql); !e.empty()) throw std::runtime_error(e);
+    const std::string location = cluster.location(part);
+    {
+        auto db = db::Database::open(location, schema::catalogue());
+        db->createMissing();
+        Raw src(dataFile().string());
+        struct Table {
+            const db::TableDef* t;
+            std::vector<const db::FieldDef*> fields;
+            long long top = 0;
+            std::vector<std::string> indexes;
+        };
+        std::vector<Table> tables;
+        hdbench::RawPg pg(location);
+        for (const db::TableDef& t : schema::catalogue().tables()) {
+            if (t.dbc == db::Dbc::Free) continue;
+            Table tb{&t, {}, 0, {}};
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(src.db, ("PRAGMA table_info(\"" + t.name + "\")").c_str(), -1, &st, nullptr) !=
+                SQLITE_OK)
+                continue;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (const db::FieldDef* f = t.field(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))))
+                    tb.fields.push_back(f);
+            sqlite3_finalize(st);
+            if (tb.fields.empty()) continue;
+            if (sqlite3_prepare_v2(src.db, ("SELECT MAX(\"_recno\") FROM \"" + t.name + "\"").c_str(), -1, &st,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                tb.top = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            if (tb.top <= 0) continue;
+            // Its indexes go while the rows come, and its live rows are counted once after them.
+            pg.exec("ALTER TABLE " + lowerName(t.name) + " DISABLE TRIGGER USER");
+            hdbench::RawPg::Res ix = pg.params(
+                "SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() AND tablename = $1 "
+                "AND indexname NOT IN (SELECT conname FROM pg_constraint WHERE contype = 'p')",
+                {lowerName(t.name)});
+            for (int i = 0; i < PQntuples(ix.r); ++i) {
+                tb.indexes.push_back(PQgetvalue(ix.r, i, 1));
+                pg.exec(std::string("DROP INDEX \"") + PQgetvalue(ix.r, i, 0) + "\"");
+            }
+            tables.push_back(std::move(tb));
+        }
+        std::vector<std::function<void()>> copies, indexes;
+        constexpr long long kStretch = 1000000;
+        for (const Table& tb : tables) {
+            for (long long from = 0; from < tb.top; from += kStretch)
+                copies.push_back([&tb, &location, from] {
+                    copyRows(location, *tb.t, tb.fields, from, std::min(from + kStretch, tb.top));
+                });
+            for (const std::string& sql : tb.indexes)
+                indexes.push_back([&location, sql] {
+                    hdbench::RawPg c(location);
+                    c.exec("SET maintenance_work_mem = '512MB'");
+                    c.exec(sql);
+                });
+        }
+        inTurns(copies, 4);
+        std::printf("  rows sent (%.0f s); the indexes ...\n", benchNow() - t0);
+        std::fflush(stdout);
+        inTurns(indexes, 4);
+        for (const Table& tb : tables) {
+            const std::string n = lowerName(tb.t->name);
+            pg.exec("ALTER TABLE " + n + " ENABLE TRIGGER USER");
+            pg.exec("UPDATE _hd_count SET n = (SELECT COUNT(*) FROM " + n + " WHERE _del = 0) WHERE name = '" +
+                    tb.t->name + "'");
+            pg.exec("SELECT setval(pg_get_serial_sequence('" + n + "', '_recno'), " + std::to_string(tb.top + 1) +
+                    ", false)");
+        }
+    }
+    {
+        hdbench::RawPg pg(location);
+        pg.exec("VACUUM (ANALYZE)");
+    }
+    if (const std::string e = cluster.admin("ALTER DATABASE " + part + " RENAME TO " + kServerDatabase); !e.empty())
+        throw std::runtime_error(e);
+    std::printf("  the server's copy made in %.0f s\n", benchNow() - t0);
+    std::fflush(stdout);
+}
+
+// A station's working folder of the server: the SQLite site's files but its data, made once, and
+// hdserver.conf naming the cluster as it now runs.
+void makeServerSite(const hdtest::PgCluster& cluster) {
+    const fs::path from = dataDir() / "speed-site", site = dataDir() / "speed-site-pg";
+    if (!fs::exists(site)) {
+        const fs::path part = site.string() + ".part";
+        fs::remove_all(part);
+        fs::create_directories(part);
+        for (const auto& e : fs::directory_iterator(from)) {
+            const std::string name = e.path().filename().string();
+            if (name == "data" || name == "bak" || name.find(".log") != std::string::npos ||
+                name.find("-use") != std::string::npos || name.find(".lock") != std::string::npos)
+                continue;
+            fs::copy(e.path(), part / name, fs::copy_options::recursive);
+        }
+        fs::create_directories(part / "data");
+        // The folder as the program keeps it (its user's alone).
+        for (const fs::path& p : {part, part / "data"})
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+        fs::rename(part, site);
+    }
+    std::ofstream(site / db::kServerSettingFile, std::ios::trunc)
+        << "# The bench's server (bench/speed_bench.cpp).\nhost = " << cluster.socketDir()
+        << "\nport = " << cluster.port() << "\ndbname = " << kServerDatabase << "\nuser = " << cluster.user() << "\n";
+}
+
+// The cluster of this run, started (made at the first run) with the server's copy and its
+// station's folder in place; nullptr with a message when it cannot be.
+std::unique_ptr<hdtest::PgCluster> startServer() {
+    std::string why;
+    auto c = hdtest::PgCluster::startKept(serverDir().string(), serverPort(),
+                                          "-c shared_buffers=256MB", why);
+    if (!c) {
+        std::printf("the server's side is not measured: %s\n", why.c_str());
+        return nullptr;
+    }
+    makeServerCopy(*c);
+    makeServerSite(*c);
+    return c;
+}
+
 // ---------------------------------------------------------------- the program's side
 
 // The working folder of the file, started as the cashier program starts it.
@@ -1187,21 +1485,62 @@ const char* kRawPairs =
 // A list's first and last screen as the list reads them, and the screen in its middle: the rows
 // `middle` live rows on, found by counting them in the order's index as a program of its own would
 // (the offset bound, the page read from the key it finds).
-Took rawScreens(Raw& raw, const std::string& first, const std::string& last, const std::vector<std::string>& p = {},
-                const std::string& middle = {}) {
+// `read` runs a statement with its marks '?' bound to the texts and reads every column of every row.
+using ReadAll = std::function<long long(const std::string&, const std::vector<std::string>&)>;
+Took rawScreens(const ReadAll& read, const std::string& first, const std::string& last,
+                const std::vector<std::string>& p = {}, const std::string& middle = {}) {
     Took t;
     double t0 = benchNow();
-    raw.readAll(first, p);
+    read(first, p);
     t.wall = benchNow() - t0;
     t0 = benchNow();
-    raw.readAll(last, p);
+    read(last, p);
     t.end = benchNow() - t0;
     if (!middle.empty()) {
         t0 = benchNow();
-        raw.readAll(middle, p);
+        read(middle, p);
         t.drag = benchNow() - t0;
     }
     return t;
+}
+
+// The lists' screens read raw, on either engine: the same statements.
+Took rawLists(const std::string& action, const ReadAll& read) {
+    const char* lines = "SELECT * FROM OPITEM WHERE _del = 0 ";
+    if (action == "list-every-sale")
+        return rawScreens(read, std::string(lines) + "ORDER BY tradeno, line_no, _recno LIMIT 20",
+                          std::string(lines) + "ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20", {},
+                          std::string(lines) +
+                              "AND (tradeno, line_no) >= (SELECT tradeno, line_no FROM OPITEM WHERE _del = 0 ORDER "
+                              "BY tradeno, line_no, _recno LIMIT 1 OFFSET " +
+                              std::to_string(kSales * kLinesPerSale / 2) +
+                              ") ORDER BY tradeno, line_no, _recno LIMIT 20");
+    if (action == "list-member-history")
+        return rawScreens(
+            read, std::string(lines) + "AND ctmno = ? ORDER BY tradeno, line_no, _recno LIMIT 20",
+            std::string(lines) + "AND ctmno = ? ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20",
+            {memberNo(4242)});
+    if (action == "list-sale-picker")
+        return rawScreens(
+            read, "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno LIMIT 20",
+            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno DESC LIMIT 20", {},
+            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= (SELECT tradeno FROM OUTP WHERE _del = 0 ORDER BY "
+            "tradeno LIMIT 1 OFFSET " +
+                std::to_string(kSales / 2) + ") ORDER BY tradeno LIMIT 20");
+    if (action == "list-sale-typed") {
+        // The picker opened at a number typed in the middle lists the sales from it on.
+        const std::string from = "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= ? ORDER BY tradeno ";
+        return rawScreens(read, from + "LIMIT 20",
+                          "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= ? ORDER BY tradeno DESC LIMIT 20",
+                          {saleNo(kSales / 2)}, from + "LIMIT 20 OFFSET " + std::to_string(kSales / 4));
+    }
+    if (action == "list-member-picker")
+        return rawScreens(read, "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno LIMIT 20",
+                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno DESC LIMIT 20", {},
+                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= (SELECT ctmno FROM CTM WHERE _del = 0 ORDER "
+                          "BY ctmno, _recno LIMIT 1 OFFSET " +
+                              std::to_string(kMembers / 2) + ") ORDER BY ctmno, _recno LIMIT 20");
+    throw std::runtime_error("no list " + action);
 }
 
 // The member file read and written by hand: lines split at commas, decoded, the 24 fields of each
@@ -1255,6 +1594,16 @@ Took rawBackup(Raw& raw) {
 }
 
 Took yardstick(const std::string& action) {
+    if (onServer) {
+        // Through libpq to the server the station's folder names, the marks numbered as it takes them.
+        hdbench::RawPg pg(db::dataLocation(siteDir()));
+        return rawLists(action, [&pg](const std::string& sql, const std::vector<std::string>& p) {
+            std::string numbered;
+            int n = 0;
+            for (char c : sql) numbered += c == '?' ? "$" + std::to_string(++n) : std::string(1, c);
+            return hdbench::RawPg::readAll(pg.params(numbered, p));
+        });
+    }
     Raw raw(dataFile().string());
     auto timed = [](const std::function<long long()>& run) {
         Took t;
@@ -1263,40 +1612,10 @@ Took yardstick(const std::string& action) {
         t.wall = benchNow() - t0;
         return t;
     };
-    const char* lines = "SELECT * FROM OPITEM WHERE _del = 0 ";
-    if (action == "list-every-sale")
-        return rawScreens(raw, std::string(lines) + "ORDER BY tradeno, line_no, _recno LIMIT 20",
-                          std::string(lines) + "ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20", {},
-                          std::string(lines) +
-                              "AND (tradeno, line_no) >= (SELECT tradeno, line_no FROM OPITEM WHERE _del = 0 ORDER "
-                              "BY tradeno, line_no, _recno LIMIT 1 OFFSET " +
-                              std::to_string(kSales * kLinesPerSale / 2) +
-                              ") ORDER BY tradeno, line_no, _recno LIMIT 20");
-    if (action == "list-member-history")
-        return rawScreens(
-            raw, std::string(lines) + "AND ctmno = ? ORDER BY tradeno, line_no, _recno LIMIT 20",
-            std::string(lines) + "AND ctmno = ? ORDER BY tradeno DESC, line_no DESC, _recno DESC LIMIT 20",
-            {memberNo(4242)});
-    if (action == "list-sale-picker")
-        return rawScreens(
-            raw, "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno LIMIT 20",
-            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= '' ORDER BY tradeno DESC LIMIT 20", {},
-            "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= (SELECT tradeno FROM OUTP WHERE _del = 0 ORDER BY "
-            "tradeno LIMIT 1 OFFSET " +
-                std::to_string(kSales / 2) + ") ORDER BY tradeno LIMIT 20");
-    if (action == "list-sale-typed") {
-        // The picker opened at a number typed in the middle lists the sales from it on.
-        const std::string from = "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= ? ORDER BY tradeno ";
-        return rawScreens(raw, from + "LIMIT 20",
-                          "SELECT * FROM OUTP WHERE _del = 0 AND tradeno >= ? ORDER BY tradeno DESC LIMIT 20",
-                          {saleNo(kSales / 2)}, from + "LIMIT 20 OFFSET " + std::to_string(kSales / 4));
-    }
-    if (action == "list-member-picker")
-        return rawScreens(raw, "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno LIMIT 20",
-                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= '' ORDER BY ctmno DESC LIMIT 20", {},
-                          "SELECT * FROM CTM WHERE _del = 0 AND ctmno >= (SELECT ctmno FROM CTM WHERE _del = 0 ORDER "
-                          "BY ctmno, _recno LIMIT 1 OFFSET " +
-                              std::to_string(kMembers / 2) + ") ORDER BY ctmno, _recno LIMIT 20");
+    if (action.rfind("list-", 0) == 0)
+        return rawLists(action, [&raw](const std::string& sql, const std::vector<std::string>& p) {
+            return raw.readAll(sql, p);
+        });
     if (action == "detail-month")
         return timed([&] { return raw.readAll(kRawDetail, {kMonthFromIso, kMonthToIso}); });
     if (action == "detail-year")
@@ -1317,8 +1636,11 @@ Took yardstick(const std::string& action) {
 // ---------------------------------------------------------------- a process an action
 
 // The child: one action (or its yardstick) in this process; prints what it took.
-int child(const std::string& action, const std::string& side) {
+int child(const std::string& named, const std::string& side) {
     Took t;
+    // "pg-…": the same action on the server's copy, from the station's folder.
+    onServer = named.rfind("pg-", 0) == 0;
+    const std::string action = onServer ? named.substr(3) : named;
     if (action == "cashier-day" && side == "ours") {
         // The program as its main() starts it, in the site's folder.
         if (chdir(siteDir().c_str()) != 0) return 2;
@@ -1532,74 +1854,107 @@ void printGoals() {
              ratio(w) + " wall, " + ratio(c) + " CPU (" + ms(s.wall) + " / " + ms(s.bareWall) + ")",
              "1.5× wall, 2.5× CPU", w <= 1.5 && c <= 2.5);
     }
-    // Every list window opens and reaches its last row within a tenth of a second.
-    double worstList = 0;
-    std::string which;
-    for (const char* a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-member-picker"})
-        if (has(a))
-            for (double v : {fig[a].oursWall(), fig[a].oursEnd()})
-                if (v > worstList) worstList = v, which = a;
-    // Opened at a typed number, a list's count is not known: its last row waits for the count, which
-    // goes on between the window's events (the stall goal holds it).
-    if (has("list-sale-typed") && fig["list-sale-typed"].oursWall() > worstList)
-        worstList = fig["list-sale-typed"].oursWall(), which = "list-sale-typed";
-    for (const char* a : {"detail-month", "detail-year"})
-        if (has(a) && fig[a].oursEnd() > worstList)
-            worstList = fig[a].oursEnd(), which = std::string(a) + " last row";
-    goal("list-windows", ms(worstList) + " (" + which + ")", "100 ms", worstList <= 0.1);
-    // A drag of the scroll handle to the middle of each list shows its rows within a second of
-    // letting go (the window keeps painting meanwhile: the stall goal), and Page Down from there
-    // shows the next screen as a move near the rows read does.
-    double worstDrag = -1, worstPage = -1;
-    std::string dragAt, pageAt;
-    for (const std::string& a : order()) {
-        if (!has(a)) continue;
-        if (fig[a].oursDrag() > worstDrag) worstDrag = fig[a].oursDrag(), dragAt = a;
-        if (fig[a].oursPage() > worstPage) worstPage = fig[a].oursPage(), pageAt = a;
-    }
-    if (worstDrag >= 0) {
-        goal("list-drag", ms(worstDrag) + " (" + dragAt + ")", "1000 ms", worstDrag <= 1.0);
-        goal("list-page", ms(worstPage) + " (" + pageAt + ")", "100 ms", worstPage <= 0.1);
-    }
-    // No list action (its opening, its last row, the drag and Page Down) freezes its window.
-    double listStall = 0;
-    std::string listStallAt;
-    for (const char* a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-sale-typed", "list-member-picker",
-                          "detail-month", "detail-year"})
-        if (has(a) && fig[a].worst(&Took::stall) > listStall) listStall = fig[a].worst(&Took::stall), listStallAt = a;
-    if (!listStallAt.empty())
-        goal("list-stall", ms(listStall) + " (" + listStallAt + ")", "250 ms", listStall <= 0.25);
+    // The goals of the lists and the cashier's day on one engine: `on` is "" for the SQLite file, "pg-"
+    // for the server, before the actions' names and the goals'.
+    auto onEngine = [](const std::string& a, const std::string& on) {
+        return on.empty() ? a.rfind("pg-", 0) != 0 : a.rfind(on, 0) == 0;
+    };
+    auto listGoals = [&](const std::string& on) {
+        // Every list window opens and reaches its last row within a tenth of a second.
+        double worstList = 0;
+        std::string which;
+        bool any = false;
+        for (const std::string a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-member-picker"})
+            if (has(on + a)) {
+                any = true;
+                for (double v : {fig[on + a].oursWall(), fig[on + a].oursEnd()})
+                    if (v > worstList) worstList = v, which = on + a;
+            }
+        // Opened at a typed number, a list's count is not known: its last row waits for the count,
+        // which goes on between the window's events (the stall goal holds it).
+        if (has(on + "list-sale-typed") && fig[on + "list-sale-typed"].oursWall() > worstList)
+            worstList = fig[on + "list-sale-typed"].oursWall(), which = on + "list-sale-typed";
+        for (const std::string a : {"detail-month", "detail-year"})
+            if (has(on + a) && fig[on + a].oursEnd() > worstList)
+                worstList = fig[on + a].oursEnd(), which = on + a + " last row";
+        // The server's lines are there when its lists were measured.
+        if (!on.empty() && !any) return;
+        goal(on + "list-windows", ms(worstList) + " (" + which + ")", "100 ms", worstList <= 0.1);
+        // A drag of the scroll handle to the middle of each list shows its rows within a second of
+        // letting go (the window keeps painting meanwhile: the stall goal), and Page Down from there
+        // shows the next screen as a move near the rows read does.
+        double worstDrag = -1, worstPage = -1;
+        std::string dragAt, pageAt;
+        for (const std::string& a : order()) {
+            if (!has(a) || !onEngine(a, on)) continue;
+            if (fig[a].oursDrag() > worstDrag) worstDrag = fig[a].oursDrag(), dragAt = a;
+            if (fig[a].oursPage() > worstPage) worstPage = fig[a].oursPage(), pageAt = a;
+        }
+        if (worstDrag >= 0) {
+            goal(on + "list-drag", ms(worstDrag) + " (" + dragAt + ")", "1000 ms", worstDrag <= 1.0);
+            goal(on + "list-page", ms(worstPage) + " (" + pageAt + ")", "100 ms", worstPage <= 0.1);
+        }
+        // No list action (its opening, its last row, the drag and Page Down) freezes its window.
+        double listStall = 0;
+        std::string listStallAt;
+        for (const std::string a : {"list-every-sale", "list-member-history", "list-sale-picker", "list-sale-typed",
+                                    "list-member-picker", "detail-month", "detail-year"})
+            if (has(on + a) && fig[on + a].worst(&Took::stall) > listStall)
+                listStall = fig[on + a].worst(&Took::stall), listStallAt = on + a;
+        if (!listStallAt.empty())
+            goal(on + "list-stall", ms(listStall) + " (" + listStallAt + ")", "250 ms", listStall <= 0.25);
+    };
+    listGoals("");
     for (const auto& [a, limit] : std::vector<std::pair<std::string, double>>{
              {"detail-month", 3}, {"goods-month", 3}, {"daily-day", 3}, {"backup", 2}})
         if (has(a) && !fig[a].raw.empty()) {
             const double r = fig[a].oursWall() / fig[a].rawWall();
             goal(a, ratio(r), ratio(limit), r <= limit);
         }
-    double stall = 0, nobar = 0, office = 0;
-    std::string stallAt, nobarAt, officeAt;
-    for (const std::string& a : order()) {
-        if (!has(a)) continue;
-        if (fig[a].worst(&Took::stall) > stall) stall = fig[a].worst(&Took::stall), stallAt = a;
-        if (fig[a].worst(&Took::busy) > nobar) nobar = fig[a].worst(&Took::busy), nobarAt = a;
-        if (a != "cashier-day" && fig[a].worst(&Took::hwm) > office)
-            office = fig[a].worst(&Took::hwm), officeAt = a;
-    }
-    goal("stall", ms(stall) + (stallAt.empty() ? "" : " (" + stallAt + ")"), "250 ms", stall <= 0.25);
-    goal("counting-bars",
-         ms(nobar) + (nobarAt.empty() ? "" : " (" + nobarAt + ")") +
-             " that a wait's bar stood still or was missing past its first second",
-         "1000 ms", nobar <= 1.0);
-    if (has("cashier-day")) {
+    // The longest stall and bar standing of an engine's actions, and the most memory of the back
+    // office's.
+    struct Worst {
+        double stall = 0, nobar = 0, office = 0;
+        std::string stallAt, nobarAt, officeAt;
+        bool any = false;
+    };
+    auto worstOf = [&](const std::string& on) {
+        Worst w;
+        for (const std::string& a : order()) {
+            if (!has(a) || !onEngine(a, on)) continue;
+            w.any = true;
+            if (fig[a].worst(&Took::stall) > w.stall) w.stall = fig[a].worst(&Took::stall), w.stallAt = a;
+            if (fig[a].worst(&Took::busy) > w.nobar) w.nobar = fig[a].worst(&Took::busy), w.nobarAt = a;
+            if (a != on + "cashier-day" && fig[a].worst(&Took::hwm) > w.office)
+                w.office = fig[a].worst(&Took::hwm), w.officeAt = a;
+        }
+        return w;
+    };
+    auto stallGoals = [&](const std::string& on, const Worst& w) {
+        goal(on + "stall", ms(w.stall) + (w.stallAt.empty() ? "" : " (" + w.stallAt + ")"), "250 ms",
+             w.stall <= 0.25);
+        goal(on + "counting-bars",
+             ms(w.nobar) + (w.nobarAt.empty() ? "" : " (" + w.nobarAt + ")") +
+                 " that a wait's bar stood still or was missing past its first second",
+             "1000 ms", w.nobar <= 1.0);
+    };
+    const Worst onFile = worstOf("");
+    const double office = onFile.office;
+    const std::string& officeAt = onFile.officeAt;
+    stallGoals("", onFile);
+    auto cashierGoals = [&](const std::string& on) {
+        if (!has(on + "cashier-day")) return;
         // The real program from its start and login: its resident memory after the day's last sale,
         // and how much it grew from the 10th sale to the last.
-        const Figures& d = fig["cashier-day"];
+        const Figures& d = fig[on + "cashier-day"];
         const double last = d.worst(&Took::atLast), grew = last - d.worst(&Took::atTenth);
         char b[96];
         std::snprintf(b, sizeof b, "%.1f MB after %d sales (VmHWM %.1f MB)", last, daySales(), d.worst(&Took::hwm));
-        goal("cashier-memory", b, "100 MB", last > 0 && last <= 100);
+        goal(on + "cashier-memory", b, "100 MB", last > 0 && last <= 100);
         std::snprintf(b, sizeof b, "%+.1f MB from the 10th sale to the %dth", grew, daySales());
-        goal("cashier-flat", b, "1.5 MB", last > 0 && grew <= 1.5);
-    }
+        goal(on + "cashier-flat", b, "1.5 MB", last > 0 && grew <= 1.5);
+    };
+    cashierGoals("");
     char b[96];
     std::snprintf(b, sizeof b, "%.0f MB (%s)", office, officeAt.c_str());
     goal("back-office-memory", b, "120 MB", office <= 120);
@@ -1607,9 +1962,16 @@ void printGoals() {
         const double q = fig["quick-search"].oursWall();
         goal("quick-search", ms(q), "10 ms", q <= 0.01);
     }
+    // The same on the server, where its actions ran.
+    listGoals("pg-");
+    cashierGoals("pg-");
+    if (const Worst server = worstOf("pg-"); server.any) stallGoals("pg-", server);
     std::printf("\n");
+    // An engine a run did not measure has no lines.
+    const bool local = engineWanted("sqlite"), server = engineWanted("pg");
     for (const Goal& g : goals)
-        std::printf("goal %s: %s (limit %s) %s\n", g.name.c_str(), g.figure.c_str(), g.limit.c_str(),
+        if (g.name.rfind("pg-", 0) == 0 ? server : local)
+            std::printf("goal %s: %s (limit %s) %s\n", g.name.c_str(), g.figure.c_str(), g.limit.c_str(),
                     g.ok ? "ok" : "SHORT");
     std::fflush(stdout);
 }
@@ -1635,11 +1997,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const int runs =
         qEnvironmentVariableIntValue("HD_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("HD_BENCH_RUNS") : 3;
+    const bool local = engineWanted("sqlite");
+    // The server's copy, its cluster running for the run.
+    std::unique_ptr<hdtest::PgCluster> server = engineWanted("pg") ? startServer() : nullptr;
     // Start-up first, while nothing else of this run holds the machine.
-    benchmark::RegisterBenchmark("startup", BM_Startup)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    if (local)
+        benchmark::RegisterBenchmark("startup", BM_Startup)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     struct Action {
         const char* name;
         bool yard;
@@ -1664,7 +2030,19 @@ int main(int argc, char** argv) {
         {"detail-year", true, 1, benchmark::kSecond},
         {"backup", true, 1, benchmark::kSecond},
     };
-    for (const Action& a : actions) {
+    // On the server: the lists and the cashier's day.
+    const Action onServer[] = {
+        {"pg-list-every-sale", true, runs, benchmark::kMillisecond},
+        {"pg-list-member-history", true, runs, benchmark::kMillisecond},
+        {"pg-list-sale-picker", true, runs, benchmark::kMillisecond},
+        {"pg-list-sale-typed", true, runs, benchmark::kMillisecond},
+        {"pg-list-member-picker", true, runs, benchmark::kMillisecond},
+        {"pg-cashier-day", false, std::max(1, runs - 1), benchmark::kMillisecond},
+    };
+    std::vector<Action> all;
+    if (local) all.insert(all.end(), std::begin(actions), std::end(actions));
+    if (server) all.insert(all.end(), std::begin(onServer), std::end(onServer));
+    for (const Action& a : all) {
         order().push_back(a.name);
         const std::string name = a.name;
         const bool yard = a.yard;
@@ -1676,5 +2054,6 @@ int main(int argc, char** argv) {
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    server.reset();
     return 0;
 }

@@ -103,18 +103,42 @@ PgCluster* PgCluster::get() {
 
 bool PgCluster::start(int watched, std::string& why, const std::function<bool(std::string&)>& prepare,
                       const std::string& extra) {
-    bin_ = serverBin();
-    if (bin_.empty()) {
-        why = "PostgreSQL's server programs are not installed (scripts/setup.sh installs postgresql)";
-        return false;
-    }
-    asNobody_ = ::geteuid() == 0;
     std::string tmpl = (fs::temp_directory_path() / "hdpg-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) {
         why = "mkdtemp failed";
         return false;
     }
     dir_ = tmpl;
+    return startIn(watched, why, prepare, extra);
+}
+
+std::unique_ptr<PgCluster> PgCluster::startKept(const std::string& dir, int port, const std::string& settings,
+                                                std::string& why) {
+    std::unique_ptr<PgCluster> c(new PgCluster());
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        why = "cannot make " + dir + ": " + ec.message();
+        return nullptr;
+    }
+    c->dir_ = fs::absolute(dir).lexically_normal().string();
+    c->port_ = port;
+    c->kept_ = true;
+    if (!c->startIn(::getpid(), why, {}, settings)) {
+        c->stop();
+        return nullptr;
+    }
+    return c;
+}
+
+bool PgCluster::startIn(int watched, std::string& why, const std::function<bool(std::string&)>& prepare,
+                        const std::string& extra) {
+    bin_ = serverBin();
+    if (bin_.empty()) {
+        why = "PostgreSQL's server programs are not installed (scripts/setup.sh installs postgresql)";
+        return false;
+    }
+    asNobody_ = ::geteuid() == 0;
     data_ = dir_ + "/data";
     socket_ = dir_;
     if (asNobody_) {
@@ -127,18 +151,35 @@ bool PgCluster::start(int watched, std::string& why, const std::function<bool(st
     // The folder is reachable by the test process (and, as root, by nobody).
     ::chmod(dir_.c_str(), 0755);
     const std::string log = dir_ + "/cluster.log";
-    if (run({bin_ + "/initdb", "-D", data_, "-A", "trust", "-U", user_, "-E", "UTF8", "--locale=C",
-             "--no-sync", "-k"},
-            asNobody_, log) != 0) {
-        std::ifstream in(log);
-        why = "initdb failed: " + std::string(std::istreambuf_iterator<char>(in), {});
-        return false;
+    // A kept cluster is made once: into a folder of its own first, which takes the data folder's
+    // name only once initdb has written all of it, so a making cut short is made again.
+    std::error_code ec;
+    const bool made = kept_ && fs::exists(data_ + "/PG_VERSION", ec);
+    const std::string into = kept_ ? data_ + ".part" : data_;
+    if (!made) {
+        fs::remove_all(into, ec);
+        std::vector<std::string> initdb = {bin_ + "/initdb", "-D", into, "-A", "trust", "-U", user_, "-E", "UTF8",
+                                           "--locale=C", "-k"};
+        if (!kept_) initdb.push_back("--no-sync");
+        if (run(initdb, asNobody_, log) != 0) {
+            std::ifstream in(log);
+            why = "initdb failed: " + std::string(std::istreambuf_iterator<char>(in), {});
+            return false;
+        }
+        if (kept_) fs::rename(into, data_, ec);
+        if (ec) {
+            why = "cannot name the cluster's folder " + data_ + ": " + ec.message();
+            return false;
+        }
     }
     if (prepare && !prepare(why)) return false;
-    options_ = "-c listen_addresses='' -c unix_socket_directories='" + socket_ +
-                                "' -c fsync=off -c synchronous_commit=off -c full_page_writes=off "
-                                "-c max_connections=200 -c shared_buffers=32MB -p " +
-                                std::to_string(port_) + (extra.empty() ? "" : " " + extra);
+    // A test's cluster keeps nothing past its run: it is spared the syncs. A kept one is a server
+    // as a venue runs it, with the settings the caller gives.
+    options_ = "-c listen_addresses='' -c unix_socket_directories='" + socket_ + "' " +
+               (kept_ ? std::string()
+                      : "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 "
+                        "-c shared_buffers=32MB ") +
+               "-p " + std::to_string(port_) + (extra.empty() ? "" : " " + extra);
     if (run({bin_ + "/pg_ctl", "-D", data_, "-l", dir_ + "/server.log", "-w", "-t", "60", "-o", options_,
              "start"},
             asNobody_, log) != 0) {
@@ -146,12 +187,13 @@ bool PgCluster::start(int watched, std::string& why, const std::function<bool(st
         why = "the server did not start: " + std::string(std::istreambuf_iterator<char>(in), {});
         return false;
     }
-    // Should this process be killed, the watchdog stops the server and removes the folder.
+    // Should this process be killed, the watchdog stops the server and removes the folder (a kept
+    // cluster's stays, its server stopped as a restart stops it).
     const std::string stopCmd =
         std::string(asNobody_ ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") + "'" + bin_ +
-        "/pg_ctl' -D '" + data_ + "' -m immediate -w stop";
-    const std::string script = "while kill -0 " + std::to_string(watched) +
-                               " 2>/dev/null; do sleep 1; done; " + stopCmd + "; rm -rf '" + dir_ + "'";
+        "/pg_ctl' -D '" + data_ + "' -m " + (kept_ ? "fast" : "immediate") + " -w stop";
+    const std::string script = "while kill -0 " + std::to_string(watched) + " 2>/dev/null; do sleep 1; done; " +
+                               stopCmd + (kept_ ? std::string() : "; rm -rf '" + dir_ + "'");
     const pid_t dog = ::fork();
     if (dog == 0) {
         ::setsid();
@@ -269,13 +311,14 @@ void PgCluster::stop() {
         made_.clear();
         return;
     }
-    run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, asNobody_, dir_ + "/cluster.log");
+    run({bin_ + "/pg_ctl", "-D", data_, "-m", kept_ ? "fast" : "immediate", "-w", "stop"}, asNobody_,
+        dir_ + "/cluster.log");
     if (watchdog_ > 0) {
         ::kill(watchdog_, SIGKILL);
         ::waitpid(watchdog_, nullptr, 0);  // not a child when another process started it: returns at once
         watchdog_ = 0;
     }
-    if (!std::getenv("HD_KEEP_TEMP")) {
+    if (!kept_ && !std::getenv("HD_KEEP_TEMP")) {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }

@@ -57,12 +57,23 @@ public:
                                                const std::string& hba, std::string& why);
     int port() const { return port_; }
 
+    // A cluster kept in the folder `dir` from one run to the next (a benchmark's server, filled
+    // once): made there by initdb at the first start, then started again on the same files, its
+    // socket in `dir` and numbered `port`, with `settings` (server options, "-c name=value …").
+    // Its server is stopped, and the folder kept, when it goes or its process ends. nullptr with
+    // `why` when it cannot be started.
+    static std::unique_ptr<PgCluster> startKept(const std::string& dir, int port, const std::string& settings,
+                                                std::string& why);
+
 private:
     PgCluster() = default;
     // `prepare` runs between initdb and the server's start (its files in place); `options` go to the
     // server after the usual ones.
     bool start(int watched, std::string& why, const std::function<bool(std::string&)>& prepare = {},
                const std::string& options = {});
+    // The same in the folder dir_ as it is set.
+    bool startIn(int watched, std::string& why, const std::function<bool(std::string&)>& prepare,
+                 const std::string& options);
     bool attach(const std::string& file);
     void write(const std::string& file) const;
     void stop();
@@ -74,6 +85,7 @@ private:
     int next_ = 0;
     bool asNobody_ = false;
     bool shared_ = false;  // another process's cluster: left running
+    bool kept_ = false;    // its folder stays when it goes (startKept)
 };
 
 }  // namespace hdtest

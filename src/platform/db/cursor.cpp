@@ -906,6 +906,8 @@ void Cursor::forgetPlaces() {
     placesEnd_.reset();
     gone_.reset();
     countsAll_.reset();
+    sample_.clear();
+    sampleNext_ = -1;
 }
 
 std::optional<long long> Cursor::storedKnown() {
@@ -1142,6 +1144,55 @@ bool Cursor::goOrdinal(long long ord) {
     return true;
 }
 
+bool Cursor::sample() {
+    constexpr long long kSampled = 64, kAtOnce = 8;
+    if (sampleNext_ < 0) {
+        sample_.clear();
+        sampleRows_ = 0;
+        db_.statement(def_->name + "|min",
+                      [&] { return R"(SELECT MIN("_recno") FROM )" + Database::quote(def_->name); })
+            .each({}, [&](const RowReader& r) {
+                sampleLow_ = r.int64(0);
+                return false;
+            });
+        sampleSpan_ = topRecno() - sampleLow_ + 1;
+        sampleNext_ = sampleLow_ <= 0 || sampleSpan_ < kSampled ? kSampled : 0;
+    }
+    if (sampleNext_ >= kSampled) return true;
+    std::string ids;
+    for (const long long end = std::min(kSampled, sampleNext_ + kAtOnce); sampleNext_ < end; ++sampleNext_)
+        ids += (ids.empty() ? "" : ", ") + std::to_string(sampleLow_ + sampleSpan_ * sampleNext_ / kSampled);
+    db_.engine().query("SELECT " + placeField() + " FROM " + Database::quote(def_->name) + R"( WHERE "_recno" IN ()" +
+                           ids + ")",
+                       {}, [&](const RowReader& r) {
+                           if (!r.isNull(0)) sample_.push_back(r.value(0));
+                           return true;
+                       });
+    if (sampleNext_ < kSampled) return false;
+    const bool text = placeText();
+    std::sort(sample_.begin(), sample_.end(),
+              [&](const SqlValue& a, const SqlValue& b) { return compareStored(a, b, text) < 0; });
+    sampleRows_ = static_cast<double>(sampleSpan_) / static_cast<double>(kSampled);
+    return true;
+}
+
+std::optional<SqlValue> Cursor::sampled(const SqlValue* bound, bool back, long long rows) {
+    const std::vector<SqlValue>& s = sample_;
+    const long long steps = sampleRows_ > 0 ? static_cast<long long>(static_cast<double>(rows) / sampleRows_) : 0;
+    if (steps < 1) return std::nullopt;
+    const bool text = placeText();
+    auto less = [&](const SqlValue& a, const SqlValue& b) { return compareStored(a, b, text) < 0; };
+    // The sampled values from the bound on (or up to it), the first one past it taken `steps` on.
+    if (!back) {
+        const auto from = bound ? std::upper_bound(s.begin(), s.end(), *bound, less) : s.begin();
+        if (s.end() - from < steps) return std::nullopt;
+        return *(from + (steps - 1));
+    }
+    const auto below = bound ? std::lower_bound(s.begin(), s.end(), *bound, less) : s.end();
+    if (below - s.begin() <= steps) return std::nullopt;
+    return *(below - steps);
+}
+
 bool Cursor::countToward(long long ord, int budgetMs) {
     if (!placesUsable()) return true;
     settleKey();
@@ -1158,18 +1209,39 @@ bool Cursor::countToward(long long ord, int budgetMs) {
         const std::optional<long long> stored = storedKnown();
         const long long q = later != places_.end() ? later->first : stored.value_or(-1);
         if (q >= 0 && q - ord < ord - p) {
+            const SqlValue* below = later != places_.end() ? &later->second : nullptr;
+            // Far from the row: a step to a sampled value, its rows counted.
+            if (q - ord > kJumpRows + 2 * kPlaceRows) {
+                if (!sample()) continue;
+                if (const std::optional<SqlValue> w = sampled(below, true, kJumpRows)) {
+                    const long long at = q - placeCount(&*w, below);
+                    if (at < q && !places_.count(at)) {
+                        places_[at] = *w;
+                        continue;
+                    }
+                }
+            }
             // Back: the first field of the row a stretch before the place (or the end); the rows from
             // that value on to the place are counted.
-            const SqlValue* below = later != places_.end() ? &later->second : nullptr;
             const std::optional<SqlValue> v = placeValue(below, false, true, kPlaceRows - 1);
             if (!v) return true;  // the first row is near
             const long long at = q - placeCount(&*v, below);
             if (places_.count(at)) return wholeRun(fromTop ? -1 : p);
             places_[at] = *v;
         } else {
+            const SqlValue* from = fromTop ? nullptr : &places_.at(p);
+            if (ord - p > kJumpRows + 2 * kPlaceRows) {
+                if (!sample()) continue;
+                if (const std::optional<SqlValue> w = sampled(from, false, kJumpRows)) {
+                    const long long at = p + placeCount(from, &*w);
+                    if (at > p && !places_.count(at)) {
+                        places_[at] = *w;
+                        continue;
+                    }
+                }
+            }
             // On: the first field of the row a stretch after the place (or the first row). Rows of
             // one value stay together: where one value fills the stretch, the place is the next value.
-            const SqlValue* from = fromTop ? nullptr : &places_.at(p);
             std::optional<SqlValue> v = placeValue(from, true, false, kPlaceRows - 1);
             if (v && from && compareStored(*v, *from, placeText()) == 0) v = placeValue(from, true, true, 0);
             if (!v) {

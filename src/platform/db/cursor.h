@@ -123,6 +123,11 @@ public:
     // serve only where the engine counts every row the cursor shows (placesUsable) and are
     // forgotten at a requery, a change of order and a write of this cursor.
     static constexpr long long kPlaceRows = 8192;
+    // Toward a row further than this from every place, the count steps to a value of the order's
+    // first field read at a record number (a sample of the table), so that finding where a step
+    // ends walks no rows: the step's count alone reads them, which an engine may share among
+    // several workers. The last stretches before the row are counted as above.
+    static constexpr long long kJumpRows = 32 * kPlaceRows;
     // No filter, no row deleted in the buffer, no new row: the stored rows are the cursor's rows.
     bool placesUsable() const;
     // The stored rows between `ord` (from 0) and the nearest place a move reaches it from: a place
@@ -343,6 +348,12 @@ private:
     std::optional<SqlValue> placeValue(const SqlValue* bound, bool after, bool strict, long long offset);
     // The cursor's rows whose place field is in [from, below) (either open when null).
     long long placeCount(const SqlValue* from, const SqlValue* below);
+    // The place field at record numbers spread evenly over the table (kSampled of them, in order),
+    // read a few at a time (each may be a read of the disk): false while there are more to read.
+    bool sample();
+    // The sampled value about `rows` rows after `from` (before `below` when `back`; null: the
+    // first / last row), never `from` or `below` itself; nullopt when the sample has none.
+    std::optional<SqlValue> sampled(const SqlValue* bound, bool back, long long rows);
     void forgetPlaces();
     bool wholeRun(long long place);  // marks the place's stretch as one value's rows; true
 
@@ -410,6 +421,10 @@ private:
     std::set<long long> whole_;
     std::optional<bool> countsAll_;
     std::optional<std::vector<SqlValue>> gone_;  // the deleted rows' place values, in order
+    std::vector<SqlValue> sample_;
+    long long sampleLow_ = 0, sampleSpan_ = 0;  // the record numbers sampled
+    long long sampleNext_ = -1;                 // the next of them to read; -1: none read yet
+    double sampleRows_ = 0;                     // the table's rows a sampled value stands for
     bool walking_ = false, walkFailed_ = false;
     std::string lastError_;
     std::vector<Value> empty_;

@@ -621,6 +621,49 @@ TEST_P(Cursors, FarRowsAmongOneValueAreReachedFromItsFirst) {
     }
 }
 
+// A row further from every place than a count's steps by stretches go: the count steps between
+// sampled values of the order's first field, and the row reached is the one a walk meets there,
+// from either end, among rows marked deleted.
+TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedInSampledSteps) {
+    hdtest::DocDb d(engine());
+    // The middle further than a step by stretches from either end.
+    const long long n = 2 * Cursor::kJumpRows + 12 * Cursor::kPlaceRows;
+    ASSERT_TRUE(d.db->begin());
+    d.db->execute(R"(WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < ?) )"
+                  R"(INSERT INTO "DOCL" ("tradeno", "pkno", "goodno", "_del") SELECT 'T' || (100000 + "i" / 2), )"
+                  R"("i", CASE WHEN "i" % 2 = 1 THEN 'G1' ELSE 'G0' END, CASE WHEN "i" % 97 = 0 THEN 1 ELSE 0 END )"
+                  R"(FROM "n")",
+                  {int64_t{n - 1}});
+    d.db->commit();
+    std::vector<int64_t> want;
+    d.db->query(Sql(R"(SELECT "pkno" FROM "DOCL" WHERE "_del" = 0 ORDER BY "tradeno", "goodno", "_recno")"), {},
+                [&](const RowReader& r) {
+                    want.push_back(r.int64(0));
+                    return true;
+                });
+    ASSERT_EQ(static_cast<long long>(want.size()), n - (n + 96) / 97);
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL");
+    c.setOrder("docln");
+    const long long last = static_cast<long long>(want.size()) - 1;
+    for (long long ord : {last / 2, last - 3, 5 * Cursor::kPlaceRows, Cursor::kJumpRows + 3 * Cursor::kPlaceRows}) {
+        int slices = 0;
+        while (!c.countToward(ord, 50)) ASSERT_LT(++slices, 400) << ord;
+        EXPECT_LE(c.distanceTo(ord), Cursor::kPlaceRows) << ord;
+        ASSERT_TRUE(c.goOrdinal(ord)) << ord;
+        EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord)]) << ord;
+        c.skip(-1);
+        EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord - 1)]) << ord;
+    }
+    // Counted again after a requery, from places and a sample made anew, back from the end.
+    c.requery();
+    const long long back = last - Cursor::kJumpRows - 4 * Cursor::kPlaceRows;
+    for (int slices = 0; !c.countToward(back, 50);) ASSERT_LT(++slices, 400);
+    EXPECT_LE(c.distanceTo(back), Cursor::kPlaceRows);
+    ASSERT_TRUE(c.goOrdinal(back));
+    EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(back)]);
+}
+
 HD_ON_ENGINES(Cursors);
 HD_ON_ENGINES(Sessions);
 
