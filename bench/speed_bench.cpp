@@ -1636,6 +1636,21 @@ Took yardstick(const std::string& action) {
 // ---------------------------------------------------------------- a process an action
 
 // The child: one action (or its yardstick) in this process; prints what it took.
+// `act` run under the watches of the window's thread and of the bars, their figures put into what
+// it took.
+Took watched(const std::string& action, const std::function<Took()>& act) {
+    StallWatch stalls;
+    BarWatch bars;
+    stalls.start();
+    bars.start();
+    Took t = act();
+    t.stall = stalls.stop();
+    std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
+    t.busy = bars.stop();
+    if (t.busy > 0) std::fprintf(stderr, "%s: the bar stood longest at %s\n", action.c_str(), bars.where().c_str());
+    return t;
+}
+
 int child(const std::string& named, const std::string& side) {
     Took t;
     // "pg-…": the same action on the server's copy, from the station's folder.
@@ -1653,14 +1668,7 @@ int child(const std::string& named, const std::string& side) {
         char* argv[] = {name, nullptr};
         core::guardedMain<QApplication>(argc, argv, "hourdesk", "bench", &ui::showOutcome, [&](QApplication& app) {
             core::setMessageDrawer(&drawer);
-            StallWatch stalls;
-            BarWatch bars;
-            stalls.start();
-            bars.start();
-            t = cashierDay(app);
-            t.stall = stalls.stop();
-            std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
-            t.busy = bars.stop();
+            t = watched(action, [&] { return cashierDay(app); });
             return 0;
         });
     } else if (side == "raw") {
@@ -1680,15 +1688,7 @@ int child(const std::string& named, const std::string& side) {
         sales::registerWindows();
         menu::registerWindows();
         startSite();
-        StallWatch stalls;
-        BarWatch bars;
-        stalls.start();
-        bars.start();
-        t = ours(action);
-        t.stall = stalls.stop();
-        std::fprintf(stderr, "%s: the longest stall began %s\n", action.c_str(), stalls.where().c_str());
-        t.busy = bars.stop();
-        if (t.busy > 0) std::fprintf(stderr, "%s: the bar stood longest at %s\n", action.c_str(), bars.where().c_str());
+        t = watched(action, [&] { return ours(action); });
         tidyAfter(action);
         core::Init0();
     }

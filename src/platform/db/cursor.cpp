@@ -923,13 +923,7 @@ std::optional<int64_t> Cursor::denseFrom() {
     if (!order_.empty() || (kind_ == Kind::View && !where_.empty())) return std::nullopt;
     const std::optional<long long> n = storedKnown();
     if (!n || *n == 0) return std::nullopt;
-    int64_t low = 0;
-    db_.statement(def_->name + "|min",
-                  [&] { return R"(SELECT MIN("_recno") FROM )" + Database::quote(def_->name); })
-        .each({}, [&](const RowReader& r) {
-            low = r.int64(0);
-            return false;
-        });
+    const int64_t low = lowRecno();
     if (topRecno() - low + 1 != *n) return std::nullopt;
     return low;
 }
@@ -1149,12 +1143,7 @@ bool Cursor::sample() {
     if (sampleNext_ < 0) {
         sample_.clear();
         sampleRows_ = 0;
-        db_.statement(def_->name + "|min",
-                      [&] { return R"(SELECT MIN("_recno") FROM )" + Database::quote(def_->name); })
-            .each({}, [&](const RowReader& r) {
-                sampleLow_ = r.int64(0);
-                return false;
-            });
+        sampleLow_ = lowRecno();
         sampleSpan_ = topRecno() - sampleLow_ + 1;
         sampleNext_ = sampleLow_ <= 0 || sampleSpan_ < kSampled ? kSampled : 0;
     }
@@ -1272,14 +1261,22 @@ long long Cursor::recno() {
 }
 
 int64_t Cursor::topRecno() {
-    int64_t top = 0;
-    db_.statement(def_->name + "|max",
-                  [&] { return R"(SELECT MAX("_recno") FROM )" + Database::quote(def_->name); })
+    return recnoBound("MAX");
+}
+
+int64_t Cursor::lowRecno() {
+    return recnoBound("MIN");
+}
+
+int64_t Cursor::recnoBound(const std::string& fn) {
+    int64_t n = 0;
+    db_.statement(def_->name + "|" + fn,
+                  [&] { return "SELECT " + fn + R"(("_recno") FROM )" + Database::quote(def_->name); })
         .each({}, [&](const RowReader& r) {
-            top = r.int64(0);
+            n = r.int64(0);
             return false;
         });
-    return top;
+    return n;
 }
 
 void Cursor::reposition(int64_t id) {

@@ -314,7 +314,9 @@ private:
     int64_t countBeyond(const std::vector<SqlValue>& bound, bool after, int64_t atMost,
                         const std::string& also = {}, const SqlParams& alsoParams = {});
     int64_t storedCount();
-    int64_t topRecno();
+    int64_t topRecno();  // the highest record number the table holds, deleted or not (0: none)
+    int64_t lowRecno();  // the lowest
+    int64_t recnoBound(const std::string& fn);  // MAX or MIN of the record numbers
     Row* take(const RowReader& r);
     std::unique_ptr<Row> readRow(const RowReader& r) const;
     std::vector<SqlValue> keyOf(const std::vector<Value>& values, int64_t id) const;
