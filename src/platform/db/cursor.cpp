@@ -1054,7 +1054,18 @@ bool Cursor::countAside(const SqlValue* bound, bool back, long long origin, long
     // Work tables live in this connection alone.
     if (asideFailed_ || kind_ == Kind::Work || db_.isWorkTable(def_->name)) return false;
     const std::optional<SqlValue> w = sampled(bound, back, rows);
-    if (!w) return false;
+    if (!w) {
+        // Toward the end of rows not counted yet (a view with a condition): the rest in one count,
+        // where the sample says the table holds many past the place.
+        if (back || storedKnown()) return false;
+        const bool text = placeText();
+        const auto past = bound ? std::upper_bound(sample_.begin(), sample_.end(), *bound,
+                                                   [&](const SqlValue& x, const SqlValue& y) {
+                                                       return compareStored(x, y, text) < 0;
+                                                   })
+                                : sample_.begin();
+        if (static_cast<double>(sample_.end() - past) * sampleRows_ <= static_cast<double>(kJumpRows)) return false;
+    }
     Aside a{nullptr, origin, back, back ? w : (bound ? std::optional<SqlValue>(*bound) : std::nullopt),
             back ? (bound ? std::optional<SqlValue>(*bound) : std::nullopt) : w};
     countsAll();  // the deleted rows known before the count starts, as they are for one made here
@@ -1079,6 +1090,10 @@ bool Cursor::takeAside(int ms) {
     const SqlValue* from = a.from ? &*a.from : nullptr;
     const SqlValue* below = a.below ? &*a.below : nullptr;
     const long long rows = *n - (countsAll() ? goneIn(from, below) : 0);
+    if (!a.back && !below) {
+        placesEnd_ = a.origin + rows;  // counted to the end
+        return true;
+    }
     const long long at = a.back ? a.origin - rows : a.origin + rows;
     const std::optional<long long> stored = storedKnown();
     // A count that does not fall between the place and the end it counted toward (the rows changed

@@ -361,7 +361,8 @@ private:
     std::string placeCountSql(const SqlValue* from, const SqlValue* below, SqlParams& p);
     // A count toward a far row on a connection of its own (Database::countAside): from the place
     // at `origin` (the first row or, back, the last when null) to the sampled value about `rows`
-    // on; false when none can start (the count is then made here, in steps).
+    // on, or to the end of rows not counted yet when the row lies past every sampled value; false
+    // when none can start (the count is then made here, in steps).
     bool countAside(const SqlValue* bound, bool back, long long origin, long long rows);
     // Its answer: a place, once the count ended (true); false while it runs after `ms` of waiting.
     bool takeAside(int ms);
@@ -443,7 +444,7 @@ private:
     long long sampleNext_ = -1;                 // the next of them to read; -1: none read yet
     double sampleRows_ = 0;                     // the table's rows a sampled value stands for
     // The count aside under way: from the place at `origin` over [from, below) (one of them the
-    // sampled value the new place takes), forward or back.
+    // sampled value the new place takes; below null forward: to the end), forward or back.
     struct Aside {
         std::shared_ptr<CountAside> count;
         long long origin;

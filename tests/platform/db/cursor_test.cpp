@@ -652,8 +652,8 @@ TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedAsideOrInSampledSteps) {
         bool wentAside = false;
         for (int slices = 0; !c.countToward(ord, budgetMs);) {
             wentAside = wentAside || c.countingAside();
-            EXPECT_LT(++slices, 20000) << ord;
-            if (slices >= 20000) return wentAside;
+            EXPECT_LT(++slices, 2000) << ord;
+            if (slices >= 2000) return wentAside;
         }
         EXPECT_LE(c.distanceTo(ord), Cursor::kPlaceRows) << ord;
         EXPECT_TRUE(c.goOrdinal(ord)) << ord;
@@ -672,6 +672,30 @@ TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedAsideOrInSampledSteps) {
     d.db->inRead([&] {
         for (long long ord : rows) EXPECT_FALSE(reached(ord, 50)) << ord;
     });
+
+    // A view with a condition counts its rows to the end in one count aside (or here in steps).
+    s.setVariable("cgood", Value("G1"));
+    Cursor& v = s.use("DOCL_GV");
+    long long g1 = 0;
+    d.db->query(Sql(R"(SELECT COUNT(*) FROM "DOCL" WHERE "_del" = 0 AND "goodno" = 'G1')"), {},
+                [&](const RowReader& r) {
+                    g1 = r.int64(0);
+                    return false;
+                });
+    for (const bool aside : {true, false}) {
+        v.requery();
+        bool wentAside = false;
+        auto toEnd = [&] {
+            for (int slices = 0; !v.countToward(LLONG_MAX, 1) && slices < 2000; ++slices)
+                wentAside = wentAside || v.countingAside();
+        };
+        if (aside)
+            toEnd();
+        else
+            d.db->inRead(toEnd);
+        EXPECT_EQ(wentAside, aside);
+        EXPECT_EQ(v.countedRows(), std::optional<long long>(g1)) << aside;
+    }
 
     // A count aside given up (a requery meanwhile) leaves no place; the next one counts afresh,
     // and one still running when the data closes is ended with it.
