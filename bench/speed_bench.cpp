@@ -5,6 +5,8 @@
 // 100,000 members. A Google Benchmark program: one benchmark per action, its time the action's own
 // (manual time), its counters the yardstick, the ratio, the longest stall of the window's thread,
 // the longest stretch a wait of over a second showed no counting bar, and VmHWM of the process.
+// Each window's process starts as the program does (its fonts read ahead, the data opened) and
+// shows the program's frame and login window before the timed action, as a user's session has.
 //
 //   startup            hourdesk to its painted login window / a bare Qt program's one dialog (wall
 //                      and CPU, medians of pairs taken in turn, under Xvfb when there is one)
@@ -88,6 +90,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/init.h"
+#include "core/startup.h"
 #include "core/tables.h"
 #include "core/task.h"
 #include "inventory/chkqty.h"
@@ -108,6 +111,7 @@
 #include "sales/sales_report_window.h"
 #include "sales/windows.h"
 #include "schema/schema.h"
+#include "settings/getpass.h"
 #include "staff/windows.h"
 #include "tickets/ttickadd.h"
 #include "ui/controls/controls.h"
@@ -1270,6 +1274,23 @@ Took quickSearch() {
     return t;
 }
 
+// What a user's session has shown before any list or report: the program's frame and its login
+// window, shown and painted as the program's start shows them (the fonts, the style and the image
+// readers loaded by them, the accounts read after the first paint), then put away. An action timed
+// as a process's first window would carry that once-a-process cost, which a user pays at the
+// login, not at the window the action opens.
+void firstWindows() {
+    ui::MainFrame frame;
+    frame.setUp();
+    auto [w, h] = core::screenSize();
+    if (w == 0) w = frame.width(), h = frame.height();
+    settings::Getpass login(w, h, {}, &frame);
+    login.show();
+    (void)login.grab();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    login.hide();
+}
+
 // The program's side of an action, in this process, the site started.
 Took ours(const std::string& action) {
     device::SerialPort port;
@@ -1675,6 +1696,8 @@ int child(const std::string& named, const std::string& side) {
         t = yardstick(action);
     } else {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // As the program's main() starts: the fonts read ahead while the window system comes up.
+        ui::FontsAhead fonts;
         int argc = 1;
         char name[] = "bench_speed";
         char* argv[] = {name, nullptr};
@@ -1688,6 +1711,7 @@ int child(const std::string& named, const std::string& side) {
         sales::registerWindows();
         menu::registerWindows();
         startSite();
+        firstWindows();
         t = watched(action, [&] { return ours(action); });
         tidyAfter(action);
         core::Init0();
