@@ -108,12 +108,15 @@ Cursor::~Cursor() {
     if (!claimed_.empty()) db_.uses().releaseShared(claimed_);
 }
 
-std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table, const std::string& alias) {
+std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table, const std::string& alias,
+                                          const std::string& tag) {
     const TableDef* def = db.tableDef(table);
     if (!def) throw DbError(DbError::Kind::Generic, "no table " + table);
+    if (!tag.empty() && !def->tag(tag)) throw DbError(DbError::Kind::Generic, def->name + " has no tag " + tag);
     Kind k = db.isWorkTable(table) ? Kind::Work : Kind::Table;
     std::shared_ptr<Cursor> c(new Cursor(db, k, def, nullptr, alias.empty() ? def->name : alias, nullptr));
     if (k == Kind::Work) c->defHold_ = db.workTableDef(table);
+    if (!tag.empty()) c->tag_ = def->tag(tag)->name;
     if (k == Kind::Table) {
         if (auto h = db.uses().acquireShared(def->name, true))
             throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
@@ -427,9 +430,10 @@ std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, b
     return ids;
 }
 
-// Where the rows past a key in the order are. The engine walks an index only for a bound on its
-// own columns, so the rows past a key are two stretches: the same key with later (earlier) record
-// numbers, then the greater (smaller) keys. With record order alone the first is all.
+// Where the rows past a key in the order are. An engine that walks an index only for a bound on its
+// own columns has them in two stretches: the same key with later (earlier) record numbers, then the
+// greater (smaller) keys. With record order alone the first is all, and so it is where the engine
+// walks a bound on the key and the record number together (Engine::walksRowBound).
 Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, const std::string& also,
                               const SqlParams& alsoParams) const {
     const char* rel = after ? " > " : " < ";
@@ -458,6 +462,12 @@ Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, co
     }
     b.tieParams = b.restParams;
     b.tieParams.push_back(bound.back());
+    if (db_.engine().walksRowBound()) {
+        cols.emplace_back(R"("_recno")");
+        b.restParams.clear();
+        b.tie = with(tuple(cols) + rel + "(" + marks(cols.size()) + ")", b.tieParams);
+        return b;
+    }
     b.tie = with(t + " = " + m + R"( AND "_recno")" + rel + "?", b.tieParams);
     b.rest = with(t + rel + m, b.restParams);
     return b;
@@ -524,7 +534,7 @@ size_t Cursor::pageRows(bool grow) {
     grow_ = grow ? std::min<size_t>(grow_ + 1, 6) : 0;
     const size_t rowBytes = sizeof(Row) + def_->fields.size() * sizeof(Value) + 64;
     const size_t cap = std::max<size_t>(kScreen, kPageBytes / rowBytes);
-    return std::min({kScreen << grow_, kMaxPage, cap});
+    return std::min({std::max(kScreen << grow_, ahead_), kMaxPage, cap});
 }
 
 void Cursor::forget(int64_t id) {
@@ -1054,14 +1064,16 @@ std::string Cursor::placeRows(const std::string& cond, SqlParams& p) {
 
 long long Cursor::distanceTo(long long ord) {
     if (!placesUsable() || ord < 0) return -1;
-    if (denseFrom()) return 0;
     long long best = ord;  // from the first row
-    if (auto n = storedKnown()) best = std::min(best, std::max(0LL, *n - 1 - ord));
     auto after = places_.upper_bound(ord);
     if (after != places_.begin()) best = std::min(best, ord - std::prev(after)->first);
     if (after != places_.end()) best = std::min(best, after->first - 1 - ord);  // backward from it
     // Within one value's rows no place comes nearer: the rows are read on from its first.
     if (whole_.count(after == places_.begin() ? -1 : std::prev(after)->first)) best = std::min(best, kPlaceRows);
+    // The last row and a record order without gaps need the row count, a round trip on a server:
+    // asked only when no place above is the row itself.
+    if (best == 0 || denseFrom()) return 0;
+    if (auto n = storedKnown()) best = std::min(best, std::max(0LL, *n - 1 - ord));
     return best;
 }
 

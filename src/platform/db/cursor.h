@@ -56,9 +56,10 @@ class Cursor : public std::enable_shared_from_this<Cursor> {
 public:
     enum class Kind { Table, View, Work };
 
-    // Tables of the catalogue and work tables, opened by name.
+    // Tables of the catalogue and work tables, opened by name, in the order of `tag` ("": record
+    // order), at the first row.
     static std::shared_ptr<Cursor> openTable(Database& db, const std::string& table,
-                                             const std::string& alias);
+                                             const std::string& alias, const std::string& tag = "");
     static std::shared_ptr<Cursor> openView(Database& db, const ViewDef& v, const std::string& alias,
                                             ParamSource* params);
     ~Cursor();
@@ -110,6 +111,21 @@ public:
     // nullopt when there are more and they are not known (counted toward their end by places).
     std::optional<long long> countBelow(long long most);
     bool found() const { return found_; }
+
+    // The rows a caller is about to walk from where it goes next (a grid's block): every read of
+    // the window takes at least that many at a time, within a page's bounds, so that the walk is
+    // one fetch rather than pages growing toward it. Held while the object lives.
+    class ReadAhead {
+    public:
+        ReadAhead(Cursor& c, size_t rows) : c_(c), was_(c.ahead_) { c.ahead_ = rows; }
+        ~ReadAhead() { c_.ahead_ = was_; }
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+    private:
+        Cursor& c_;
+        size_t was_;
+    };
 
     // --- Far rows of a long list. A stored row far from every row held is reached from a place
     // counted before: a value of the order's first field and the place of the first row holding it,
@@ -411,6 +427,7 @@ private:
     bool bof_ = false;
     int64_t nextNew_ = -1;
     size_t grow_ = 0;  // pages fetched in a row in one direction
+    size_t ahead_ = 0;  // rows a walk is about to read (ReadAhead)
     bool found_ = false;
     // The row kept at a change of order, keyed from what it holds until settleKey reads its key.
     int64_t rekey_ = 0;
