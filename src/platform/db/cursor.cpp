@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/db/count_aside.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
@@ -105,6 +106,7 @@ Cursor::Cursor(Database& db, Kind k, const TableDef* def, const ViewDef* v, std:
 }
 
 Cursor::~Cursor() {
+    if (aside_) aside_->count->cancel();
     if (!claimed_.empty()) db_.uses().releaseShared(claimed_);
 }
 
@@ -918,6 +920,9 @@ void Cursor::forgetPlaces() {
     countsAll_.reset();
     sample_.clear();
     sampleNext_ = -1;
+    if (aside_) aside_->count->cancel();
+    aside_.reset();
+    asideFailed_ = false;
 }
 
 std::optional<long long> Cursor::storedKnown() {
@@ -1030,9 +1035,8 @@ std::optional<SqlValue> Cursor::placeValue(const SqlValue* bound, bool after, bo
     return v;
 }
 
-long long Cursor::placeCount(const SqlValue* from, const SqlValue* below) {
+std::string Cursor::placeCountSql(const SqlValue* from, const SqlValue* below, SqlParams& p) {
     std::string cond;
-    SqlParams p;
     if (from) {
         cond = placeField() + " >= ?";
         p.push_back(*from);
@@ -1041,13 +1045,57 @@ long long Cursor::placeCount(const SqlValue* from, const SqlValue* below) {
         cond += (cond.empty() ? "" : " AND ") + placeField() + " < ?";
         p.push_back(*below);
     }
+    return "SELECT COUNT(*)" + placeRows(cond, p);
+}
+
+long long Cursor::placeCount(const SqlValue* from, const SqlValue* below) {
+    SqlParams p;
+    const std::string sql = placeCountSql(from, below, p);
     long long n = 0;
-    db_.engine().query("SELECT COUNT(*)" + placeRows(cond, p), p, [&](const RowReader& r) {
+    db_.engine().query(sql, p, [&](const RowReader& r) {
         n = r.int64(0);
         return false;
     });
     // The rows marked deleted among them are not the cursor's.
     return n - (countsAll() ? goneIn(from, below) : 0);
+}
+
+bool Cursor::countAside(const SqlValue* bound, bool back, long long origin, long long rows) {
+    // Work tables live in this connection alone.
+    if (asideFailed_ || kind_ == Kind::Work || db_.isWorkTable(def_->name)) return false;
+    const std::optional<SqlValue> w = sampled(bound, back, rows);
+    if (!w) return false;
+    Aside a{nullptr, origin, back, back ? w : (bound ? std::optional<SqlValue>(*bound) : std::nullopt),
+            back ? (bound ? std::optional<SqlValue>(*bound) : std::nullopt) : w};
+    countsAll();  // the deleted rows known before the count starts, as they are for one made here
+    SqlParams p;
+    const std::string sql = placeCountSql(a.from ? &*a.from : nullptr, a.below ? &*a.below : nullptr, p);
+    a.count = db_.countAside(sql, p);
+    if (!a.count) return false;
+    aside_ = std::move(a);
+    return true;
+}
+
+bool Cursor::takeAside(int ms) {
+    if (!aside_->count->wait(std::max(ms, 0))) return false;
+    const Aside a = std::move(*aside_);
+    aside_.reset();
+    const std::optional<int64_t> n = a.count->result();
+    if (!n) {
+        // Counted here from now on, where a failure of the data is told as any read's.
+        asideFailed_ = true;
+        return true;
+    }
+    const SqlValue* from = a.from ? &*a.from : nullptr;
+    const SqlValue* below = a.below ? &*a.below : nullptr;
+    const long long rows = *n - (countsAll() ? goneIn(from, below) : 0);
+    const long long at = a.back ? a.origin - rows : a.origin + rows;
+    const std::optional<long long> stored = storedKnown();
+    // A count that does not fall between the place and the end it counted toward (the rows changed
+    // under it) gives no place.
+    if (rows > 0 && at > 0 && (!stored || at < *stored) && !places_.count(at))
+        places_[at] = a.back ? *a.from : *a.below;
+    return true;
 }
 
 std::string Cursor::placeRows(const std::string& cond, SqlParams& p) {
@@ -1201,7 +1249,15 @@ bool Cursor::countToward(long long ord, int budgetMs) {
     for (;;) {
         const long long d = distanceTo(ord);
         if (d <= kPlaceRows || (placesEnd_ && ord >= *placesEnd_)) return true;
-        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(budgetMs)) return false;
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (spent >= std::chrono::milliseconds(budgetMs)) return false;
+        if (aside_) {
+            // A count aside under way gives its place first.
+            if (!takeAside(budgetMs - static_cast<int>(
+                                          std::chrono::duration_cast<std::chrono::milliseconds>(spent).count())))
+                return false;
+            continue;
+        }
         // From the nearer side: the place before (the first row at the least), or the place after
         // (the last row, when the rows are counted).
         auto later = places_.upper_bound(ord);
@@ -1214,6 +1270,8 @@ bool Cursor::countToward(long long ord, int budgetMs) {
             // Far from the row: a step to a sampled value, its rows counted.
             if (q - ord > kJumpRows + 2 * kPlaceRows) {
                 if (!sample()) continue;
+                // Counted all the way to the row on a connection of its own, or here a step at a time.
+                if (countAside(below, true, q, q - ord)) continue;
                 if (const std::optional<SqlValue> w = sampled(below, true, kJumpRows)) {
                     const long long at = q - placeCount(&*w, below);
                     if (at < q && !places_.count(at)) {
@@ -1233,6 +1291,7 @@ bool Cursor::countToward(long long ord, int budgetMs) {
             const SqlValue* from = fromTop ? nullptr : &places_.at(p);
             if (ord - p > kJumpRows + 2 * kPlaceRows) {
                 if (!sample()) continue;
+                if (countAside(from, false, p, ord - p)) continue;
                 if (const std::optional<SqlValue> w = sampled(from, false, kJumpRows)) {
                     const long long at = p + placeCount(from, &*w);
                     if (at > p && !places_.count(at)) {

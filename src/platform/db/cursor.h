@@ -30,6 +30,7 @@
 
 namespace hd::db {
 
+class CountAside;
 class Database;
 class DataSession;
 
@@ -139,10 +140,13 @@ public:
     // serve only where the engine counts every row the cursor shows (placesUsable) and are
     // forgotten at a requery, a change of order and a write of this cursor.
     static constexpr long long kPlaceRows = 8192;
-    // Toward a row further than this from every place, the count steps to a value of the order's
-    // first field read at a record number (a sample of the table), so that finding where a step
-    // ends walks no rows: the step's count alone reads them, which an engine may share among
-    // several workers. The last stretches before the row are counted as above.
+    // Toward a row further than this from every place, the count goes to the value of the order's
+    // first field nearest the row among those read at record numbers spread over the table (a
+    // sample), so that finding where it ends walks no rows: the count alone reads them, which an
+    // engine may share among several workers. That count runs on a connection of its own
+    // (Database::countAside) while countToward returns at its budget; where none can (inside a
+    // transaction of this connection's, a work table, a count aside that failed) it steps from
+    // sample to sample here. The last stretches before the row are counted as above.
     static constexpr long long kJumpRows = 32 * kPlaceRows;
     // No filter, no row deleted in the buffer, no new row: the stored rows are the cursor's rows.
     bool placesUsable() const;
@@ -156,6 +160,9 @@ public:
     // Counts places toward `ord` for about `budgetMs`: true once `ord` is near one (distanceTo at
     // most kPlaceRows), or the rows end before it.
     bool countToward(long long ord, int budgetMs);
+    // Whether a count toward a far row runs on a connection of its own now (countToward looks in
+    // on it, waiting at most its budget).
+    bool countingAside() const { return aside_.has_value(); }
     // The stored rows, when a count toward the end found their number.
     std::optional<long long> countedRows() const { return placesEnd_; }
 
@@ -366,6 +373,14 @@ private:
     std::optional<SqlValue> placeValue(const SqlValue* bound, bool after, bool strict, long long offset);
     // The cursor's rows whose place field is in [from, below) (either open when null).
     long long placeCount(const SqlValue* from, const SqlValue* below);
+    // Its statement: the rows counted by the engine, before the deleted ones are taken off.
+    std::string placeCountSql(const SqlValue* from, const SqlValue* below, SqlParams& p);
+    // A count toward a far row on a connection of its own (Database::countAside): from the place
+    // at `origin` (the first row or, back, the last when null) to the sampled value about `rows`
+    // on; false when none can start (the count is then made here, in steps).
+    bool countAside(const SqlValue* bound, bool back, long long origin, long long rows);
+    // Its answer: a place, once the count ended (true); false while it runs after `ms` of waiting.
+    bool takeAside(int ms);
     // The place field at record numbers spread evenly over the table (kSampled of them, in order),
     // read a few at a time (each may be a read of the disk): false while there are more to read.
     bool sample();
@@ -444,6 +459,16 @@ private:
     long long sampleLow_ = 0, sampleSpan_ = 0;  // the record numbers sampled
     long long sampleNext_ = -1;                 // the next of them to read; -1: none read yet
     double sampleRows_ = 0;                     // the table's rows a sampled value stands for
+    // The count aside under way: from the place at `origin` over [from, below) (one of them the
+    // sampled value the new place takes), forward or back.
+    struct Aside {
+        std::shared_ptr<CountAside> count;
+        long long origin;
+        bool back;
+        std::optional<SqlValue> from, below;
+    };
+    std::optional<Aside> aside_;
+    bool asideFailed_ = false;  // a count aside failed: counted here until the places are forgotten
     bool walking_ = false, walkFailed_ = false;
     std::string lastError_;
     std::vector<Value> empty_;

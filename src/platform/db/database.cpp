@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/db/claims.h"
+#include "platform/db/count_aside.h"
 #include "platform/db/transaction.h"
 #include "platform/text/cp950.h"
 
@@ -101,6 +102,10 @@ Value Database::fromSql(SqlValue&& v, const FieldDef& f) {
 Database::Database(std::string path, const Catalogue& c) : path_(std::move(path)), catalogue_(c) {}
 
 Database::~Database() {
+    for (AsideRun& a : asides_) {
+        a.count->cancel();
+        a.thread.join();
+    }
     try {
         while (depth_ > 0) rollback();
     } catch (...) {
@@ -146,6 +151,23 @@ Database& Database::companion() {
     }
     if (!stopped_.empty()) companion_->stopWrites(stopped_);
     return *companion_;
+}
+
+std::shared_ptr<CountAside> Database::countAside(const std::string& sql, const SqlParams& params) {
+    // The counts that have ended give back their threads.
+    for (auto it = asides_.begin(); it != asides_.end();) {
+        if (!it->count->ended()) {
+            ++it;
+            continue;
+        }
+        it->thread.join();
+        it = asides_.erase(it);
+    }
+    constexpr size_t kMostRunning = 2;
+    if (owner_ || depth_ > 0 || reading_ > 0 || asides_.size() >= kMostRunning) return nullptr;
+    auto count = std::make_shared<CountAside>(path_, sql, params);
+    asides_.push_back({count, std::thread([count] { count->run(); })});
+    return count;
 }
 
 bool Database::onServer() const {

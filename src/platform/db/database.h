@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace hd::db {
 
+class CountAside;
 class Cursor;
 class DataSession;
 
@@ -66,6 +68,11 @@ public:
     Database& companion();
     // Ends the statement this connection runs now with an error; safe from any thread.
     void interrupt() { engine_->interrupt(); }
+    // A count of one statement of the program's own (the first column of its first row) on a
+    // connection of its own, on a thread of its own, while this one goes on (count_aside.h).
+    // nullptr where that connection would not see what this one sees: inside a transaction or a
+    // read of this connection's, on a companion, or while two counts cancelled before still end.
+    std::shared_ptr<CountAside> countAside(const std::string& sql, const SqlParams& params);
 
     // --- Statements of the program's own (SQL text from literals and catalogue names only).
     int64_t execute(const Sql& sql, const SqlParams& params = {});
@@ -266,6 +273,11 @@ private:
         std::function<void()> fn;
     };
     std::vector<Undo> undo_;
+    struct AsideRun {
+        std::shared_ptr<CountAside> count;
+        std::thread thread;
+    };
+    std::vector<AsideRun> asides_;  // counts aside, until their thread has ended
     std::unique_ptr<Database> companion_;
     Database* owner_ = nullptr;           // of a companion: the connection it goes with
     std::atomic<bool> stoppedAny_{false};  // stopped_ set, for a companion's thread to read

@@ -621,10 +621,11 @@ TEST_P(Cursors, FarRowsAmongOneValueAreReachedFromItsFirst) {
     }
 }
 
-// A row further from every place than a count's steps by stretches go: the count steps between
-// sampled values of the order's first field, and the row reached is the one a walk meets there,
-// from either end, among rows marked deleted.
-TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedInSampledSteps) {
+// A row further from every place than a count's steps by stretches go: counted on a connection of
+// its own while this one goes on, or (inside a read of this connection's, which another does not
+// share) here between sampled values of the order's first field; either way the row reached is the
+// one a walk meets there, from either end, among rows marked deleted.
+TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedAsideOrInSampledSteps) {
     hdtest::DocDb d(engine());
     // The middle further than a step by stretches from either end.
     const long long n = 2 * Cursor::kJumpRows + 12 * Cursor::kPlaceRows;
@@ -646,22 +647,48 @@ TEST_P(Cursors, RowsFarFromEveryPlaceAreCountedInSampledSteps) {
     Cursor& c = s.use("DOCL");
     c.setOrder("docln");
     const long long last = static_cast<long long>(want.size()) - 1;
-    for (long long ord : {last / 2, last - 3, 5 * Cursor::kPlaceRows, Cursor::kJumpRows + 3 * Cursor::kPlaceRows}) {
-        int slices = 0;
-        while (!c.countToward(ord, 50)) ASSERT_LT(++slices, 400) << ord;
+    // Counted in slices of `budgetMs`: whether a count ran aside between them.
+    auto reached = [&](long long ord, int budgetMs) {
+        bool wentAside = false;
+        for (int slices = 0; !c.countToward(ord, budgetMs);) {
+            wentAside = wentAside || c.countingAside();
+            EXPECT_LT(++slices, 20000) << ord;
+            if (slices >= 20000) return wentAside;
+        }
         EXPECT_LE(c.distanceTo(ord), Cursor::kPlaceRows) << ord;
-        ASSERT_TRUE(c.goOrdinal(ord)) << ord;
+        EXPECT_TRUE(c.goOrdinal(ord)) << ord;
         EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord)]) << ord;
         c.skip(-1);
         EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(ord - 1)]) << ord;
-    }
-    // Counted again after a requery, from places and a sample made anew, back from the end.
+        return wentAside;
+    };
+    const std::vector<long long> rows = {last / 2, last - 3, 5 * Cursor::kPlaceRows,
+                                         Cursor::kJumpRows + 3 * Cursor::kPlaceRows,
+                                         last - Cursor::kJumpRows - 4 * Cursor::kPlaceRows};
+    // Aside: slices of a millisecond see the count run beside them.
+    EXPECT_TRUE(reached(rows[0], 1));
+    for (size_t i = 1; i < rows.size(); ++i) reached(rows[i], 50);
     c.requery();
-    const long long back = last - Cursor::kJumpRows - 4 * Cursor::kPlaceRows;
-    for (int slices = 0; !c.countToward(back, 50);) ASSERT_LT(++slices, 400);
-    EXPECT_LE(c.distanceTo(back), Cursor::kPlaceRows);
-    ASSERT_TRUE(c.goOrdinal(back));
-    EXPECT_EQ(c.integer("pkno"), want[static_cast<size_t>(back)]);
+    d.db->inRead([&] {
+        for (long long ord : rows) EXPECT_FALSE(reached(ord, 50)) << ord;
+    });
+
+    // A count aside given up (a requery meanwhile) leaves no place; the next one counts afresh,
+    // and one still running when the data closes is ended with it.
+    c.requery();
+    for (int slices = 0; !c.countingAside();) {
+        ASSERT_FALSE(c.countToward(last / 2, 1));
+        ASSERT_LT(++slices, 400);
+    }
+    c.requery();
+    EXPECT_FALSE(c.countingAside());
+    EXPECT_GT(c.distanceTo(last / 2), Cursor::kPlaceRows);
+    reached(last / 2 + 7, 50);
+    c.requery();
+    for (int slices = 0; !c.countingAside();) {
+        ASSERT_FALSE(c.countToward(last / 2, 1));
+        ASSERT_LT(++slices, 400);
+    }
 }
 
 HD_ON_ENGINES(Cursors);
