@@ -532,11 +532,11 @@ int64_t Cursor::countBeyond(const std::vector<SqlValue>& bound, bool after, int6
     return ties + count(b.rest, b.restParams, atMost >= 0 ? atMost - ties : -1);
 }
 
-size_t Cursor::pageRows(bool grow) {
+size_t Cursor::pageRows(bool grow, bool on) {
     grow_ = grow ? std::min<size_t>(grow_ + 1, 6) : 0;
     const size_t rowBytes = sizeof(Row) + def_->fields.size() * sizeof(Value) + 64;
     const size_t cap = std::max<size_t>(kScreen, kPageBytes / rowBytes);
-    return std::min({std::max(kScreen << grow_, ahead_), kMaxPage, cap});
+    return std::min({std::max(kScreen << grow_, on ? ahead_ : 0), kMaxPage, cap});
 }
 
 void Cursor::forget(int64_t id) {
@@ -621,7 +621,7 @@ size_t Cursor::extendBack(size_t anchor) {
 size_t Cursor::extendFront(size_t anchor) {
     if (winFirst_) return 0;
     settleKey();
-    const size_t n = pageRows(true);
+    const size_t n = pageRows(true, false);
     std::vector<int64_t> ids =
         win_.empty() && headKey_.empty() ? fetch("", {}, true, n) : fetchBeyond(headKey_, false, n);
     size_t added = 0;
@@ -760,7 +760,7 @@ bool Cursor::jump(long long steps, bool ahead) {
     bool fits = true;
     const std::string notIn = hiddenIds(hp, fits);
     if (!fits) return ahead ? (forward(i, steps), true) : (backward(i, steps), true);
-    const size_t n = pageRows(false);
+    const size_t n = pageRows(false, ahead);
     const std::vector<SqlValue> edge = ahead ? tailKey_ : headKey_;
     // A view's position stays known when the jump counted every row from a row of known place.
     std::optional<long long> edgeOrd;
@@ -824,7 +824,7 @@ bool Cursor::goBottom() {
     found_ = false;
     bof_ = false;
     if (!winLast_) {
-        const size_t n = pageRows(false);
+        const size_t n = pageRows(false, false);
         // The last rows' place comes from the live-row count: read in the same statement when the
         // count is known to be kept, else after it.
         const bool counted = kind_ != Kind::View || where_.empty();
@@ -1180,16 +1180,18 @@ bool Cursor::goOrdinal(long long ord) {
             winOrd_ = ord;
             break;
         case Bottom:
-        case Before:
+        case Before: {
             // The rows before the place, the sought one first: the window ends on it.
-            ids = from == Bottom ? fetch("", {}, true, n, static_cast<size_t>(*stored - 1 - ord))
-                                 : fetch(field + " < ?", {later->second}, true, n,
+            const size_t back = pageRows(false, false);
+            ids = from == Bottom ? fetch("", {}, true, back, static_cast<size_t>(*stored - 1 - ord))
+                                 : fetch(field + " < ?", {later->second}, true, back,
                                          static_cast<size_t>(later->first - 1 - ord));
             std::reverse(ids.begin(), ids.end());
-            resetWindow(ids, ids.size() < n, from == Bottom && ord == *stored - 1);
+            resetWindow(ids, ids.size() < back, from == Bottom && ord == *stored - 1);
             pos_ = win_.empty() ? 0 : win_.size() - 1;
             if (!winFirst_) winOrd_ = ord - static_cast<long long>(pos_);
             break;
+        }
     }
     if (win_.empty()) {
         toEnd();

@@ -113,9 +113,10 @@ public:
     std::optional<long long> countBelow(long long most);
     bool found() const { return found_; }
 
-    // The rows a caller is about to walk from where it goes next (a grid's block): every read of
-    // the window takes at least that many at a time, within a page's bounds, so that the walk is
-    // one fetch rather than pages growing toward it. Held while the object lives.
+    // The rows a caller is about to walk on from where it goes next (a grid's block): every read
+    // of the rows ahead takes at least that many at a time, within a page's bounds, so that the walk
+    // is one fetch rather than pages growing toward it (a read of the rows behind the row a move
+    // lands on keeps its own size). Held while the object lives.
     class ReadAhead {
     public:
         ReadAhead(Cursor& c, size_t rows) : c_(c), was_(c.ahead_) { c.ahead_ = rows; }
@@ -344,7 +345,9 @@ private:
     std::unique_ptr<Row> readRow(const RowReader& r) const;
     std::vector<SqlValue> keyOf(const std::vector<Value>& values, int64_t id) const;
     int compareKeys(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b) const;
-    size_t pageRows(bool grow);
+    // Rows of the next fetch; `on`: the fetch reads the rows a walk goes on to (a ReadAhead counts
+    // there), not the rows behind the row it lands on.
+    size_t pageRows(bool grow, bool on = true);
     void resetWindow(const std::vector<int64_t>& ids, bool first, bool last);
     void toEnd();                       // past the end: the window reaches the last stored row
     size_t extendBack(size_t anchor);   // a page after the window; returns the rows let go in front
