@@ -15,12 +15,11 @@ std::string historyList(db::DataSession& s, const std::string& ctmno, bool allSa
     // A cursor over the lines themselves, by an index in the history's order: it reads the
     // screen it shows, however many lines there are.
     if (allSales) {
-        s.use("OPITEM", alias).setOrder("opitemng");
+        s.use("OPITEM", alias, "opitemng");
     } else {
         s.setVariable("cHistctmno", db::Value(cp950::fit(ctmno, 10)));
         s.use("OPITEM_HV", alias);
     }
-    s.at(alias).goTop();
     return alias;
 }
 

@@ -110,12 +110,15 @@ Cursor::~Cursor() {
     if (!claimed_.empty()) db_.uses().releaseShared(claimed_);
 }
 
-std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table, const std::string& alias) {
+std::shared_ptr<Cursor> Cursor::openTable(Database& db, const std::string& table, const std::string& alias,
+                                          const std::string& tag) {
     const TableDef* def = db.tableDef(table);
     if (!def) throw DbError(DbError::Kind::Generic, "no table " + table);
+    if (!tag.empty() && !def->tag(tag)) throw DbError(DbError::Kind::Generic, def->name + " has no tag " + tag);
     Kind k = db.isWorkTable(table) ? Kind::Work : Kind::Table;
     std::shared_ptr<Cursor> c(new Cursor(db, k, def, nullptr, alias.empty() ? def->name : alias, nullptr));
     if (k == Kind::Work) c->defHold_ = db.workTableDef(table);
+    if (!tag.empty()) c->tag_ = def->tag(tag)->name;
     if (k == Kind::Table) {
         if (auto h = db.uses().acquireShared(def->name, true))
             throw DbError(DbError::Kind::Busy, def->name + " is in exclusive use by " + h->describe());
@@ -429,9 +432,10 @@ std::vector<int64_t> Cursor::fetch(const std::string& extra, SqlParams params, b
     return ids;
 }
 
-// Where the rows past a key in the order are. The engine walks an index only for a bound on its
-// own columns, so the rows past a key are two stretches: the same key with later (earlier) record
-// numbers, then the greater (smaller) keys. With record order alone the first is all.
+// Where the rows past a key in the order are. An engine that walks an index only for a bound on its
+// own columns has them in two stretches: the same key with later (earlier) record numbers, then the
+// greater (smaller) keys. With record order alone the first is all, and so it is where the engine
+// walks a bound on the key and the record number together (Engine::walksRowBound).
 Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, const std::string& also,
                               const SqlParams& alsoParams) const {
     const char* rel = after ? " > " : " < ";
@@ -460,6 +464,12 @@ Cursor::Beyond Cursor::beyond(const std::vector<SqlValue>& bound, bool after, co
     }
     b.tieParams = b.restParams;
     b.tieParams.push_back(bound.back());
+    if (db_.engine().walksRowBound()) {
+        cols.emplace_back(R"("_recno")");
+        b.restParams.clear();
+        b.tie = with(tuple(cols) + rel + "(" + marks(cols.size()) + ")", b.tieParams);
+        return b;
+    }
     b.tie = with(t + " = " + m + R"( AND "_recno")" + rel + "?", b.tieParams);
     b.rest = with(t + rel + m, b.restParams);
     return b;
@@ -522,11 +532,11 @@ int64_t Cursor::countBeyond(const std::vector<SqlValue>& bound, bool after, int6
     return ties + count(b.rest, b.restParams, atMost >= 0 ? atMost - ties : -1);
 }
 
-size_t Cursor::pageRows(bool grow) {
+size_t Cursor::pageRows(bool grow, bool on) {
     grow_ = grow ? std::min<size_t>(grow_ + 1, 6) : 0;
     const size_t rowBytes = sizeof(Row) + def_->fields.size() * sizeof(Value) + 64;
     const size_t cap = std::max<size_t>(kScreen, kPageBytes / rowBytes);
-    return std::min({kScreen << grow_, kMaxPage, cap});
+    return std::min({std::max(kScreen << grow_, on ? ahead_ : 0), kMaxPage, cap});
 }
 
 void Cursor::forget(int64_t id) {
@@ -611,7 +621,7 @@ size_t Cursor::extendBack(size_t anchor) {
 size_t Cursor::extendFront(size_t anchor) {
     if (winFirst_) return 0;
     settleKey();
-    const size_t n = pageRows(true);
+    const size_t n = pageRows(true, false);
     std::vector<int64_t> ids =
         win_.empty() && headKey_.empty() ? fetch("", {}, true, n) : fetchBeyond(headKey_, false, n);
     size_t added = 0;
@@ -750,7 +760,7 @@ bool Cursor::jump(long long steps, bool ahead) {
     bool fits = true;
     const std::string notIn = hiddenIds(hp, fits);
     if (!fits) return ahead ? (forward(i, steps), true) : (backward(i, steps), true);
-    const size_t n = pageRows(false);
+    const size_t n = pageRows(false, ahead);
     const std::vector<SqlValue> edge = ahead ? tailKey_ : headKey_;
     // A view's position stays known when the jump counted every row from a row of known place.
     std::optional<long long> edgeOrd;
@@ -814,7 +824,7 @@ bool Cursor::goBottom() {
     found_ = false;
     bof_ = false;
     if (!winLast_) {
-        const size_t n = pageRows(false);
+        const size_t n = pageRows(false, false);
         // The last rows' place comes from the live-row count: read in the same statement when the
         // count is known to be kept, else after it.
         const bool counted = kind_ != Kind::View || where_.empty();
@@ -1117,14 +1127,16 @@ std::string Cursor::placeRows(const std::string& cond, SqlParams& p) {
 
 long long Cursor::distanceTo(long long ord) {
     if (!placesUsable() || ord < 0) return -1;
-    if (denseFrom()) return 0;
     long long best = ord;  // from the first row
-    if (auto n = storedKnown()) best = std::min(best, std::max(0LL, *n - 1 - ord));
     auto after = places_.upper_bound(ord);
     if (after != places_.begin()) best = std::min(best, ord - std::prev(after)->first);
     if (after != places_.end()) best = std::min(best, after->first - 1 - ord);  // backward from it
     // Within one value's rows no place comes nearer: the rows are read on from its first.
     if (whole_.count(after == places_.begin() ? -1 : std::prev(after)->first)) best = std::min(best, kPlaceRows);
+    // The last row and a record order without gaps need the row count, a round trip on a server:
+    // asked only when no place above is the row itself.
+    if (best == 0 || denseFrom()) return 0;
+    if (auto n = storedKnown()) best = std::min(best, std::max(0LL, *n - 1 - ord));
     return best;
 }
 
@@ -1183,16 +1195,18 @@ bool Cursor::goOrdinal(long long ord) {
             winOrd_ = ord;
             break;
         case Bottom:
-        case Before:
+        case Before: {
             // The rows before the place, the sought one first: the window ends on it.
-            ids = from == Bottom ? fetch("", {}, true, n, static_cast<size_t>(*stored - 1 - ord))
-                                 : fetch(field + " < ?", {later->second}, true, n,
+            const size_t back = pageRows(false, false);
+            ids = from == Bottom ? fetch("", {}, true, back, static_cast<size_t>(*stored - 1 - ord))
+                                 : fetch(field + " < ?", {later->second}, true, back,
                                          static_cast<size_t>(later->first - 1 - ord));
             std::reverse(ids.begin(), ids.end());
-            resetWindow(ids, ids.size() < n, from == Bottom && ord == *stored - 1);
+            resetWindow(ids, ids.size() < back, from == Bottom && ord == *stored - 1);
             pos_ = win_.empty() ? 0 : win_.size() - 1;
             if (!winFirst_) winOrd_ = ord - static_cast<long long>(pos_);
             break;
+        }
     }
     if (win_.empty()) {
         toEnd();

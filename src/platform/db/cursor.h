@@ -57,9 +57,10 @@ class Cursor : public std::enable_shared_from_this<Cursor> {
 public:
     enum class Kind { Table, View, Work };
 
-    // Tables of the catalogue and work tables, opened by name.
+    // Tables of the catalogue and work tables, opened by name, in the order of `tag` ("": record
+    // order), at the first row.
     static std::shared_ptr<Cursor> openTable(Database& db, const std::string& table,
-                                             const std::string& alias);
+                                             const std::string& alias, const std::string& tag = "");
     static std::shared_ptr<Cursor> openView(Database& db, const ViewDef& v, const std::string& alias,
                                             ParamSource* params);
     ~Cursor();
@@ -111,6 +112,22 @@ public:
     // nullopt when there are more and they are not known (counted toward their end by places).
     std::optional<long long> countBelow(long long most);
     bool found() const { return found_; }
+
+    // The rows a caller is about to walk on from where it goes next (a grid's block): every read
+    // of the rows ahead takes at least that many at a time, within a page's bounds, so that the walk
+    // is one fetch rather than pages growing toward it (a read of the rows behind the row a move
+    // lands on keeps its own size). Held while the object lives.
+    class ReadAhead {
+    public:
+        ReadAhead(Cursor& c, size_t rows) : c_(c), was_(c.ahead_) { c.ahead_ = rows; }
+        ~ReadAhead() { c_.ahead_ = was_; }
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+    private:
+        Cursor& c_;
+        size_t was_;
+    };
 
     // --- Far rows of a long list. A stored row far from every row held is reached from a place
     // counted before: a value of the order's first field and the place of the first row holding it,
@@ -328,7 +345,9 @@ private:
     std::unique_ptr<Row> readRow(const RowReader& r) const;
     std::vector<SqlValue> keyOf(const std::vector<Value>& values, int64_t id) const;
     int compareKeys(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b) const;
-    size_t pageRows(bool grow);
+    // Rows of the next fetch; `on`: the fetch reads the rows a walk goes on to (a ReadAhead counts
+    // there), not the rows behind the row it lands on.
+    size_t pageRows(bool grow, bool on = true);
     void resetWindow(const std::vector<int64_t>& ids, bool first, bool last);
     void toEnd();                       // past the end: the window reaches the last stored row
     size_t extendBack(size_t anchor);   // a page after the window; returns the rows let go in front
@@ -427,6 +446,7 @@ private:
     bool bof_ = false;
     int64_t nextNew_ = -1;
     size_t grow_ = 0;  // pages fetched in a row in one direction
+    size_t ahead_ = 0;  // rows a walk is about to read (ReadAhead)
     bool found_ = false;
     // The row kept at a change of order, keyed from what it holds until settleKey reads its key.
     int64_t rekey_ = 0;

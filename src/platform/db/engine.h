@@ -122,6 +122,10 @@ public:
     };
     // The result columns of a statement, prepared but not run.
     virtual std::vector<Column> columns(const std::string& sql) = 0;
+    // Whether a bound on a row of columns, (a, b, c) > (?, ?, ?), is walked over an index of its
+    // leading columns, the last ones tested on the rows the walk reads: the rows past a key of a
+    // cursor's order are then one statement. Each statement costs a round trip on a server.
+    virtual bool walksRowBound() const { return false; }
 
     // Transactions. beginWrite takes the write lock at once, waiting up to the busy timeout; it
     // throws DbError::Busy when another process keeps it longer. beginRead reads one consistent

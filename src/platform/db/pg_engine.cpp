@@ -487,6 +487,7 @@ public:
     }
 
     EngineKind kind() const override { return EngineKind::Postgres; }
+    bool walksRowBound() const override { return true; }
 
     // ------------------------------------------------------------------ running SQL
 

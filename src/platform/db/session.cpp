@@ -82,11 +82,18 @@ Cursor& DataSession::put(const std::string& alias, std::shared_ptr<Cursor> c, st
     return *open_[k].cursor;
 }
 
-Cursor& DataSession::use(const std::string& name, const std::string& alias) {
+Cursor& DataSession::use(const std::string& name, const std::string& alias, const std::string& order) {
     std::string a = alias.empty() ? name : alias;
     close(a);
-    if (const ViewDef* v = db_.catalogue().view(name)) return put(a, Cursor::openView(db_, *v, key(a), this));
-    return put(a, Cursor::openTable(db_, name, key(a)));
+    if (const ViewDef* v = db_.catalogue().view(name)) {
+        Cursor& c = put(a, Cursor::openView(db_, *v, key(a), this));
+        if (!order.empty()) {
+            c.setOrder(order);
+            c.goTop();
+        }
+        return c;
+    }
+    return put(a, Cursor::openTable(db_, name, key(a), order));
 }
 
 Cursor& DataSession::useExclusive(const std::string& table, const std::string& alias) {

@@ -34,8 +34,10 @@ public:
 
     // Opens a table, work table or view by name under `alias` (default: the name) and selects it.
     // An alias already open is closed first. Throws DbError when the table is missing or another
-    // process holds it exclusively (the message names the holder).
-    Cursor& use(const std::string& name, const std::string& alias = "");
+    // process holds it exclusively (the message names the holder). With `order` (a tag) it opens
+    // at its first row in that order, read so at once: use(…).setOrder(…) reads the first rows in
+    // record order first, then stands on the first of them in the new order.
+    Cursor& use(const std::string& name, const std::string& alias = "", const std::string& order = "");
     // The same, exclusively: refused while another process has the table open.
     Cursor& useExclusive(const std::string& table, const std::string& alias = "");
     // Runs a query into a cursor (a work table named after the alias) and selects it. Column types

@@ -238,7 +238,7 @@ long long CursorModel::nearest(db::Cursor& c, int row, From& from, int& markRow)
         if (near == marks_.begin()) break;
         --near;
     }
-    if (const long long placed = c.distanceTo(row); placed >= 0 && placed < best) {
+    if (const long long placed = best > 0 ? c.distanceTo(row) : -1; placed >= 0 && placed < best) {
         best = placed;
         from = From::Place;
     }
@@ -385,6 +385,8 @@ void CursorModel::readRows(db::Cursor& cur, int first) const {
     const Mark m = mark(*c);
     int r = first;
     const int end = std::min(first + kBlock, count_);
+    // The block is read in one fetch where the cursor does not hold it yet.
+    const db::Cursor::ReadAhead ahead(*c, static_cast<size_t>(std::max(0, end - first)));
     try {
         if (!reach(*c, first)) return;
         for (; r < end && !c->eof(); ++r) {

@@ -191,6 +191,26 @@ TEST_P(Keyset, ANewOrderWalksOnFromTheRowAsStored) {
     EXPECT_EQ(c.str("goodno"), "G8");
 }
 
+TEST_P(Keyset, ATableOpenedInAnOrderStandsOnItsFirstRowThere) {
+    hdtest::DocDb d(engine());
+    ASSERT_TRUE(d.db->begin());
+    int64_t pk = 0;
+    for (const char* g : {"G3", "G1", "G2"})
+        d.db->execute("INSERT INTO \"DOCL\" (\"tradeno\", \"pkno\", \"goodno\") VALUES ('T1', ?, ?)", {++pk, g});
+    d.db->commit();
+    DataSession s(*d.db);
+    Cursor& c = s.use("DOCL", "lines", "docln");
+    EXPECT_EQ(c.str("goodno"), "G1");
+    std::vector<std::string> walked;
+    c.scan([&](Cursor& r) {
+        walked.push_back(r.str("goodno"));
+        return true;
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"G1", "G2", "G3"}));
+    EXPECT_THROW(s.use("DOCL", "other", "nosuchtag"), DbError);
+    EXPECT_FALSE(s.used("other"));
+}
+
 TEST_P(Keyset, CountsAreKeptWithEveryWriterAndStartOnOldFiles) {
     hdtest::DocDb d(engine());
     lines(*d.db);
