@@ -696,7 +696,17 @@ public:
                 continue;
             }
             if (rc != SQLITE_OK) break;
-            if (out >= 0) ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+            if (out >= 0) {
+                // What was written more than a stretch ago is waited for here, a step at a time and
+                // counted, so that the backlog the commit's sync waits for stays a stretch at most
+                // however far the disk falls behind the copy.
+                constexpr off_t kBacklog = 64 << 20;
+                struct stat st {};
+                if (::fstat(out, &st) == 0 && st.st_size > kBacklog)
+                    ::sync_file_range(out, 0, st.st_size - kBacklog,
+                                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+                ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+            }
             const int total = sqlite3_backup_pagecount(b);
             if (progress && !progress(total - sqlite3_backup_remaining(b), total)) {
                 stopped = true;
