@@ -1076,8 +1076,8 @@ bool Cursor::countAside(const SqlValue* bound, bool back, long long origin, long
                                 : sample_.begin();
         if (static_cast<double>(sample_.end() - past) * sampleRows_ <= static_cast<double>(kJumpRows)) return false;
     }
-    Aside a{nullptr, origin, back, back ? w : (bound ? std::optional<SqlValue>(*bound) : std::nullopt),
-            back ? (bound ? std::optional<SqlValue>(*bound) : std::nullopt) : w};
+    const std::optional<SqlValue> held = bound ? std::optional<SqlValue>(*bound) : std::nullopt;
+    Aside a{nullptr, origin, back, back ? w : held, back ? held : w};
     countsAll();  // the deleted rows known before the count starts, as they are for one made here
     SqlParams p;
     const std::string sql = placeCountSql(a.from ? &*a.from : nullptr, a.below ? &*a.below : nullptr, p);
